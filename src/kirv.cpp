@@ -1,0 +1,58 @@
+// The kirv executable: picks the program from the name it was started under (KIRV, or one of the
+// job programs through a link) and runs the suite on the installation in the current folder.
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/folder_lock.hpp"
+#include "platform/printer.hpp"
+#include "platform/settings.hpp"
+#include "platform/terminal.hpp"
+#include "programs.hpp"
+
+int main(int, char** argv) {
+    namespace fs = std::filesystem;
+    std::string name = fs::path(argv[0]).filename().string();
+    if (!shared::find_program(suite_programs(), name)) {
+        // A job program started on its own has an empty common block and ends at once.
+        if (is_suite_program_name(name)) return 0;
+        name = "KIRV";
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::error_code ec;
+    const fs::path folder = fs::current_path(ec);
+    if (ec) {
+        std::cerr << "kirv: the current folder cannot be read\n";
+        return 1;
+    }
+    const auto settings = platform::Settings::load(folder / platform::settings_file_name);
+    const bool is_main = shared::find_program(suite_programs(), name)->name == std::string_view("KIRV");
+    std::optional<platform::FolderLock> lock;
+    if (is_main) {
+        lock.emplace(folder);
+        if (!lock->held()) {
+            std::cerr << "kirv: another kirv is already running on this data folder; close it first\n";
+            return 1;
+        }
+    }
+
+    platform::TerminalConsole console;
+    platform::Printer printer(folder, settings);
+    shared::CommonBlock block;
+    shared::Session session{block, console, settings, folder, printer, suite_programs()};
+    int status = 1;
+    try {
+        status = shared::run_programs(session, name);
+    } catch (const platform::NoTerminal& e) {
+        console.restore();
+        std::cerr << "kirv: " << e.what() << "\n";
+        return 1;
+    } catch (const platform::TerminalGone&) {
+        console.restore();
+        return 1;
+    }
+    console.restore();
+    if (!session.closing_message.empty()) std::cerr << session.closing_message << "\n";
+    return status;
+}

@@ -1,0 +1,23 @@
+// Code page 437 as Unicode: every cell byte has a printable glyph, so no data byte ever reaches
+// the terminal as a control character.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// UTF-8 text of the glyph for a cell byte; byte 0 is shown as a blank.
+std::string_view cp437_glyph(std::uint8_t byte);
+// The Unicode code point of a cell byte's glyph.
+char32_t cp437_code_point(std::uint8_t byte);
+// The CP437 byte for a typed character, if code page 437 has one.
+std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point);
+// A CP437 text as UTF-8 (for dumps and printed reports shown on a terminal).
+std::string cp437_to_utf8(std::string_view text);
+// UTF-8 text as CP437; characters without a CP437 byte are dropped.
+std::string utf8_to_cp437(std::string_view text);
+
+}  // namespace platform

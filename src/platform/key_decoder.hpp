@@ -1,0 +1,39 @@
+// Decodes the bytes a terminal sends into keys: (character, scan code) of the DOS keyboard.
+// Knows the variants of xterm, tmux and screen, the Linux console, rxvt and PuTTY; swallows
+// unknown complete sequences; a lone ESC becomes the Esc key once a short time has passed.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/keys.hpp"
+
+namespace platform {
+
+class KeyDecoder {
+public:
+    using Millis = std::chrono::milliseconds;  // a monotonic time
+
+    // How long a lone ESC waits for more bytes, and how long a begun sequence waits for its end.
+    static constexpr Millis lone_escape_wait{30};
+    static constexpr Millis sequence_wait{150};
+
+    // Bytes as they arrived at the given time.
+    void feed(std::string_view bytes, Millis now);
+    // The next decoded key, if one is complete (or a pending ESC has waited long enough).
+    std::optional<Key> next(Millis now);
+    // When the pending partial input must be decided, if any is pending.
+    std::optional<Millis> deadline() const;
+
+private:
+    void decode_available(Millis now, bool timed_out);
+
+    std::string pending_;
+    Millis pending_since_{0};
+    std::deque<Key> keys_;
+};
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/printer.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/run_error.hpp"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+int printer_error_for_errno(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return error_number::out_of_paper;
+        case ENOENT:
+        case EACCES:
+        case EPERM:
+        case ENXIO:
+        case ENODEV: return error_number::device_unavailable;
+        default: return error_number::device_io;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> split_command(std::string_view command) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false, quoted = false;
+    for (char c : command) {
+        if (c == '"') {
+            quoted = !quoted;
+            in_word = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (in_word) words.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (in_word) words.push_back(word);
+    return words;
+}
+
+Printer::Printer(std::filesystem::path data_folder, const Settings& settings)
+    : file_(data_folder / settings.printer_file), command_(settings.printer_command) {}
+
+Printer::~Printer() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void Printer::write(std::string_view text) {
+    if (to_command()) {
+        job_ += text;
+        return;
+    }
+    if (fd_ < 0) {
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd_ < 0) throw RunError(printer_error_for_errno(errno), "printer open");
+    }
+    while (!text.empty()) {
+        ssize_t n = ::write(fd_, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw RunError(printer_error_for_errno(errno), "printer write");
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void Printer::end_report() {
+    if (!to_command()) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    if (job_.empty()) return;
+    std::vector<std::string> words = split_command(command_);
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw RunError(error_number::device_unavailable, "printer command");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[0]);
+    if (spawned != 0) {
+        ::close(pipe_fds[1]);
+        throw RunError(error_number::device_unavailable, "printer command");
+    }
+    std::string_view rest = job_;
+    bool broken = false;
+    while (!rest.empty()) {
+        ssize_t n = ::write(pipe_fds[1], rest.data(), rest.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            broken = true;
+            break;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    ::close(pipe_fds[1]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (broken || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw RunError(error_number::device_fault, "printer command");
+    job_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// The printer LPT1:. Either a file in the data folder to which each report is appended, or a
+// print command (run without a shell) that gets each report as one job. Failures become the
+// printer-fault error numbers, so that the programs' retry prompt works for real.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/settings.hpp"
+
+namespace platform {
+
+class Printer {
+public:
+    Printer(std::filesystem::path data_folder, const Settings& settings);
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // Sends text as it stands (form feeds and line ends included). Throws RunError on a fault;
+    // a retry after the fault repeats the same call.
+    void write(std::string_view text);
+    // Ends the report: closes the file, or hands the job to the print command.
+    void end_report();
+
+    bool to_command() const { return !command_.empty(); }
+
+private:
+    std::filesystem::path file_;
+    std::string command_;
+    int fd_ = -1;
+    std::string job_;
+};
+
+// Splits a command line into words at blanks; double quotes group words. No shell is involved.
+std::vector<std::string> split_command(std::string_view command);
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/settings.hpp"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+    return text.substr(first, last - first);
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void apply(Settings& s, const std::string& section, const std::string& key, const std::string& value) {
+    if (section == "display" && key == "mode") {
+        s.mono_display = lower(value) == "mono";
+    } else if (section == "printer" && key == "file") {
+        if (!value.empty()) s.printer_file = value;
+    } else if (section == "printer" && key == "command") {
+        s.printer_command = value;
+    } else if (section == "drives" && key == "a") {
+        if (!value.empty()) s.drive_a = value;
+    } else if (section == "drives" && key == "b") {
+        if (!value.empty()) s.drive_b = value;
+    } else if (section == "drives" && key == "capacity") {
+        try {
+            long long bytes = std::stoll(value);
+            if (bytes > 0) s.disk_capacity = bytes;
+        } catch (...) {
+            // keep the default
+        }
+    } else if (section == "defaults" && key == "state") {
+        s.default_state = value.substr(0, 2);
+    }
+}
+
+}  // namespace
+
+Settings Settings::load(const std::filesystem::path& file) {
+    Settings s;
+    std::ifstream in(file);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (auto c = line.find_first_of(";#"); c != std::string::npos) line.erase(c);
+        line = trimmed(line);
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = lower(trimmed(line.substr(1, line.size() - 2)));
+            continue;
+        }
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        apply(s, section, lower(trimmed(line.substr(0, eq))), trimmed(line.substr(eq + 1)));
+    }
+    return s;
+}
+
+std::string Settings::to_ini() const {
+    std::ostringstream out;
+    out << "; Settings of this installation. A missing key keeps its built-in default.\n\n"
+        << "[display]\n; colour or mono\nmode = " << (mono_display ? "mono" : "colour") << "\n\n"
+        << "[printer]\n; reports are appended to this file in the data folder ...\nfile = " << printer_file
+        << "\n; ... unless a print command is given; each report is then one job (no shell)\ncommand = "
+        << printer_command << "\n\n"
+        << "[drives]\n; folders that stand for the floppy drives A: and B:\na = " << drive_a << "\nb = " << drive_b
+        << "\n; bytes of one disk\ncapacity = " << disk_capacity << "\n\n"
+        << "[defaults]\n; state offered for new addresses\nstate = " << default_state << "\n";
+    return out.str();
+}
+
+}  // namespace platform

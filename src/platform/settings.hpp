@@ -1,0 +1,32 @@
+// The settings file kirv.ini in the program folder. A missing file or key keeps the built-in
+// default. Lines are "key = value" under "[section]" headings; ";" and "#" begin comments.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+struct Settings {
+    // [display] mode = colour | mono
+    bool mono_display = false;
+    // [printer] file = LPT1.PRN (in the data folder, each report appended)
+    std::string printer_file = "LPT1.PRN";
+    // [printer] command = lp -d office (each report one job; run without a shell). Empty: the file.
+    std::string printer_command;
+    // [drives] a = floppy/A, b = floppy/B, capacity = bytes of one disk
+    std::string drive_a = "floppy/A";
+    std::string drive_b = "floppy/B";
+    std::int64_t disk_capacity = 1457664;
+    // [defaults] state = the state offered for new addresses
+    std::string default_state;
+
+    static Settings load(const std::filesystem::path& file);
+    // The text of a kirv.ini holding these settings, with comments.
+    std::string to_ini() const;
+};
+
+inline constexpr const char* settings_file_name = "kirv.ini";
+
+}  // namespace platform

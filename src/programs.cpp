@@ -1,0 +1,24 @@
+#include "programs.hpp"
+
+#include <array>
+
+#include "index_sort/index_sort.hpp"
+#include "main/kirv_main.hpp"
+
+std::span<const shared::ProgramEntry> suite_programs() {
+    static const std::array programs = {
+        shared::ProgramEntry{"KIRV", main_program::run_kirv},
+        shared::ProgramEntry{"SORT", index_sort::run_sort},
+    };
+    return programs;
+}
+
+bool is_suite_program_name(std::string_view name) {
+    static constexpr std::array<shared::ProgramEntry, 13> names = {{
+        {"KIRV", nullptr},    {"krvinp", nullptr},   {"krvedi", nullptr}, {"krvved", nullptr},
+        {"krvmnt", nullptr},  {"krvatt", nullptr},   {"krvarchm", nullptr}, {"krvretm", nullptr},
+        {"krvhlp", nullptr},  {"krvlst", nullptr},   {"krvlst2", nullptr}, {"krvlst3", nullptr},
+        {"SORT", nullptr},
+    }};
+    return shared::find_program(names, name) != nullptr;
+}

@@ -1,0 +1,66 @@
+// The common block: the one set of values handed unchanged from program to program for the
+// whole run. Created zero-filled (numbers 0, texts empty) when the run starts. The groups stand
+// in the order the block holds them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "shared/colours.hpp"
+
+namespace shared {
+
+inline constexpr int mono_segment = 0xB000;
+inline constexpr int colour_segment = 0xB800;
+inline constexpr const char* full_month_days = "312931303130313130313031";
+
+struct CommonBlock {
+    // Group 1: run-wide values, set by KIRV.
+    std::string today;                          // MMDDYY
+    std::string current_year;                   // 4 characters
+    std::string code_counts;                    // 22 characters: 11 two-digit counts
+    std::string program_prefix;                 // put before program-side file names
+    std::string data_prefix;                    // put before data file names
+    std::string month_days;                     // 24 characters, January first
+    std::array<std::string, 3> attendance_types;  // name (15), identifier (1), file code (3)
+    int attendance_type_count = 0;
+    std::string archive_year;
+    int mono_display = 0;                       // mono_segment or colour_segment
+    ColourTable colours;
+
+    // Group 2: key constants; key_enter is 0 only in a block that was never filled.
+    int key_enter = 0;
+    int key_escape = 0;
+    int key_backspace = 0;
+    int const_100 = 0;
+    int key_help = 0;
+    int label_extra_lines = 0;
+
+    // Group 3: counters mirrored from SYSFL.DAT records 3 to 8.
+    long person_count = 0;
+    long envelope_count = 0;
+    long counter_5 = 0;  // next free person slot
+    long counter_6 = 0;  // next free POTFL.DAT record
+    long counter_7 = 0;  // next free SVIS.DAT record
+    long counter_8 = 0;  // data disk in force
+
+    // Group 4: hand-over values between programs.
+    std::string return_program;
+    std::string help_topic;
+    int help_returned = 0;
+    int help_field = 0;
+    int help_field_back = 0;
+    int help_entry = 0;
+    int help_list_start = 0;
+    int contrib_chart_flag = 0;
+
+    // Group 5: working storage of the program families.
+    // Index upkeep (1 = set): which indexes the sorting step must put in order.
+    int name_index_changed = 0;
+    int zip_index_changed = 0;
+    int envelope_index_changed = 0;
+
+    bool is_mono() const { return mono_display == mono_segment; }
+};
+
+}  // namespace shared

@@ -1,0 +1,60 @@
+// A fixed-length random-access file: record n lies at (n - 1) x length. A record beyond the end
+// of the file (or in a hole) reads as zero bytes; every write checks that it was whole and
+// reports a full disk as run-time error 61. Files are created readable by their owner only.
+// The layouts of the records are described in docs/files.md.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace shared {
+
+class RecordFile {
+public:
+    // Opens (creating when absent) the file at path with records of `length` bytes.
+    RecordFile(std::filesystem::path path, std::size_t length);
+    ~RecordFile();
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    std::size_t length() const { return length_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Record n (from 1), always `length` bytes.
+    std::string read(std::int64_t n) const;
+    // Writes record n; data is padded with blanks or cut to the record length.
+    void write(std::int64_t n, std::string_view data);
+
+    // `count` records from record `first` in one read (zero bytes past the end).
+    std::string read_block(std::int64_t first, std::int64_t count) const;
+    // Consecutive whole records from record `first` in one write.
+    void write_block(std::int64_t first, std::string_view data);
+
+    // Bytes in the file, and the number of records it holds (a partial last record counts).
+    std::int64_t size() const;
+    std::int64_t record_count() const;
+
+    // Cuts the file to `count` records.
+    void truncate(std::int64_t count);
+    // Puts what was written on the disk.
+    void sync();
+
+private:
+    void close() noexcept;
+
+    std::filesystem::path path_;
+    std::size_t length_ = 0;
+    int fd_ = -1;
+};
+
+// Opens `name` in `folder` without regard to the name's case (see platform::resolve_file).
+RecordFile open_record_file(const std::filesystem::path& folder, std::string_view name, std::size_t length);
+
+// True when the file exists (in any case spelling) and holds at least one byte.
+bool file_has_content(const std::filesystem::path& folder, std::string_view name);
+
+}  // namespace shared

@@ -1,0 +1,39 @@
+#include "shared/system_file.hpp"
+
+#include "shared/text.hpp"
+
+namespace shared {
+
+SystemFile::SystemFile(const std::filesystem::path& folder, std::string_view data_prefix)
+    : file_(open_record_file(folder, std::string(data_prefix) + system_file_name, system_record_length)) {}
+
+std::string SystemFile::read_record(int n) const { return file_.read(n); }
+
+void SystemFile::write_left(int n, std::string_view text) {
+    file_.write(n, left_justified(text, system_record_length));
+}
+
+void SystemFile::write_right(int n, std::string_view text) {
+    file_.write(n, right_justified(text, system_record_length));
+}
+
+std::int64_t SystemFile::read_number(int n) const { return number_value(read_record(n)); }
+
+std::string SystemFile::read_label(int n) const {
+    std::string both = read_record(n) + read_record(n + 1);
+    for (char& c : both)
+        if (c == '\0') c = ' ';
+    return trim_field(both);
+}
+
+void SystemFile::write_label(int n, std::string_view text) {
+    std::string both = left_justified(text, 2 * system_record_length);
+    write_left(n, both.substr(0, system_record_length));
+    write_left(n + 1, both.substr(system_record_length));
+}
+
+SystemFile open_system_file(const std::filesystem::path& folder, std::string_view data_prefix) {
+    return SystemFile(folder, data_prefix);
+}
+
+}  // namespace shared

@@ -1,0 +1,71 @@
+// SYSFL.DAT, the system file: forty 6-byte records of text, read and written one by one.
+// Record numbers and their meaning are in docs/files.md.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "shared/record_file.hpp"
+
+namespace shared {
+
+inline constexpr const char* system_file_name = "SYSFL.DAT";
+inline constexpr std::size_t system_record_length = 6;
+inline constexpr int system_record_count = 40;
+
+// Records of SYSFL.DAT by what they hold.
+namespace sysrec {
+inline constexpr int today = 1;
+inline constexpr int person_count = 3;
+inline constexpr int envelope_count = 4;
+inline constexpr int next_person_slot = 5;
+inline constexpr int next_potential = 6;
+inline constexpr int next_shut_in_visit = 7;
+inline constexpr int data_disk = 8;
+inline constexpr int fiscal_month = 9;
+inline constexpr int membership_year = 10;
+inline constexpr int login_state = 14;
+inline constexpr int master_password = 15;
+inline constexpr int accounting_password = 16;
+inline constexpr int suppress_pledge = 20;
+inline constexpr int installation_tag = 21;
+inline constexpr int contribution_year = 22;
+inline constexpr int accounting_year = 23;
+inline constexpr int setup_kind = 24;
+inline constexpr int setup_year = 25;
+inline constexpr int area_with_address = 26;
+inline constexpr int menu_position = 27;
+inline constexpr int data_version = 30;
+inline constexpr int directory_settings = 31;
+inline constexpr int statement_settings = 32;
+inline constexpr int contribution_password = 33;
+inline constexpr int user_field_label = 34;  // and 35
+inline constexpr int user_date_label = 36;   // and 37
+}  // namespace sysrec
+
+class SystemFile {
+public:
+    SystemFile(const std::filesystem::path& folder, std::string_view data_prefix = "");
+
+    // The 6 characters of record n (zero bytes where the file is short).
+    std::string read_record(int n) const;
+    // Stores text in record n, left- or right-justified, cut to 6 characters.
+    void write_left(int n, std::string_view text);
+    void write_right(int n, std::string_view text);
+    // The numeric value of record n's text (blank reads as 0).
+    std::int64_t read_number(int n) const;
+
+    // A 12-character text kept in two records (n and n + 1), and cut back with trim_field.
+    std::string read_label(int n) const;
+    void write_label(int n, std::string_view text);
+
+private:
+    RecordFile file_;
+};
+
+// Opens data_prefix + "SYSFL.DAT" in the folder, creating it when absent.
+SystemFile open_system_file(const std::filesystem::path& folder, std::string_view data_prefix = "");
+
+}  // namespace shared

@@ -1,0 +1,36 @@
+// Text of fixed-width fields: case, cutting a padded field back to its text, justifying, and
+// numbers held as text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shared {
+
+// "a" to "z" become "A" to "Z"; everything else stays.
+std::string upper_case(std::string_view text);
+char upper_case(char c);
+
+// The text up to the first two blanks in a row; without them, the text less one trailing blank.
+std::string trim_field(std::string_view text);
+
+// text padded with blanks (or cut) to width, on the right or on the left.
+std::string left_justified(std::string_view text, std::size_t width);
+std::string right_justified(std::string_view text, std::size_t width);
+
+// The numeric value of a text: leading blanks (and zero bytes) skipped, an optional sign, the
+// digits up to the first other character; no digits read as 0. Never throws or overflows.
+std::int64_t number_value(std::string_view text);
+
+// A number as printed: a blank for the sign of a positive number, then the digits (" 5", "-5").
+std::string number_text(std::int64_t n);
+// The digits alone, without the sign blank ("5", "-5").
+std::string digits_text(std::int64_t n);
+// n as exactly `width` digits with leading zeros ("07").
+std::string zero_padded(std::int64_t n, std::size_t width);
+
+// True when every byte of text is a blank or a zero byte.
+bool is_blank(std::string_view text);
+
+}  // namespace shared

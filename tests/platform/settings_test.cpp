@@ -1,0 +1,38 @@
+#include "platform/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.hpp"
+
+using platform::Settings;
+
+TEST(Settings, MissingFileAndKeysKeepTheDefaults) {
+    testing_support::TempFolder dir;
+    Settings s = Settings::load(dir.path() / "kirv.ini");
+    EXPECT_FALSE(s.mono_display);
+    EXPECT_EQ(s.printer_file, "LPT1.PRN");
+    EXPECT_EQ(s.disk_capacity, 1457664);
+}
+
+TEST(Settings, ReadsSectionsKeysAndComments) {
+    testing_support::TempFolder dir;
+    testing_support::write_file_bytes(dir.path() / "kirv.ini",
+                                      "; comment\n[Display]\nmode = Mono\n[printer]\ncommand = lp -d office  # the office printer\n"
+                                      "[drives]\ncapacity = 720000\na = /media/a\n[defaults]\nstate = OHIO\n");
+    Settings s = Settings::load(dir.path() / "kirv.ini");
+    EXPECT_TRUE(s.mono_display);
+    EXPECT_EQ(s.printer_command, "lp -d office");
+    EXPECT_EQ(s.disk_capacity, 720000);
+    EXPECT_EQ(s.drive_a, "/media/a");
+    EXPECT_EQ(s.default_state, "OH");
+}
+
+TEST(Settings, WrittenDefaultsReadBackTheSame) {
+    testing_support::TempFolder dir;
+    Settings original;
+    original.printer_command = "lp";
+    testing_support::write_file_bytes(dir.path() / "kirv.ini", original.to_ini());
+    Settings s = Settings::load(dir.path() / "kirv.ini");
+    EXPECT_EQ(s.printer_command, "lp");
+    EXPECT_EQ(s.drive_b, original.drive_b);
+}

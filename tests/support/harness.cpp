@@ -1,0 +1,48 @@
+#include "support/harness.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "programs.hpp"
+
+namespace testing_support {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kirv-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string read_file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file_bytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Harness::Harness(platform::Script script, platform::Date today)
+    : console_(std::move(script), today),
+      printer_(folder_.path(), settings_),
+      session_(block_, console_, settings_, folder_.path(), printer_, suite_programs()) {}
+
+int Harness::run(std::string_view first) {
+    try {
+        return shared::run_programs(session_, first);
+    } catch (const platform::ScriptRanDry& e) {
+        ADD_FAILURE() << e.what();
+        return -1;
+    }
+}
+
+}  // namespace testing_support
