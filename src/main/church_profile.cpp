@@ -1,0 +1,123 @@
+#include "main/church_profile.hpp"
+
+#include <array>
+
+#include "shared/record_file.hpp"
+#include "shared/system_file.hpp"
+#include "shared/text.hpp"
+
+namespace main_program {
+
+using shared::SystemFile;
+namespace rec = shared::sysrec;
+
+namespace {
+
+char character(const std::string& record, std::size_t i) { return i < record.size() && record[i] != '\0' ? record[i] : ' '; }
+
+std::string text_of(const std::string& record) {
+    std::string out = record;
+    for (char& c : out)
+        if (c == '\0') c = ' ';
+    return out;
+}
+
+void write_year_marker(const std::filesystem::path& folder, std::string_view prefix, std::string_view name,
+                       const std::string& year) {
+    shared::open_record_file(folder, std::string(prefix) + std::string(name), 4).write(1, year);
+}
+
+constexpr std::array default_attendance = {"attendance-1   awor", "attendance-2   bcom", "attendance-3   cchr"};
+
+constexpr std::array default_accounts = {
+    "     8    2    5",
+    "100000CASH REPOSITORIES       6    6",
+    "200000SOURCES OF INCOME       4    0",
+    "400000EXPENSE ACCOUNTS        5    8",
+    "800000ACCOUNTS PAYABLE        0    2",
+    "101000CHECKING                7    4",
+    "102000SAVINGS                 8    3",
+    "103000OTHER ASSETS            3    7",
+};
+
+}  // namespace
+
+ChurchProfile load_church_profile(const std::filesystem::path& folder, std::string_view data_prefix,
+                                  std::string_view program_prefix) {
+    SystemFile sys = shared::open_system_file(folder, data_prefix);
+    ChurchProfile p;
+    p.address = shared::read_church_address(folder, program_prefix);
+    const std::string r31 = sys.read_record(rec::directory_settings);
+    p.flag_deviations = character(r31, 0);
+    p.display_name = character(r31, 1);
+    p.left_margin = character(r31, 2);
+    p.family_spacing = character(r31, 3);
+    p.phone_side = character(r31, 4);
+    p.work_phone = character(r31, 5);
+    p.area_with_address = character(sys.read_record(rec::area_with_address), 0);
+    p.user_date_label = sys.read_label(rec::user_date_label);
+    p.user_field_label = sys.read_label(rec::user_field_label);
+    p.suppress_pledge = character(sys.read_record(rec::suppress_pledge), 0);
+    const std::string r32 = sys.read_record(rec::statement_settings);
+    p.statement_detail = character(r32, 0);
+    p.by_period = character(r32, 1);
+    p.by_account = character(r32, 2);
+    p.three_level = character(r32, 3);
+    p.fiscal_month = shared::trim_field(text_of(sys.read_record(rec::fiscal_month)));
+    p.year = text_of(sys.read_record(rec::membership_year)).substr(2);
+    if (shared::is_blank(p.year)) p.year.clear();
+    p.master_password = text_of(sys.read_record(rec::master_password));
+    p.contribution_password = text_of(sys.read_record(rec::contribution_password));
+    p.accounting_password = text_of(sys.read_record(rec::accounting_password));
+    return p;
+}
+
+void save_church_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
+                         std::string_view program_prefix) {
+    shared::write_church_address(folder, program_prefix, p.address);
+    SystemFile sys = shared::open_system_file(folder, data_prefix);
+    sys.write_left(rec::fiscal_month, p.fiscal_month);
+    sys.write_left(rec::suppress_pledge, std::string(1, p.suppress_pledge));
+    sys.write_right(rec::membership_year, p.year);
+    sys.write_left(rec::area_with_address, std::string(1, p.area_with_address));
+    sys.write_left(rec::directory_settings, std::string{p.flag_deviations, p.display_name, p.left_margin,
+                                                        p.family_spacing, p.phone_side, p.work_phone});
+    sys.write_left(rec::statement_settings, std::string{p.statement_detail, p.by_period, p.by_account, p.three_level});
+    sys.write_left(rec::master_password, p.master_password);
+    sys.write_label(rec::user_field_label, p.user_field_label);
+    sys.write_label(rec::user_date_label, p.user_date_label);
+}
+
+void save_first_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
+                        std::string_view program_prefix) {
+    {
+        SystemFile sys = shared::open_system_file(folder, data_prefix);
+        for (int r = 1; r <= shared::system_record_count; ++r) sys.write_left(r, "");
+    }
+    shared::blank_church_address(folder, program_prefix);
+    save_church_profile(folder, p, data_prefix, program_prefix);
+
+    SystemFile sys = shared::open_system_file(folder, data_prefix);
+    sys.write_right(rec::contribution_year, p.year);
+    sys.write_right(rec::accounting_year, p.year);
+    sys.write_right(rec::setup_kind, "1");
+    sys.write_left(rec::accounting_password, p.accounting_password);
+    sys.write_left(rec::contribution_password, p.contribution_password);
+    sys.write_right(rec::setup_year, p.year);
+    sys.write_left(rec::data_version, "5.0");
+
+    write_year_marker(folder, program_prefix, "ATTEND.VER", p.year);
+    auto attendance = shared::open_record_file(folder, std::string(program_prefix) + "attdefn.dat", 19);
+    for (std::size_t i = 0; i < default_attendance.size(); ++i)
+        attendance.write(static_cast<std::int64_t>(i + 1), default_attendance[i]);
+    auto accounts = shared::open_record_file(folder, std::string(program_prefix) + "ACCOUNTS.DAT", 267);
+    for (std::size_t i = 0; i < default_accounts.size(); ++i)
+        accounts.write(static_cast<std::int64_t>(i + 1), shared::left_justified(default_accounts[i], 176));
+    write_year_marker(folder, program_prefix, "ACCOUNT.VER", p.year);
+    write_year_marker(folder, program_prefix, "KIRV1.VER", p.year);
+
+    for (int r = rec::next_person_slot; r <= rec::data_disk; ++r) sys.write_right(r, "1");
+    sys.write_left(rec::installation_tag, "KIRV");
+}
+
+}  // namespace main_program

@@ -1,0 +1,52 @@
+#include "shared/church_file.hpp"
+
+#include "shared/record_file.hpp"
+#include "shared/text.hpp"
+
+namespace shared {
+
+namespace {
+RecordFile open_church(const std::filesystem::path& folder, std::string_view prefix) {
+    return open_record_file(folder, std::string(prefix) + church_file_name, church_record_length);
+}
+std::string blanks_for_zeros(std::string text) {
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    return text;
+}
+}  // namespace
+
+std::string read_church_name(const std::filesystem::path& folder, std::string_view prefix) {
+    std::string record = open_church(folder, prefix).read(1);
+    if (record.find_first_not_of('\0') == std::string::npos) return std::string(church_record_length, ' ');
+    for (char& c : record) c = static_cast<char>(static_cast<unsigned char>(c) + church_name_offset);
+    return record;
+}
+
+void write_church_name(const std::filesystem::path& folder, std::string_view name) {
+    std::string record = left_justified(name, church_record_length);
+    for (char& c : record) c = static_cast<char>(static_cast<unsigned char>(c) - church_name_offset);
+    open_church(folder, "").write(1, record);
+}
+
+std::string church_name_shown(const std::filesystem::path& folder, std::string_view prefix) {
+    return trim_field(read_church_name(folder, prefix));
+}
+
+ChurchAddress read_church_address(const std::filesystem::path& folder, std::string_view prefix) {
+    RecordFile file = open_church(folder, prefix);
+    return ChurchAddress{blanks_for_zeros(file.read(2)), blanks_for_zeros(file.read(3))};
+}
+
+void write_church_address(const std::filesystem::path& folder, std::string_view prefix, const ChurchAddress& a) {
+    RecordFile file = open_church(folder, prefix);
+    file.write(2, left_justified(a.street, church_record_length));
+    file.write(3, left_justified(a.city_line, church_record_length));
+}
+
+void blank_church_address(const std::filesystem::path& folder, std::string_view prefix) {
+    RecordFile file = open_church(folder, prefix);
+    for (int r = 2; r <= 4; ++r) file.write(r, std::string(church_record_length, ' '));
+}
+
+}  // namespace shared
