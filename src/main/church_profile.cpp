@@ -13,7 +13,14 @@ namespace rec = shared::sysrec;
 
 namespace {
 
-char character(const std::string& record, std::size_t i) { return i < record.size() && record[i] != '\0' ? record[i] : ' '; }
+// Character i of a record as a one-character value (none when blank).
+std::string character(const std::string& record, std::size_t i) {
+    if (i >= record.size() || record[i] == '\0' || record[i] == ' ') return "";
+    return std::string(1, record[i]);
+}
+
+// A one-character value as it is stored: a blank when none was given.
+char stored(const std::string& value) { return value.empty() ? ' ' : value[0]; }
 
 std::string text_of(const std::string& record) {
     std::string out = record;
@@ -46,7 +53,9 @@ ChurchProfile load_church_profile(const std::filesystem::path& folder, std::stri
                                   std::string_view program_prefix) {
     SystemFile sys = shared::open_system_file(folder, data_prefix);
     ChurchProfile p;
-    p.address = shared::read_church_address(folder, program_prefix);
+    const auto address = shared::read_church_address(folder, program_prefix);
+    p.street = shared::trim_field(address.street);
+    p.city_line = shared::trim_field(address.city_line);
     const std::string r31 = sys.read_record(rec::directory_settings);
     p.flag_deviations = character(r31, 0);
     p.display_name = character(r31, 1);
@@ -66,23 +75,25 @@ ChurchProfile load_church_profile(const std::filesystem::path& folder, std::stri
     p.fiscal_month = shared::trim_field(text_of(sys.read_record(rec::fiscal_month)));
     p.year = text_of(sys.read_record(rec::membership_year)).substr(2);
     if (shared::is_blank(p.year)) p.year.clear();
-    p.master_password = text_of(sys.read_record(rec::master_password));
-    p.contribution_password = text_of(sys.read_record(rec::contribution_password));
-    p.accounting_password = text_of(sys.read_record(rec::accounting_password));
+    p.master_password = shared::trim_field(text_of(sys.read_record(rec::master_password)));
+    p.contribution_password = shared::trim_field(text_of(sys.read_record(rec::contribution_password)));
+    p.accounting_password = shared::trim_field(text_of(sys.read_record(rec::accounting_password)));
     return p;
 }
 
 void save_church_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
                          std::string_view program_prefix) {
-    shared::write_church_address(folder, program_prefix, p.address);
+    shared::write_church_address(folder, program_prefix, {p.street, p.city_line});
     SystemFile sys = shared::open_system_file(folder, data_prefix);
     sys.write_left(rec::fiscal_month, p.fiscal_month);
-    sys.write_left(rec::suppress_pledge, std::string(1, p.suppress_pledge));
+    sys.write_left(rec::suppress_pledge, std::string(1, stored(p.suppress_pledge)));
     sys.write_right(rec::membership_year, p.year);
-    sys.write_left(rec::area_with_address, std::string(1, p.area_with_address));
-    sys.write_left(rec::directory_settings, std::string{p.flag_deviations, p.display_name, p.left_margin,
-                                                        p.family_spacing, p.phone_side, p.work_phone});
-    sys.write_left(rec::statement_settings, std::string{p.statement_detail, p.by_period, p.by_account, p.three_level});
+    sys.write_left(rec::area_with_address, std::string(1, stored(p.area_with_address)));
+    sys.write_left(rec::directory_settings,
+                   std::string{stored(p.flag_deviations), stored(p.display_name), stored(p.left_margin),
+                               stored(p.family_spacing), stored(p.phone_side), stored(p.work_phone)});
+    sys.write_left(rec::statement_settings, std::string{stored(p.statement_detail), stored(p.by_period),
+                                                        stored(p.by_account), stored(p.three_level)});
     sys.write_left(rec::master_password, p.master_password);
     sys.write_label(rec::user_field_label, p.user_field_label);
     sys.write_label(rec::user_date_label, p.user_date_label);

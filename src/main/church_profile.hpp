@@ -9,27 +9,28 @@
 
 namespace main_program {
 
+// Every value as its text: one-character answers hold one character (or none).
 struct ChurchProfile {
-    shared::ChurchAddress address;
+    std::string street;     // church.dat record 2
+    std::string city_line;  // church.dat record 3: city, state, ZIP
     // SYSFL.DAT record 31, characters 1 to 6.
-    char flag_deviations = ' ';
-    char display_name = ' ';
-    char left_margin = ' ';
-    char family_spacing = ' ';
-    char phone_side = ' ';
-    char work_phone = ' ';
-    // Record 26.
-    char area_with_address = ' ';
-    std::string user_date_label;   // records 36 and 37
-    std::string user_field_label;  // records 34 and 35
-    char suppress_pledge = ' ';    // record 20
+    std::string flag_deviations;
+    std::string display_name;
+    std::string left_margin;
+    std::string family_spacing;
+    std::string phone_side;
+    std::string work_phone;
+    std::string area_with_address;  // record 26
+    std::string user_date_label;    // records 36 and 37
+    std::string user_field_label;   // records 34 and 35
+    std::string suppress_pledge;    // record 20
     // Record 32, characters 1 to 4.
-    char statement_detail = ' ';
-    char by_period = ' ';
-    char by_account = ' ';
-    char three_level = ' ';
-    std::string fiscal_month;  // record 9
-    std::string year;          // record 10 (its last 4 characters)
+    std::string statement_detail;
+    std::string by_period;
+    std::string by_account;
+    std::string three_level;
+    std::string fiscal_month;           // record 9
+    std::string year;                   // record 10 (its last 4 characters)
     std::string master_password;        // record 15
     std::string contribution_password;  // record 33
     std::string accounting_password;    // record 16
