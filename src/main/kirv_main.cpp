@@ -1,7 +1,185 @@
 #include "main/kirv_main.hpp"
 
+#include "main/church_profile_form.hpp"
+#include "main/kirv_run.hpp"
+#include "main/title_login.hpp"
+#include "platform/run_error.hpp"
+#include "shared/record_file.hpp"
+#include "shared/screen_routines.hpp"
+#include "shared/system_file.hpp"
+#include "shared/text.hpp"
+
 namespace main_program {
 
-void run_kirv(shared::Session&) {}
+namespace role = shared::role;
+namespace scheme = shared::scheme;
+namespace rec = shared::sysrec;
+
+namespace {
+
+constexpr const char* maintenance_file_name = "MAINTFL.DAT";
+constexpr std::size_t maintenance_record_length = 255;
+constexpr int code_count_record = 54;
+constexpr const char* attendance_definitions_name = "attdefn.dat";
+constexpr std::size_t attendance_definition_length = 19;
+
+// The run-wide values every start of KIRV sets before anything else.
+void set_run_values(shared::Session& s) {
+    auto& b = s.block;
+    b.mono_display = s.settings.mono_display ? shared::mono_segment : shared::colour_segment;
+    b.key_enter = 13;
+    b.key_escape = 27;
+    b.key_backspace = 8;
+    b.const_100 = 100;
+    b.key_help = 63;
+    b.label_extra_lines = 80;
+    b.data_prefix.clear();
+    b.program_prefix.clear();
+    b.month_days = shared::full_month_days;
+    b.colours = shared::load_colour_table(s.folder, b.program_prefix);
+    s.screen().set_colour(b.colours(scheme::menu, role::normal), b.colours(scheme::menu, role::background));
+}
+
+// An installation without its tag but with persons on file lost its system file: the
+// first-time form must not run over the data.
+bool system_file_lost(shared::Session& s) {
+    const std::string& prefix = s.block.data_prefix;
+    return shared::file_has_content(s.folder, prefix + "MASFL.DAT") || shared::file_has_content(s.folder, prefix + "MAS.NDX");
+}
+
+bool installed(shared::Session& s) {
+    if (!shared::file_has_content(s.folder, s.block.data_prefix + shared::system_file_name)) return false;
+    return shared::open_system_file(s.folder, s.block.data_prefix).read_record(rec::installation_tag).substr(0, 4) == "KIRV";
+}
+
+std::string mmddyy(const platform::Date& d) {
+    return shared::zero_padded(d.month, 2) + shared::zero_padded(d.day, 2) + shared::zero_padded(d.year % 100, 2);
+}
+
+// Record 14 names a login only when it holds "1", "3" or "4".
+std::optional<Level> logged_in_level(const std::string& record) {
+    switch (record[0]) {
+        case '1': return Level::full;
+        case '3': return Level::contributions;
+        case '4': return Level::accounting;
+        default: return std::nullopt;
+    }
+}
+
+void read_counters(shared::Session& s, const shared::SystemFile& sys) {
+    auto& b = s.block;
+    b.person_count = static_cast<long>(sys.read_number(rec::person_count));
+    b.envelope_count = static_cast<long>(sys.read_number(rec::envelope_count));
+    b.counter_5 = static_cast<long>(sys.read_number(rec::next_person_slot));
+    b.counter_6 = static_cast<long>(sys.read_number(rec::next_potential));
+    b.counter_7 = static_cast<long>(sys.read_number(rec::next_shut_in_visit));
+    b.counter_8 = static_cast<long>(sys.read_number(rec::data_disk));
+}
+
+MenuPosition read_menu_position(const shared::SystemFile& sys) {
+    const std::string r = sys.read_record(rec::menu_position);
+    auto digit = [&](std::size_t i) { return r[i] >= '0' && r[i] <= '9' ? r[i] - '0' : 0; };
+    MenuPosition p{digit(0), digit(1), digit(2)};
+    if (p.menu == 0) p.menu = 1;
+    if (p.item == 0) p.item = 1;
+    return p;
+}
+
+std::string blanks_for_zeros(std::string text) {
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    return text;
+}
+
+// Record 54 of the code file, and the attendance kinds of attdefn.dat, when the files exist.
+void read_codes_and_attendance(shared::Session& s) {
+    auto& b = s.block;
+    b.code_counts.clear();
+    if (shared::file_has_content(s.folder, b.data_prefix + maintenance_file_name)) {
+        auto codes = shared::open_record_file(s.folder, b.data_prefix + maintenance_file_name, maintenance_record_length);
+        b.code_counts = blanks_for_zeros(codes.read(code_count_record).substr(0, 22));
+    }
+    b.attendance_types = {};
+    b.attendance_type_count = 0;
+    if (!shared::file_has_content(s.folder, b.program_prefix + attendance_definitions_name)) return;
+    auto kinds = shared::open_record_file(s.folder, b.program_prefix + attendance_definitions_name,
+                                          attendance_definition_length);
+    for (int k = 0; k < 3; ++k) {
+        b.attendance_types[k] = blanks_for_zeros(kinds.read(k + 1));
+        if (!shared::is_blank(b.attendance_types[k])) ++b.attendance_type_count;
+    }
+}
+
+void report_run_error(shared::Session& s, const platform::RunError& e) {
+    const std::string report = "error " + std::to_string(e.number()) + " in line " + e.location();
+    auto& screen = s.screen();
+    screen.new_line();
+    screen.print(report);
+    s.console.present();
+    s.closing_message = "kirv: " + report;
+}
+
+void start_up(KirvRun& run) {
+    auto& s = run.s;
+    s.screen().show_cursor(false);
+    set_run_values(s);
+    if (!installed(s)) {
+        if (system_file_lost(s)) {
+            s.closing_message =
+                "kirv: the system file SYSFL.DAT is missing or damaged while person records exist; restore it from a backup";
+            shared::end_run();
+        }
+        if (!first_time_profile(run)) end_of_run(s);
+    }
+    auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
+    const std::optional<Level> returning = logged_in_level(sys.read_record(rec::login_state));
+    if (s.fresh_start() || !returning) {
+        show_title(run);
+        login(run);
+        run.fresh_login = true;
+        s.block.today = mmddyy(s.console.machine_date());
+        s.block.current_year = blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
+        confirm_date(run);
+    } else {
+        run.level = *returning;
+        s.block.today = blanks_for_zeros(sys.read_record(rec::today));
+    }
+    read_counters(s, sys);
+    s.block.current_year = blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
+    run.position = read_menu_position(sys);
+    read_codes_and_attendance(s);
+}
+
+}  // namespace
+
+void end_of_run(shared::Session& s) {
+    try {
+        auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
+        for (int r : {rec::today, rec::login_state, rec::menu_position}) sys.write_left(r, "");
+    } catch (const platform::RunError& e) {
+        // The run ends regardless; the next start then asks for the password anyway.
+        if (s.closing_message.empty()) s.closing_message = "kirv: error " + std::to_string(e.number()) + " in line " + e.location();
+    }
+    s.images.clear();
+    auto& screen = s.screen();
+    screen.reset_print_area();
+    screen.set_colour(7, 0);
+    screen.clear_print_area();
+    screen.show_cursor(true);
+    s.console.present();
+    shared::end_run();
+}
+
+void run_kirv(shared::Session& s) {
+    KirvRun run{s, Level::full, false, {}};
+    try {
+        start_up(run);
+        // The master menu opens here.
+        end_of_run(s);
+    } catch (const platform::RunError& e) {
+        report_run_error(s, e);
+        end_of_run(s);
+    }
+}
 
 }  // namespace main_program

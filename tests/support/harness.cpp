@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_names.hpp"
 #include "programs.hpp"
 
 namespace testing_support {
@@ -35,6 +36,10 @@ Harness::Harness(platform::Script script, platform::Date today)
     : console_(std::move(script), today),
       printer_(folder_.path(), settings_),
       session_(block_, console_, settings_, folder_.path(), printer_, suite_programs()) {}
+
+std::filesystem::path Harness::file(std::string_view name) const {
+    return platform::resolve_file(folder_.path(), name);
+}
 
 int Harness::run(std::string_view first) {
     try {

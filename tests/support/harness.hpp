@@ -36,12 +36,19 @@ class Harness {
 public:
     explicit Harness(platform::Script script = {}, platform::Date today = {2026, 12, 22});
 
+    // Adds keys to the script (checks given here may use the harness itself).
+    Harness& keys(const platform::Script& more) {
+        console_.append(more);
+        return *this;
+    }
+
     // Runs programs from `first` until the run ends. A script that runs dry fails the test with
     // the screen it stopped on. Returns the runner's exit status (-1 when the script ran dry).
     int run(std::string_view first = "KIRV");
 
     const std::filesystem::path& folder() const { return folder_.path(); }
-    std::filesystem::path file(std::string_view name) const { return folder_.path() / std::string(name); }
+    // A file of the folder, found without regard to case (as the programs find it).
+    std::filesystem::path file(std::string_view name) const;
     std::string bytes(std::string_view name) const { return read_file_bytes(file(name)); }
 
     platform::HeadlessConsole& console() { return console_; }

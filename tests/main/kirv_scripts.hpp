@@ -1,0 +1,61 @@
+// Key scripts and fixtures that the main program's tests share.
+#pragma once
+
+#include <filesystem>
+
+#include "main/church_profile.hpp"
+#include "platform/headless.hpp"
+#include "shared/church_file.hpp"
+
+namespace kirv_scripts {
+
+inline constexpr const char* master_password = "PASTOR";
+
+// Types a complete first-time church profile (without the final confirmation).
+inline platform::Script& type_first_profile(platform::Script& s) {
+    s.type("100 MAIN STREET").key("Enter")
+        .type("SPRINGFIELD OH 45501").key("Enter")
+        .type("5").type("2").type("L").type("Y").type("Y")
+        .type("BAPTISM DAY").key("Enter")
+        .type("TALENT").key("Enter")
+        .type("N").type("Y").type("Y").type("Y").type("N").type("N")
+        .type("01").type("N")
+        .type("2026")
+        .type(master_password).type("GIVING").type("LEDGER");
+    return s;
+}
+
+// The profile that type_first_profile types.
+inline main_program::ChurchProfile typed_profile() {
+    main_program::ChurchProfile p;
+    p.street = "100 MAIN STREET";
+    p.city_line = "SPRINGFIELD OH 45501";
+    p.left_margin = "5";
+    p.family_spacing = "2";
+    p.phone_side = "L";
+    p.work_phone = "Y";
+    p.area_with_address = "Y";
+    p.user_date_label = "BAPTISM DAY";
+    p.user_field_label = "TALENT";
+    p.suppress_pledge = "N";
+    p.flag_deviations = "Y";
+    p.display_name = "Y";
+    p.statement_detail = "Y";
+    p.by_period = "N";
+    p.by_account = "N";
+    p.fiscal_month = "01";
+    p.three_level = "N";
+    p.year = "2026";
+    p.master_password = master_password;
+    p.contribution_password = "GIVING";
+    p.accounting_password = "LEDGER";
+    return p;
+}
+
+// An installed church in folder, as after its first profile.
+inline void install(const std::filesystem::path& folder) {
+    shared::write_church_name(folder, "FIRST CHURCH OF SPRINGFIELD");
+    main_program::save_first_profile(folder, typed_profile());
+}
+
+}  // namespace kirv_scripts

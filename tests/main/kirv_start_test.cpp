@@ -1,0 +1,268 @@
+// Whole starts of KIRV on the headless console: the first-time profile, the title and login,
+// the date, the return from another program, and the end of the run.
+#include <gtest/gtest.h>
+
+#include "kirv_scripts.hpp"
+#include "shared/colours.hpp"
+#include "shared/system_file.hpp"
+#include "support/harness.hpp"
+
+using platform::Screen;
+using platform::Script;
+using testing_support::Harness;
+
+namespace {
+
+std::string record(const Harness& h, int n) {
+    return h.bytes("SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
+}
+
+void set_record(Harness& h, int n, std::string_view text) {
+    shared::open_system_file(h.folder()).write_left(n, text);
+}
+
+}  // namespace
+
+TEST(KirvStart, FirstTimeProfileSavesEveryRecordOfANewInstallation) {
+    Harness h;
+    shared::write_church_name(h.folder(), "FIRST CHURCH OF SPRINGFIELD");
+    Script s;
+    kirv_scripts::type_first_profile(s)
+        .check([](const Screen& screen) {
+            EXPECT_EQ(screen.text_at(1, 31, 14), "CHURCH PROFILE");
+            EXPECT_EQ(screen.text_at(3, 21, 27), "FIRST CHURCH OF SPRINGFIELD");
+            EXPECT_EQ(screen.text_at(24, 2, 33), "All information correct? [Y/N]: Y");
+            EXPECT_EQ(screen.text_at(14, 8, 37), "Flag contribution deviations [Y/N]; Y");
+        })
+        .key("Enter")                         // all correct
+        .type(kirv_scripts::master_password)  // the title's password prompt
+        .key("Enter");                        // the date is right
+    h.keys(s);
+    EXPECT_EQ(h.run(), 0);
+
+    struct Expect {
+        int record;
+        std::string bytes;
+    } expected[] = {
+        {1, "      "},  {5, "     1"},  {6, "     1"},  {7, "     1"},  {8, "     1"},  {9, "01    "},  {10, "  2026"},
+        {14, "      "}, {15, "PASTOR"}, {16, "LEDGER"}, {20, "N     "}, {21, "KIRV  "}, {22, "  2026"}, {23, "  2026"},
+        {24, "     1"}, {25, "  2026"}, {26, "Y     "}, {27, "      "}, {30, "5.0   "}, {31, "YY52LY"}, {32, "YNNN  "},
+        {33, "GIVING"}, {34, "TALENT"}, {35, "      "}, {36, "BAPTIS"}, {37, "M DAY "}, {40, "      "},
+    };
+    for (const auto& e : expected) EXPECT_EQ(record(h, e.record), e.bytes) << "record " << e.record;
+    EXPECT_EQ(h.bytes("church.dat").substr(40, 40), "100 MAIN STREET" + std::string(25, ' '));
+    EXPECT_EQ(h.bytes("church.dat").substr(80, 20), "SPRINGFIELD OH 45501");
+    EXPECT_EQ(h.bytes("attdefn.dat"), "attendance-1   aworattendance-2   bcomattendance-3   cchr");
+    const std::string accounts = h.bytes("ACCOUNTS.DAT");
+    ASSERT_EQ(accounts.size(), 8u * 267);
+    EXPECT_EQ(accounts.substr(0, 16), "     8    2    5");
+    EXPECT_EQ(accounts.substr(267, 36), "100000CASH REPOSITORIES       6    6");
+    EXPECT_EQ(accounts.substr(7 * 267, 16), "103000OTHER ASSE");
+    for (auto name : {"ATTEND.VER", "ACCOUNT.VER", "KIRV1.VER"}) EXPECT_EQ(h.bytes(name), "2026") << name;
+}
+
+TEST(KirvStart, FirstTimeFieldRulesAndGoingRoundAgain) {
+    Script s;
+    s.key("Enter")  // the street address needs 10 characters
+        .type("100 MAIN STREET").key("Enter").type("SPRINGFIELD OH 45501").key("Enter")
+        .type("0")  // a left margin of 0 is refused
+        .type("5").type("2").type("L").type("Y").type("Y").type("BAPTISM DAY").key("Enter").type("TALENT").key("Enter")
+        .type("N").type("Y").type("Y").type("Y").type("N").type("N").type("01").type("N")
+        .type("0000").type("1")  // the fourth zero is refused
+        .type("PASTOR").type("GIVING").type("LEDGER")
+        .type("n")  // not correct: round again with the values kept
+        .check([](const Screen& screen) {
+            EXPECT_EQ(screen.text_at(4, 31, 15), "100 MAIN STREET");  // shown first
+            EXPECT_EQ(screen.text_at(21, 25, 6), "______");          // passwords never shown
+        });
+    s.keys({"Enter", "Enter"}).type("7");     // street and city kept, a new left margin
+    for (int i = 0; i < 18; ++i) s.key("Enter");  // the rest kept
+    s.type("y").type("PASTOR").key("Enter");
+    Harness h(std::move(s));
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.console().beeps(), 3 + 2);  // three refusals and two "All information correct?" beeps
+    EXPECT_EQ(record(h, 31), "YY72LY");
+    EXPECT_EQ(record(h, 10), "  0001");
+    EXPECT_EQ(record(h, 15), "PASTOR");
+    EXPECT_EQ(record(h, 16), "LEDGER");
+}
+
+TEST(KirvStart, EscInTheFirstTimeFormSavesNothing) {
+    Harness h(std::move(Script{}.type("100 MAIN STREET").key("Enter").key("Esc")));
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_NE(record(h, 21).substr(0, 4), "KIRV");
+    EXPECT_EQ(h.bytes("SYSFL.DAT").find_first_not_of(std::string(" \0", 2)), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(h.file("ACCOUNTS.DAT")));
+}
+
+TEST(KirvStart, PersonsWithoutASystemFileAreNeverRunOver) {
+    Harness h;
+    testing_support::write_file_bytes(h.file("MASFL.DAT"), std::string(690, 'X'));
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_FALSE(std::filesystem::exists(h.file("SYSFL.DAT")));
+    EXPECT_NE(h.session().closing_message.find("SYSFL.DAT is missing or damaged"), std::string::npos);
+}
+
+TEST(KirvStart, LoginWritesTheLevelAndTheDateAndTheEndOfTheRunBlanksThem) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    h.keys(Script{}
+               .check([](const Screen& screen) {
+                   EXPECT_EQ(screen.text_at(13, 19, 20), "Kirvanta  (Ver. 5.0)");
+                   EXPECT_EQ(screen.at(13, 19).attr, 31);
+                   EXPECT_EQ(screen.text_at(22, 2, 22), "Enter password: ______");
+               })
+               .type("PASTOR")
+               .check([&](const Screen& screen) {
+                   EXPECT_EQ(record(h, 14), "1     ");
+                   EXPECT_EQ(screen.text_at(22, 1, 33), "Current date: 12/22/26 ? [Y/N]: Y");
+                   EXPECT_EQ(screen.cursor_col(), 33);
+               })
+               .key("Enter")
+               .check([&](const Screen&) {}));
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.block().today, "122226");
+    EXPECT_EQ(h.block().current_year, "2026");
+    for (int r : {1, 14, 27}) EXPECT_EQ(record(h, r), "      ") << r;
+    EXPECT_EQ(h.screen().at(1, 1).attr, 7);  // white on black
+}
+
+TEST(KirvStart, PasswordsAreComparedExactly) {
+    struct Case {
+        std::string typed;
+        std::string record_14;  // while the date is asked
+    } cases[] = {
+        {"GIVING", "3     "},
+        {"LEDGER", "4     "},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        kirv_scripts::install(h.folder());
+        h.keys(Script{}.type(c.typed).check([&](const Screen&) { EXPECT_EQ(record(h, 14), c.record_14) << c.typed; })
+                   .key("Enter"));
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_EQ(h.block().current_year, "2026");
+    }
+}
+
+TEST(KirvStart, FiveWrongPasswordsShowTheCapsLockMessage) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    Script s;
+    s.type("pastor");                               // lower case is wrong
+    s.key("Enter");                                 // empty is wrong
+    s.type("WRONG").key("Enter").type("NOPE").key("Enter").type("ab").key("Enter").type("c").key("Enter");
+    s.check([](const Screen& screen) {
+        EXPECT_EQ(screen.text_at(24, 12, 55), "-- CAPS LOCK key may be off ...  [ENTER] to continue --");
+        EXPECT_EQ(platform::foreground_of(screen.at(24, 45).attr), shared::ColourTable::installed_default()(1, 3));
+    });
+    s.type("x");
+    h.keys(s);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(record(h, 14), "      ");
+    EXPECT_EQ(h.console().beeps(), 2);  // Enter after "ab", and the fifth failure
+}
+
+TEST(KirvStart, EscAtThePasswordOrTheDateEndsTheRun) {
+    for (auto script : {Script{}.key("Esc"), Script{}.type("PASTOR").key("Esc")}) {
+        Harness h(script);
+        kirv_scripts::install(h.folder());
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_EQ(record(h, 1), "      ");
+    }
+}
+
+TEST(KirvStart, DateEntryRefusesImpossibleDates) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    set_record(h, 10, "  1990");  // not a leap year: February has 28 days
+    h.keys(Script{}
+               .type("PASTOR")
+               .type("n")
+               .key("Backspace")     // nothing typed yet: ignored
+               .type("13")           // month 13: the 3 is refused
+               .check([](const Screen& screen) { EXPECT_EQ(screen.text_at(22, 1, 28), "Enter current date: 1_/__/__"); })
+               .key("Backspace")
+               .type("02")
+               .type("30")           // 30 February: the 0 is refused
+               .key("Backspace")
+               .type("29")           // 29 February of 1990 is refused too
+               .type("8")
+               .type("a")            // not a digit
+               .type("90")
+               .check([](const Screen& screen) { EXPECT_EQ(screen.text_at(22, 1, 24), "Current date: 02/28/90 ?"); })
+               .key("Enter"));
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.console().beeps(), 4);
+    EXPECT_EQ(h.block().today, "022890");
+    EXPECT_EQ(h.block().month_days.substr(2, 2), "28");
+}
+
+TEST(KirvStart, DateEntryDayRulesAndLeapYears) {
+    struct Case {
+        std::string year;       // membership year, record 10
+        Script keys;            // typed after "N"
+        std::string today;      // the date taken
+        int beeps;
+        std::string february;   // month_days characters 3 and 4 afterwards
+    } cases[] = {
+        {"1992", Script{}.type("0230").key("Backspace").type("2992"), "022992", 1, "29"},  // 30 February
+        {"1992", Script{}.type("0100126"), "010126", 1, "29"},  // day 00 refused on the second 0
+        {"1992", Script{}.type("0229932"), "022992", 1, "29"},  // 29 February of a year not divisible by 4
+        {"1990", Script{}.type("123190"), "123190", 0, "28"},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        kirv_scripts::install(h.folder());
+        set_record(h, 10, "  " + c.year);
+        h.keys(Script{}.type("PASTOR").type("N")).keys(c.keys).keys(Script{}.key("Enter"));
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_EQ(h.block().today, c.today);
+        EXPECT_EQ(h.console().beeps(), c.beeps) << c.today;
+        EXPECT_EQ(h.block().month_days.substr(2, 2), c.february) << c.today;
+    }
+}
+
+TEST(KirvStart, AReturnFromAnotherProgramSkipsTitlePasswordAndDate) {
+    Harness h;  // no keys at all
+    kirv_scripts::install(h.folder());
+    set_record(h, 14, "1");
+    set_record(h, 1, "070426");
+    h.block().key_enter = 13;
+    h.block().return_program = "KIRV";
+    EXPECT_EQ(h.run("SORT"), 0);
+    EXPECT_EQ(h.block().today, "070426");
+    EXPECT_EQ(h.block().counter_5, 1);
+}
+
+TEST(KirvStart, AFreshStartLogsInWhateverRecord14Holds) {
+    Harness h(std::move(Script{}.type("PASTOR").key("Enter")));
+    kirv_scripts::install(h.folder());
+    set_record(h, 14, "1");  // left from a run that was switched off
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_TRUE(h.console().script_done());
+}
+
+TEST(KirvStart, ColourTableFromTheInstallationOrTheBuiltInDefault) {
+    {
+        Harness h(std::move(Script{}.key("Esc")));
+        kirv_scripts::install(h.folder());
+        std::filesystem::remove(h.file("lcolor.dat"));
+        h.run();
+        EXPECT_EQ(h.block().colours, shared::ColourTable::installed_default());
+    }
+    {
+        Harness h(std::move(Script{}.key("Esc")));
+        kirv_scripts::install(h.folder());
+        auto table = shared::ColourTable::installed_default();
+        table.set(1, 1, 14);
+        table.set(1, 2, 1);
+        table.set(5, 6, 13);
+        shared::save_colour_table(h.folder(), table);
+        EXPECT_EQ(h.bytes("lcolor.dat").size(), 100u);
+        EXPECT_EQ(h.bytes("lcolor.dat")[4 * 20 + 10], 13);
+        h.run();
+        EXPECT_EQ(h.block().colours, table);
+        EXPECT_EQ(h.block().colours.on(1, 1, 2), 30);
+    }
+}
