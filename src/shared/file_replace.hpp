@@ -1,0 +1,14 @@
+// Replacing a data file as a whole (a conversion, a sorted index): the new version is written
+// complete under a temporary name, synced, and renamed over the old file, which is never deleted
+// first. A cut at any moment leaves either the old file or the new one.
+#pragma once
+
+#include <filesystem>
+
+namespace shared {
+
+// Syncs `fresh` and renames it over `target` (then syncs the folder). Termination signals wait
+// until it is done. Throws RunError on failure; the old file then stays as it was.
+void replace_file(const std::filesystem::path& fresh, const std::filesystem::path& target);
+
+}  // namespace shared
