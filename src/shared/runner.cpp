@@ -33,6 +33,7 @@ int run_programs(Session& session, std::string_view first) {
         const ProgramEntry* program = find_program(session.programs, name);
         if (!program) return 1;
         ++session.programs_started;
+        session.current_program = program->name;
         try {
             program->main(session);
             return 0;

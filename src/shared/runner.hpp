@@ -42,6 +42,8 @@ struct Session {
 
     // How many programs this run has started; 1 while the first one runs.
     int programs_started = 0;
+    // The name of the program that runs now.
+    std::string current_program;
     // Screen images kept between programs under their names (menu.bin, spec.bin, help.bin).
     std::map<std::string, platform::ScreenImage> images;
     // A line to print on the normal terminal after the run (an error report).
