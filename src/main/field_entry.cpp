@@ -20,6 +20,7 @@ bool enter_accepted(const EntryField& f, const std::string& typed) {
 bool character_accepted(const EntryField& f, const std::string& typed, platform::Key key) {
     if (key.extended()) return false;
     const unsigned char c = key.ch;
+    if (f.name_characters) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (f.text) {
         if (c < 32 || c == 33 || c > 122) return false;
         return !(c == ' ' && !typed.empty() && typed.back() == ' ');

@@ -17,6 +17,7 @@ struct EntryField {
     bool text = true;      // false: digits only
     bool masked = false;   // typed characters show as blanks (passwords)
     bool wipe = false;     // the first typed character redraws the rest as underscores
+    bool name_characters = false;  // letters and digits only (a text that becomes part of file names)
 };
 
 struct EntryResult {

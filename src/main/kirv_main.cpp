@@ -1,7 +1,9 @@
 #include "main/kirv_main.hpp"
 
 #include "main/church_profile_form.hpp"
+#include "main/conversion.hpp"
 #include "main/kirv_run.hpp"
+#include "main/master_menu.hpp"
 #include "main/title_login.hpp"
 #include "platform/run_error.hpp"
 #include "shared/record_file.hpp"
@@ -147,6 +149,7 @@ void start_up(KirvRun& run) {
     read_counters(s, sys);
     s.block.current_year = blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
     run.position = read_menu_position(sys);
+    if (!convert_old_data(run)) end_of_run(s);
     read_codes_and_attendance(s);
 }
 
@@ -174,8 +177,7 @@ void run_kirv(shared::Session& s) {
     KirvRun run{s, Level::full, false, {}};
     try {
         start_up(run);
-        // The master menu opens here.
-        end_of_run(s);
+        master_menu(run);
     } catch (const platform::RunError& e) {
         report_run_error(s, e);
         end_of_run(s);

@@ -24,6 +24,8 @@ struct KirvRun {
     MenuPosition position;
 };
 
+inline constexpr int max_password_failures = 5;
+
 // The SYSFL.DAT record 14 text of a level, and the year record that goes with it.
 std::string level_mark(Level level);
 int year_record(Level level);

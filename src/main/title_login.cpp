@@ -20,7 +20,6 @@ namespace {
 
 constexpr platform::Attribute bright_white_on_blue = 31;
 constexpr int blue = 1;
-constexpr int max_password_failures = 5;
 
 // "K.I.R.V." in block letters, 29 columns by 4 rows ('#' full block, '^' upper half, '_' lower half).
 constexpr std::array<std::string_view, 4> title_letters = {
@@ -76,23 +75,34 @@ void show_title(KirvRun& run) {
     screen.write_cells(13, 19, "Kirvanta  (Ver. 5.0)", bright_white_on_blue);
 }
 
+bool password_matches(shared::Session& s, int record, std::string_view typed) {
+    if (typed.empty()) return false;
+    const std::string stored = shared::open_system_file(s.folder, s.block.data_prefix).read_record(record);
+    return !shared::is_blank(stored) && stored == shared::left_justified(typed, shared::system_record_length);
+}
+
 std::optional<Level> level_of_password(shared::Session& s, std::string_view typed) {
-    if (typed.empty()) return std::nullopt;
-    const std::string padded = shared::left_justified(typed, shared::system_record_length);
-    const auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
-    auto matches = [&](int record) {
-        const std::string stored = sys.read_record(record);
-        return !shared::is_blank(stored) && stored == padded;
-    };
-    if (matches(rec::master_password)) return Level::full;
-    if (matches(rec::contribution_password)) return Level::contributions;
-    if (matches(rec::accounting_password)) return Level::accounting;
+    if (password_matches(s, rec::master_password, typed)) return Level::full;
+    if (password_matches(s, rec::contribution_password, typed)) return Level::contributions;
+    if (password_matches(s, rec::accounting_password, typed)) return Level::accounting;
     return std::nullopt;
+}
+
+void caps_lock_message(shared::Session& s) {
+    auto& screen = s.screen();
+    s.console.beep();
+    screen.locate(24, 12);
+    screen.set_foreground(role_colour(s, scheme::menu, role::normal));
+    screen.print("-- CAPS LOCK key may be off ... ");
+    screen.set_foreground(role_colour(s, scheme::menu, role::highlight));
+    screen.print(" [ENTER] ");
+    screen.set_foreground(role_colour(s, scheme::menu, role::normal));
+    screen.print("to continue --");
+    s.console.read_key();
 }
 
 void login(KirvRun& run) {
     auto& s = run.s;
-    auto& screen = s.screen();
     const EntryField field{.row = 22, .col = 18, .maximum = 6, .minimum = 3, .text = true, .masked = true};
     for (int failures = 0;;) {
         shared::print_at(s, 22, 2, "Enter password: ______", role_colour(s, scheme::entry, role::normal), blue);
@@ -112,13 +122,7 @@ void login(KirvRun& run) {
             return;
         }
         if (failures < max_password_failures) continue;
-        s.console.beep();
-        shared::print_at(s, 24, 12, "-- CAPS LOCK key may be off ... ", role_colour(s, scheme::menu, role::normal), blue);
-        screen.set_foreground(role_colour(s, scheme::menu, role::highlight));
-        screen.print(" [ENTER] ");
-        screen.set_foreground(role_colour(s, scheme::menu, role::normal));
-        screen.print("to continue --");
-        s.console.read_key();
+        caps_lock_message(s);
         end_of_run(s);
     }
 }

@@ -15,6 +15,13 @@ void show_title(KirvRun& run);
 // password that is blank opens nothing, and an empty typed password is never taken.
 std::optional<Level> level_of_password(shared::Session& s, std::string_view typed);
 
+// Whether typed, padded to 6, equals the password stored in SYSFL.DAT record `record` (a blank
+// stored password matches nothing).
+bool password_matches(shared::Session& s, int record, std::string_view typed);
+
+// After the fifth wrong password: beep, the CAPS LOCK reminder on row 24, and a key.
+void caps_lock_message(shared::Session& s);
+
 // The password prompt of the title screen; after five failures the CAPS LOCK message ends the
 // run, and Esc ends it at once.
 void login(KirvRun& run);

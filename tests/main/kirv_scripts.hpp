@@ -11,6 +11,9 @@ namespace kirv_scripts {
 
 inline constexpr const char* master_password = "PASTOR";
 
+// From the master menu: Esc opens EXIT, Enter there ends the run.
+inline platform::Script exit_kirv() { return std::move(platform::Script{}.key("Esc").key("Enter")); }
+
 // Types a complete first-time church profile (without the final confirmation).
 inline platform::Script& type_first_profile(platform::Script& s) {
     s.type("100 MAIN STREET").key("Enter")

@@ -37,7 +37,7 @@ TEST(KirvStart, FirstTimeProfileSavesEveryRecordOfANewInstallation) {
         .key("Enter")                         // all correct
         .type(kirv_scripts::master_password)  // the title's password prompt
         .key("Enter");                        // the date is right
-    h.keys(s);
+    h.keys(s).keys(kirv_scripts::exit_kirv());
     EXPECT_EQ(h.run(), 0);
 
     struct Expect {
@@ -79,6 +79,7 @@ TEST(KirvStart, FirstTimeFieldRulesAndGoingRoundAgain) {
     for (int i = 0; i < 18; ++i) s.key("Enter");  // the rest kept
     s.type("y").type("PASTOR").key("Enter");
     Harness h(std::move(s));
+    h.keys(kirv_scripts::exit_kirv());
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(h.console().beeps(), 3 + 2);  // three refusals and two "All information correct?" beeps
     EXPECT_EQ(record(h, 31), "YY72LY");
@@ -118,8 +119,8 @@ TEST(KirvStart, LoginWritesTheLevelAndTheDateAndTheEndOfTheRunBlanksThem) {
                    EXPECT_EQ(screen.text_at(22, 1, 33), "Current date: 12/22/26 ? [Y/N]: Y");
                    EXPECT_EQ(screen.cursor_col(), 33);
                })
-               .key("Enter")
-               .check([&](const Screen&) {}));
+               .key("Enter"))
+        .keys(kirv_scripts::exit_kirv());
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(h.block().today, "122226");
     EXPECT_EQ(h.block().current_year, "2026");
@@ -139,7 +140,8 @@ TEST(KirvStart, PasswordsAreComparedExactly) {
         Harness h;
         kirv_scripts::install(h.folder());
         h.keys(Script{}.type(c.typed).check([&](const Screen&) { EXPECT_EQ(record(h, 14), c.record_14) << c.typed; })
-                   .key("Enter"));
+                   .key("Enter"))
+            .keys(kirv_scripts::exit_kirv());
         EXPECT_EQ(h.run(), 0);
         EXPECT_EQ(h.block().current_year, "2026");
     }
@@ -191,7 +193,8 @@ TEST(KirvStart, DateEntryRefusesImpossibleDates) {
                .type("a")            // not a digit
                .type("90")
                .check([](const Screen& screen) { EXPECT_EQ(screen.text_at(22, 1, 24), "Current date: 02/28/90 ?"); })
-               .key("Enter"));
+               .key("Enter"))
+        .keys(kirv_scripts::exit_kirv());
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(h.console().beeps(), 4);
     EXPECT_EQ(h.block().today, "022890");
@@ -215,7 +218,7 @@ TEST(KirvStart, DateEntryDayRulesAndLeapYears) {
         Harness h;
         kirv_scripts::install(h.folder());
         set_record(h, 10, "  " + c.year);
-        h.keys(Script{}.type("PASTOR").type("N")).keys(c.keys).keys(Script{}.key("Enter"));
+        h.keys(Script{}.type("PASTOR").type("N")).keys(c.keys).keys(Script{}.key("Enter")).keys(kirv_scripts::exit_kirv());
         EXPECT_EQ(h.run(), 0);
         EXPECT_EQ(h.block().today, c.today);
         EXPECT_EQ(h.console().beeps(), c.beeps) << c.today;
@@ -224,7 +227,7 @@ TEST(KirvStart, DateEntryDayRulesAndLeapYears) {
 }
 
 TEST(KirvStart, AReturnFromAnotherProgramSkipsTitlePasswordAndDate) {
-    Harness h;  // no keys at all
+    Harness h(kirv_scripts::exit_kirv());  // no title, password or date
     kirv_scripts::install(h.folder());
     set_record(h, 14, "1");
     set_record(h, 1, "070426");
@@ -237,6 +240,7 @@ TEST(KirvStart, AReturnFromAnotherProgramSkipsTitlePasswordAndDate) {
 
 TEST(KirvStart, AFreshStartLogsInWhateverRecord14Holds) {
     Harness h(std::move(Script{}.type("PASTOR").key("Enter")));
+    h.keys(kirv_scripts::exit_kirv());
     kirv_scripts::install(h.folder());
     set_record(h, 14, "1");  // left from a run that was switched off
     EXPECT_EQ(h.run(), 0);

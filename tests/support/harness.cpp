@@ -41,6 +41,20 @@ std::filesystem::path Harness::file(std::string_view name) const {
     return platform::resolve_file(folder_.path(), name);
 }
 
+namespace {
+void stop_here(shared::Session&) { shared::end_run(); }
+}  // namespace
+
+Harness& Harness::stub_programs(std::initializer_list<std::string_view> names) {
+    if (programs_.empty()) programs_.assign(session_.programs.begin(), session_.programs.end());
+    for (auto name : names) {
+        std::erase_if(programs_, [&](const shared::ProgramEntry& p) { return p.name == name; });
+        programs_.push_back({name, stop_here});
+    }
+    session_.programs = programs_;
+    return *this;
+}
+
 int Harness::run(std::string_view first) {
     try {
         return shared::run_programs(session_, first);

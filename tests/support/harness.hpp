@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
@@ -42,6 +43,10 @@ public:
         return *this;
     }
 
+    // Stands in for the named programs with one that ends the run at once, so that a test sees
+    // which program was started (session().current_program) and the block it was given.
+    Harness& stub_programs(std::initializer_list<std::string_view> names);
+
     // Runs programs from `first` until the run ends. A script that runs dry fails the test with
     // the screen it stopped on. Returns the runner's exit status (-1 when the script ran dry).
     int run(std::string_view first = "KIRV");
@@ -64,6 +69,7 @@ private:
     platform::HeadlessConsole console_;
     platform::Printer printer_;
     shared::Session session_;
+    std::vector<shared::ProgramEntry> programs_;
 };
 
 }  // namespace testing_support
