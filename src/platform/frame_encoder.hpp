@@ -2,6 +2,7 @@
 // cells that changed since the last frame, explicit colours always, CP437 shown as Unicode.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/screen.hpp"
@@ -20,10 +21,27 @@ public:
     static std::string enter_sequence();
     // Sent on every way out; CAN first so that a half-written sequence is abandoned.
     static std::string restore_sequence();
+    // The SGR sequence that selects a DOS attribute: ESC[0;fg;bg[;5]m.
+    static std::string attribute_sequence(Attribute attr);
 
 private:
+    // Where the terminal's cursor stands and which attribute it writes with, as far as known.
+    struct TerminalState {
+        int row = 0;  // 0: unknown
+        int col = 0;
+        std::optional<Attribute> attr;
+        bool cursor_shown = true;
+    };
+
+    void move_to(std::string& out, int row, int col);
+    void write_cell(std::string& out, int row, int col, Cell cell);
+    void write_run(std::string& out, const Screen& next, int row, int first, int last);
+    void redraw_all(std::string& out, const Screen& next);
+    void send_changed_runs(std::string& out, const Screen& next);
+
     bool valid_ = false;
     Screen shown_;
+    TerminalState term_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -27,13 +28,19 @@ public:
     std::optional<Key> next(Millis now);
     // When the pending partial input must be decided, if any is pending.
     std::optional<Millis> deadline() const;
+    // Forgets every decoded key and any partial input (keys typed while nothing may be read).
+    void discard();
 
 private:
-    void decode_available(Millis now, bool timed_out);
+    void settle_waiting_input(Millis now);
+    void decode_pending(Millis now);
+    std::optional<Key> decode_plain_byte(std::uint8_t byte, Millis now);
 
-    std::string pending_;
+    std::string pending_;  // the beginning of a key not yet complete
     Millis pending_since_{0};
     std::deque<Key> keys_;
+    bool after_cr_ = false;  // the last byte decoded was CR (a CR LF pair is one Enter)
+    Millis cr_time_{0};
 };
 
 }  // namespace platform

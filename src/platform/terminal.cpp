@@ -1,20 +1,247 @@
-// Placeholder until the terminal back end lands.
 #include "platform/terminal.hpp"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <system_error>
+
+#include "platform/frame_encoder.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/terminal_signals.hpp"
+#include "platform/tty_mode.hpp"
 
 namespace platform {
 
-struct TerminalConsole::State {};
+using Millis = std::chrono::milliseconds;
+
+struct TerminalConsole::State {
+    tty::TerminalFds fds;
+    termios raw{};
+    tty::TerminalSize size;
+    FrameEncoder encoder;
+    KeyDecoder decoder;
+    bool message_shown = false;  // the too-small line is what the terminal shows
+};
+
+namespace {
+
+Millis monotonic_now() {
+    return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+bool fits(tty::TerminalSize size) { return size.cols >= screen_cols && size.rows >= screen_rows; }
+
+// The restore string, prepared before anything can need it. The Linux console has no alternate
+// screen, so there the screen is cleared on the way out instead.
+std::string restore_bytes() {
+    std::string bytes = FrameEncoder::restore_sequence();
+    const char* term = std::getenv("TERM");
+    if (term && std::string_view(term).starts_with("linux")) bytes += "\x1b[H\x1b[2J";
+    return bytes;
+}
+
+// The too-small message on a cleared terminal, broken at blanks to the width it has.
+std::string too_small_frame(tty::TerminalSize size) {
+    std::string out = "\x1b[?25l" + FrameEncoder::attribute_sequence(make_attribute(7, 0)) + "\x1b[2J";
+    const std::string message = terminal_too_small_message(size.cols, size.rows);
+    std::string_view text_left = message;
+    const auto width = static_cast<std::size_t>(std::max(size.cols, 1));
+    for (int row = 1; !text_left.empty() && row <= size.rows; ++row) {
+        std::size_t cut = text_left.size();
+        if (cut > width) {
+            cut = text_left.rfind(' ', width);
+            if (cut == std::string_view::npos || cut == 0) cut = width;
+        }
+        out += "\x1b[" + std::to_string(row) + ";1H";
+        out += text_left.substr(0, cut);
+        text_left.remove_prefix(cut);
+        while (!text_left.empty() && text_left.front() == ' ') text_left.remove_prefix(1);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string terminal_too_small_message(int cols, int rows) {
+    return "kirv needs a terminal of at least " + std::to_string(screen_cols) + " x " + std::to_string(screen_rows) +
+           "; this one is " + std::to_string(cols) + " x " + std::to_string(rows);
+}
 
 TerminalConsole::TerminalConsole() = default;
-TerminalConsole::~TerminalConsole() = default;
-Key TerminalConsole::read_key() { throw NoTerminal(); }
-std::optional<Key> TerminalConsole::poll_key() { throw NoTerminal(); }
-void TerminalConsole::beep() {}
-void TerminalConsole::pause(std::chrono::milliseconds) {}
-void TerminalConsole::present() { throw NoTerminal(); }
-void TerminalConsole::restore() {}
+
+TerminalConsole::TerminalConsole(int terminal_fd) : given_fd_(terminal_fd) {}
+
+TerminalConsole::~TerminalConsole() { restore(); }
+
+TerminalConsole::State& TerminalConsole::take_over() {
+    if (state_) return *state_;
+    if (gone_) throw TerminalGone();
+    auto st = std::make_unique<State>();
+    if (given_fd_ >= 0) {
+        st->fds = tty::TerminalFds{given_fd_, given_fd_, false};
+    } else if (auto found = tty::find_terminal()) {
+        st->fds = *found;
+    } else {
+        throw NoTerminal();
+    }
+    termios saved{};
+    if (::tcgetattr(st->fds.in, &saved) != 0) {
+        tty::close_terminal(st->fds);
+        throw NoTerminal();
+    }
+    try {
+        // The way back is ready before the terminal is changed in any way.
+        terminal_signals::hold_terminal(st->fds.in, st->fds.out, saved, restore_bytes());
+    } catch (...) {
+        tty::close_terminal(st->fds);
+        throw;
+    }
+    try {
+        st->raw = tty::raw_mode_of(saved);
+        if (::tcsetattr(st->fds.in, TCSANOW, &st->raw) != 0) {
+            if (errno == EIO) throw TerminalGone();
+            throw std::system_error(errno, std::generic_category(), "raw mode of the terminal");
+        }
+        if (!tty::write_all(st->fds.out, FrameEncoder::enter_sequence())) throw TerminalGone();
+        st->size = tty::terminal_size(st->fds.out);
+    } catch (const TerminalGone&) {
+        gone_ = true;
+        terminal_signals::release_terminal();
+        tty::close_terminal(st->fds);
+        throw;
+    } catch (...) {
+        terminal_signals::release_terminal();
+        tty::close_terminal(st->fds);
+        throw;
+    }
+    state_ = std::move(st);
+    return *state_;
+}
+
+void TerminalConsole::restore() {
+    if (!state_) return;
+    terminal_signals::release_terminal();
+    tty::close_terminal(state_->fds);
+    state_.reset();
+}
+
+void TerminalConsole::terminal_gone() {
+    gone_ = true;
+    restore();
+    throw TerminalGone();
+}
+
+void TerminalConsole::answer_wake_signals() {
+    State& st = *state_;
+    terminal_signals::drain_wake();
+    const bool continued = terminal_signals::take_continued();
+    const bool resized = terminal_signals::take_resized();
+    if (continued) {
+        // While the program was stopped a shell may have set the terminal back to its own modes.
+        ::tcsetattr(st.fds.in, TCSANOW, &st.raw);
+        if (!tty::write_all(st.fds.out, FrameEncoder::enter_sequence())) terminal_gone();
+    }
+    if (continued || resized) {
+        st.size = tty::terminal_size(st.fds.out);
+        st.encoder.invalidate();
+        st.message_shown = false;
+    }
+}
+
+void TerminalConsole::draw() {
+    State& st = take_over();
+    answer_wake_signals();
+    if (!fits(st.size)) {
+        if (!st.message_shown) {
+            if (!tty::write_all(st.fds.out, too_small_frame(st.size))) terminal_gone();
+            st.message_shown = true;
+            st.encoder.invalidate();
+        }
+        return;
+    }
+    std::string frame = st.encoder.encode(screen());
+    if (bell_pending_) {
+        frame.insert(0, "\a");
+        bell_pending_ = false;
+    }
+    if (!frame.empty() && !tty::write_all(st.fds.out, frame)) terminal_gone();
+}
+
+void TerminalConsole::read_typed_bytes() {
+    State& st = *state_;
+    char buffer[256];
+    const ssize_t n = ::read(st.fds.in, buffer, sizeof buffer);
+    if (n > 0) {
+        st.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), monotonic_now());
+        if (!fits(st.size)) st.decoder.discard();  // nothing can be answered on the size message
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        terminal_gone();  // readable yet empty: the terminal hung up
+    }
+}
+
+void TerminalConsole::serve_terminal(std::optional<Millis> timeout, bool read_keys) {
+    State& st = *state_;
+    pollfd watched[2] = {
+        // Without read_keys the terminal is watched only for hang-up; typed keys stay queued.
+        {st.fds.in, static_cast<short>(read_keys ? POLLIN : 0), 0},
+        {terminal_signals::wake_fd(), POLLIN, 0},
+    };
+    const int wait_ms = timeout ? static_cast<int>(std::max<Millis::rep>(0, timeout->count())) : -1;
+    if (::poll(watched, 2, wait_ms) < 0) {
+        if (errno == EINTR) return;  // the wake pipe is readable now
+        throw std::system_error(errno, std::generic_category(), "waiting for the terminal");
+    }
+    if (watched[1].revents & POLLIN) draw();
+    if (watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) terminal_gone();
+    if (watched[0].revents & POLLIN) read_typed_bytes();
+}
+
+Key TerminalConsole::read_key() {
+    draw();
+    for (;;) {
+        State& st = *state_;
+        if (auto key = st.decoder.next(monotonic_now())) {
+            if (fits(st.size)) return *key;
+            st.decoder.discard();
+            continue;
+        }
+        std::optional<Millis> timeout;
+        if (auto deadline = st.decoder.deadline()) timeout = *deadline - monotonic_now();
+        serve_terminal(timeout, true);
+    }
+}
+
+std::optional<Key> TerminalConsole::poll_key() {
+    draw();
+    serve_terminal(Millis(0), true);
+    State& st = *state_;
+    if (!fits(st.size)) {
+        st.decoder.discard();
+        return std::nullopt;
+    }
+    return st.decoder.next(monotonic_now());
+}
+
+void TerminalConsole::pause(Millis time) {
+    draw();
+    const Millis end = monotonic_now() + time;
+    for (Millis left = time; left > Millis(0); left = end - monotonic_now()) serve_terminal(left, false);
+}
+
+void TerminalConsole::beep() {
+    if (!state_) {
+        bell_pending_ = true;  // rung with the first frame
+        return;
+    }
+    if (!tty::write_all(state_->fds.out, "\a")) terminal_gone();
+}
+
+void TerminalConsole::present() { draw(); }
+
 Date TerminalConsole::machine_date() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};

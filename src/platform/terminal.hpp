@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/console.hpp"
 
@@ -27,6 +28,8 @@ public:
     // Does not touch the terminal: it is taken over at the first frame, so a program that ends
     // before drawing anything leaves the terminal untouched.
     TerminalConsole();
+    // The same on an open terminal device (a pseudo-terminal in tests); the caller keeps it open.
+    explicit TerminalConsole(int terminal_fd);
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -38,12 +41,26 @@ public:
     void present() override;
     Date machine_date() override;
 
-    // Gives the terminal back as it was (idempotent).
+    // Gives the terminal back as it was (idempotent). A later frame takes it over again.
     void restore();
 
 private:
     struct State;
-    std::unique_ptr<State> state_;
+
+    State& take_over();
+    void draw();
+    void serve_terminal(std::optional<std::chrono::milliseconds> timeout, bool read_keys);
+    void answer_wake_signals();
+    void read_typed_bytes();
+    [[noreturn]] void terminal_gone();
+
+    std::unique_ptr<State> state_;  // present while the terminal is taken over
+    int given_fd_ = -1;
+    bool gone_ = false;
+    bool bell_pending_ = false;
 };
+
+// The line shown instead of the screen on a terminal smaller than 80 x 25.
+std::string terminal_too_small_message(int cols, int rows);
 
 }  // namespace platform
