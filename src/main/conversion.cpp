@@ -132,9 +132,9 @@ std::int64_t convert_person_file(shared::Session& s) {
     return count;
 }
 
+// An amount as text ("  1200.50"); anything that is not a number reads as 0.
 double amount_value(const std::string& text) {
-    std::string digits = shared::trim_field(text);
-    while (!digits.empty() && digits.front() == ' ') digits.erase(0, 1);
+    const std::string digits(text);
     return std::strtod(digits.c_str(), nullptr);
 }
 
@@ -278,7 +278,7 @@ Stage stage_a(shared::Session& s) {
     sys.write_left(rec::directory_settings, "YY11LY");
     sys.write_left(rec::data_version, "CONVRT");
     clear_band(s, 12, 14);
-    write_at(s, 13, 17, "Total records converted = " + shared::number_text(converted) + "...");
+    write_at(s, 13, 17, "Total records converted = " + shared::number_text(converted) + " ...");
     write_keys(s, s.screen().cursor_row(), s.screen().cursor_col(), {{"[SPACE] ", true}, {"to continue", false}});
     space_bar(s, false);
     clear_band(s, 10, 24);

@@ -1,0 +1,227 @@
+// Bringing data of older versions up to 5.0.
+#include <gtest/gtest.h>
+
+#include "kirv_scripts.hpp"
+#include "main/conversion.hpp"
+#include "shared/record_layout.hpp"
+#include "shared/text.hpp"
+#include "shared/system_file.hpp"
+#include "support/harness.hpp"
+
+using platform::Screen;
+using platform::Script;
+using testing_support::Harness;
+using testing_support::write_file_bytes;
+
+namespace {
+
+std::string record(const Harness& h, int n) {
+    return h.bytes("SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
+}
+
+// An old person record: bytes that show where each part goes, a title code and a school year.
+std::string old_person(char title, std::string school) {
+    std::string r;
+    for (int i = 0; i < 362; ++i) r += static_cast<char>('A' + i % 26);
+    r[9] = title;
+    r.replace(111, 2, school);
+    return r;
+}
+
+// A version 3 installation: two persons, two envelopes, and the contribution files.
+void old_installation(Harness& h, std::string version) {
+    auto sys = shared::open_system_file(h.folder());
+    sys.write_left(21, "KIRV");
+    sys.write_left(15, "PASTOR");
+    sys.write_right(10, "1990");
+    sys.write_right(3, "2");
+    sys.write_right(4, "2");
+    sys.write_right(5, "3");
+    sys.write_left(30, version);
+    sys.write_left(36, "old");
+    write_file_bytes(h.folder() / "masfl.dat", old_person('4', "05") + old_person('9', "00"));
+    std::string accounts = shared::left_justified("     3", 176);
+    accounts += shared::left_justified("100000CASH", 158) + "  1200.5" + "0123456789";
+    accounts += shared::left_justified("200000INCOME", 158) + "      25" + "ABCDEFGHIJ";
+    write_file_bytes(h.folder() / "ACCOUNTS.DAT", accounts);
+    std::string codes(53 * 255, ' ');
+    codes.replace(52 * 255, 20, " 1 2 3 4 5 6 7 8 9 1");
+    codes.replace(53 * 255, 4, "KIRV");
+    codes.resize(54 * 255, ' ');
+    write_file_bytes(h.folder() / "MAINTFL.DAT", codes);
+    write_file_bytes(h.folder() / "ENV.NDX", "0042" + std::string(23, 'x') + "0007" + std::string(23, 'y'));
+    write_file_bytes(h.folder() / "DEPSLIP.SPL", "    1AAAAAAAA" "BBBBBBBBBBBBB");
+    write_file_bytes(h.folder() / "MEMCON.DAT", std::string(90, ' ') + "    2" + std::string(90, 'g') + "  123");
+}
+
+Script login() { return std::move(Script{}.type(kirv_scripts::master_password).key("Enter")); }
+
+// Confirm the warning, establish the contribution password.
+Script confirm_with_password() { return std::move(Script{}.key("Enter").type("GIVING").type(" ")); }
+
+}  // namespace
+
+TEST(Conversion, APersonRecordInTheNewLayout) {
+    const std::string old = old_person('4', "05");
+    const std::string r = main_program::converted_person(old);
+    ASSERT_EQ(r.size(), 690u);
+    EXPECT_EQ(r.substr(0, 9), old.substr(0, 9));
+    EXPECT_EQ(r.substr(9, 4), "MRS ");
+    EXPECT_EQ(r.substr(13, 30), old.substr(10, 15) + std::string(15, ' '));
+    EXPECT_EQ(r.substr(43, 12), old.substr(25, 10) + "  ");
+    EXPECT_EQ(r.substr(55, 26), old.substr(35, 26));
+    EXPECT_EQ(r.substr(81, 25), std::string(25, ' '));
+    EXPECT_EQ(r.substr(106, 50), old.substr(61, 50));
+    EXPECT_EQ(r.substr(156, 2), "17");
+    EXPECT_EQ(r.substr(158, 68), old.substr(113, 68));
+    EXPECT_EQ(r.substr(226, 12), std::string(12, '0'));
+    EXPECT_EQ(r.substr(238, 107), std::string(107, ' '));
+    EXPECT_EQ(r.substr(345, 27), old.substr(181, 27));
+    EXPECT_EQ(r.substr(372, 12), std::string(12, '0'));
+    EXPECT_EQ(r.substr(384, 36), old.substr(208, 36));
+    EXPECT_EQ(r.substr(420, 36), std::string(36, '0'));
+    EXPECT_EQ(r.substr(456, 118), old.substr(244, 118));
+    EXPECT_EQ(r.substr(574, 116), std::string(114, ' ') + "10");
+
+    struct Case {
+        char title;
+        std::string school, new_title, new_school;
+    } cases[] = {{'1', "00", "MR  ", "00"}, {'2', "  ", "MISS", "  "}, {'7', "11", "HON ", "23"}, {'9', "01", "    ", "13"}};
+    for (const auto& c : cases) {
+        const std::string n = main_program::converted_person(old_person(c.title, c.school));
+        EXPECT_EQ(n.substr(9, 4), c.new_title) << c.title;
+        EXPECT_EQ(n.substr(156, 2), c.new_school) << c.school;
+    }
+}
+
+TEST(Conversion, DataOlderThan4RunsStagesAAndC) {
+    Harness h;
+    old_installation(h, "");
+    h.keys(login())
+        .keys(Script{}.check([](const Screen& s) {
+            EXPECT_EQ(s.text_at(12, 24, 32), "WARNING: You should have backups");
+            EXPECT_EQ(s.text_at(14, 10, 61), "This routine will convert from current version to version 5.0");
+            EXPECT_EQ(s.text_at(15, 21, 38), " [ENTER] to continue or [ESC] to abort");
+        }))
+        .keys(confirm_with_password())
+        .keys(Script{}.check([](const Screen& s) {
+            EXPECT_EQ(s.text_at(13, 17, 32), "Total records converted =  2 ...");
+            EXPECT_EQ(s.text_at(13, 49, 19), "[SPACE] to continue");
+        }))
+        .keys(Script{}.type("x").type(" "))
+        .keys(kirv_scripts::exit_kirv());
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_TRUE(h.console().script_done());
+
+    struct Expect {
+        int record;
+        std::string bytes;
+    } expected[] = {{30, "5.0   "}, {31, "YY11LY"}, {32, "YYYN  "}, {33, "GIVING"}, {22, "  1990"}, {23, "  1990"},
+                    {24, "0     "}, {34, "      "}, {36, "confir"}, {37, "mation"}, {38, "      "}};
+    for (const auto& e : expected) EXPECT_EQ(record(h, e.record), e.bytes) << "record " << e.record;
+
+    const std::string persons = h.bytes("MASFL.DAT");
+    ASSERT_EQ(persons.size(), 2u * 690);
+    EXPECT_EQ(persons.substr(9, 4), "MRS ");
+    EXPECT_EQ(persons.substr(690 + 9, 4), "    ");
+    EXPECT_EQ(persons.substr(156, 2), "17");
+    EXPECT_FALSE(std::filesystem::exists(h.folder() / "MASFL.NEW"));
+
+    const std::string accounts = h.bytes("ACCOUNTS.DAT");
+    ASSERT_EQ(accounts.size(), 3u * 267);
+    std::string monthly;
+    for (int m = 0; m < 12; ++m) monthly += "     100";
+    EXPECT_EQ(accounts.substr(267 + 158, 96 + 10 + 3), monthly + "0123456789M00");
+    EXPECT_EQ(accounts.substr(2 * 267 + 158, 8), "       2");
+    EXPECT_EQ(accounts.substr(264, 3), "M00");
+
+    const std::string codes = h.bytes("MAINTFL.DAT");
+    EXPECT_EQ(codes.substr(52 * 255, 255), std::string(255, ' '));
+    EXPECT_EQ(codes.substr(53 * 255, 22), " 1 2 3 4 5 6 7 8 9 100");
+    EXPECT_EQ(codes.substr(54 * 255, 4), "KIRV");
+
+    EXPECT_EQ(h.bytes("ENV.NDX"), "0042" + std::string(23, 'x') + "A" + std::string(21, '0') + "0007" +
+                                      std::string(23, 'y') + "A" + std::string(21, '0'));
+    EXPECT_EQ(h.bytes("ENVNY.NDX").substr(0, 49), "004200" + std::string(21, '0') + "A" + std::string(21, '0'));
+    EXPECT_EQ(h.bytes("DEPSLIP.SPL"), std::string("    1AAAAAAAA\0\0\x0f\x27", 17) + std::string("BBBBBBBBBBBBB\0\0\x0f\x27", 17));
+    const std::string members = h.bytes("MEMCON.DAT");
+    ASSERT_EQ(members.size(), 2u * 131);
+    EXPECT_EQ(members.substr(0, 131), std::string(126, ' ') + "    2");
+    EXPECT_EQ(members.substr(131, 21), std::string(15, 'g') + std::string(6, ' '));
+    EXPECT_EQ(h.bytes("attdefn.dat"), "worship        wworcommunion      ccomchurch school  schr");
+}
+
+TEST(Conversion, AConversionRunAgainChangesNothingMore) {
+    Harness first;
+    old_installation(first, "");
+    first.keys(login()).keys(confirm_with_password()).keys(Script{}.type(" ")).keys(kirv_scripts::exit_kirv());
+    ASSERT_EQ(first.run(), 0);
+    // Every file is converted; the version mark alone is lost, as by a cut just before it.
+    shared::open_system_file(first.folder()).write_left(30, "");
+    const std::string persons = first.bytes("MASFL.DAT"), accounts = first.bytes("ACCOUNTS.DAT"),
+                      envelopes = first.bytes("ENV.NDX"), years = first.bytes("ENVNY.NDX"),
+                      slips = first.bytes("DEPSLIP.SPL"), members = first.bytes("MEMCON.DAT"), codes = first.bytes("MAINTFL.DAT");
+    first.keys(login()).keys(confirm_with_password()).keys(Script{}.type(" ")).keys(kirv_scripts::exit_kirv());
+    ASSERT_EQ(first.run(), 0);
+    EXPECT_EQ(first.bytes("MASFL.DAT"), persons);
+    EXPECT_EQ(first.bytes("ACCOUNTS.DAT"), accounts);
+    EXPECT_EQ(first.bytes("ENV.NDX"), envelopes);
+    EXPECT_EQ(first.bytes("ENVNY.NDX"), years);
+    EXPECT_EQ(first.bytes("DEPSLIP.SPL"), slips);
+    EXPECT_EQ(first.bytes("MEMCON.DAT"), members);
+    EXPECT_EQ(first.bytes("MAINTFL.DAT"), codes);
+    EXPECT_EQ(record(first, 30), "5.0   ");
+}
+
+TEST(Conversion, HalfDoneDataRunStagesBAndC) {
+    Harness h;
+    old_installation(h, "CONVRT");
+    h.keys(login())
+        .keys(Script{}.check([](const Screen& s) {
+            EXPECT_EQ(s.text_at(13, 11, 59), "WARNING: This routine will convert all files to version 5.0");
+        }))
+        .keys(Script{}.key("Enter").key("Enter"))  // an empty password starts the stage again
+        .keys(confirm_with_password())
+        .keys(kirv_scripts::exit_kirv());
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_TRUE(h.console().script_done());
+    EXPECT_EQ(record(h, 30), "5.0   ");
+    EXPECT_EQ(record(h, 33), "GIVING");
+    EXPECT_EQ(h.bytes("masfl.dat").size(), 2u * 362);  // stage A is not run again
+    EXPECT_EQ(h.bytes("ENV.NDX").size(), 2u * 49);
+}
+
+TEST(Conversion, Version4RunsStageCWithoutAScreen) {
+    Harness h;
+    old_installation(h, "4.0");
+    h.keys(login()).keys(kirv_scripts::exit_kirv());
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(record(h, 30), "5.0   ");
+    EXPECT_EQ(record(h, 36) + record(h, 37), "confirmation");
+    EXPECT_EQ(h.bytes("ENV.NDX").size(), 2u * 27);
+}
+
+TEST(Conversion, EscAbandonsWithoutAVersionMark) {
+    for (auto abandon : {Script{}.key("Esc"), Script{}.key("Enter").key("Esc"), Script{}.key("Enter").type("GIVING").key("Esc")}) {
+        Harness h;
+        old_installation(h, "");
+        const std::string persons = h.bytes("masfl.dat");
+        h.keys(login()).keys(abandon);
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_TRUE(h.console().script_done());
+        EXPECT_EQ(record(h, 30), "      ");
+        EXPECT_TRUE(shared::is_blank(record(h, 33)));
+        EXPECT_EQ(h.bytes("masfl.dat"), persons);
+    }
+}
+
+TEST(Conversion, APersonFileOfNeitherLayoutIsLeftAlone) {
+    Harness h;
+    old_installation(h, "");
+    write_file_bytes(h.folder() / "masfl.dat", std::string(500, 'Z'));
+    h.keys(login()).keys(confirm_with_password());
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.bytes("masfl.dat"), std::string(500, 'Z'));
+    EXPECT_EQ(record(h, 30), "      ");
+    EXPECT_NE(h.session().closing_message.find("convert masfl.dat"), std::string::npos);
+}
