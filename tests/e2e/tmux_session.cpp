@@ -1,0 +1,219 @@
+#include "tmux_session.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+struct Finished {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs a program (found on PATH) without a shell and collects what it prints.
+Finished run_program(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    pid_t pid = 0;
+    const int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    Finished done;
+    if (failed) {
+        ::close(out[0]);
+        return done;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        done.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    ::waitpid(pid, &done.status, 0);
+    return done;
+}
+
+// A command line for sh that runs the words exactly as given.
+std::string shell_words(const std::vector<std::string>& words) {
+    std::string line = "exec";
+    for (const auto& w : words) {
+        line += " '";
+        for (char c : w) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        line += '\'';
+    }
+    return line;
+}
+
+std::string unique_socket_name() {
+    static std::atomic<int> sessions{0};
+    std::random_device random;
+    return "kirv-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++) + "-" +
+           std::to_string(random() % 1000000);
+}
+
+// The foreground process group of the terminal that process pid runs on (/proc/pid/stat).
+pid_t foreground_group_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto name_end = text.rfind(')');
+    if (name_end == std::string::npos) return -1;
+    std::istringstream fields(text.substr(name_end + 2));
+    std::string state;
+    long ppid = 0, pgrp = 0, session = 0, tty = 0, tpgid = -1;
+    fields >> state >> ppid >> pgrp >> session >> tty >> tpgid;
+    return static_cast<pid_t>(tpgid);
+}
+
+// Applies one SGR sequence's parameters ("93", "0;97;44") to a cell's colours.
+void apply_sgr(std::string_view params, PaneCell& pen) {
+    std::vector<int> codes;
+    std::istringstream in{std::string(params)};
+    for (std::string part; std::getline(in, part, ';');) codes.push_back(part.empty() ? 0 : std::stoi(part));
+    if (codes.empty()) codes.push_back(0);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const int c = codes[i];
+        if (c == 0) pen = PaneCell{};
+        else if (c == 5) pen.blink = true;
+        else if (c == 25) pen.blink = false;
+        else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) pen.fg = c;
+        else if (c == 39) pen.fg = 0;
+        else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) pen.bg = c;
+        else if (c == 49) pen.bg = 0;
+        else if ((c == 38 || c == 48) && i + 1 < codes.size()) i += codes[i + 1] == 5 ? 2 : 4;  // 256 or RGB colour
+    }
+}
+
+}  // namespace
+
+bool TmuxSession::available() {
+    static const bool found = run_program({"tmux", "-V"}).status == 0;
+    return found;
+}
+
+TmuxSession::TmuxSession(TmuxOptions options) : socket_(unique_socket_name()) {
+    std::vector<std::string> args = {
+        "set-option", "-g", "remain-on-exit", "on", ";",   //
+        "set-option", "-g", "status", "off", ";",          // every row is the program's
+        "new-session", "-d", "-s", "main", "-x", std::to_string(options.cols), "-y", std::to_string(options.rows),
+        "-c", options.folder.string()};
+    for (const auto& [name, value] : options.environment) {
+        args.push_back("-e");
+        args.push_back(name + "=" + value);
+    }
+    args.push_back(shell_words(options.command));
+    tmux(std::move(args));
+}
+
+TmuxSession::~TmuxSession() { run_program({"tmux", "-L", socket_, "kill-server"}); }
+
+std::string TmuxSession::tmux(std::vector<std::string> args) {
+    args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+    Finished done = run_program(args);
+    if (done.status != 0) {
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        throw std::runtime_error("tmux failed: " + line + "\n" + done.output);
+    }
+    return done.output;
+}
+
+void TmuxSession::send_text(std::string_view text) { tmux({"send-keys", "-t", "main", "-l", "--", std::string(text)}); }
+
+void TmuxSession::send_key(std::string_view name) { tmux({"send-keys", "-t", "main", std::string(name)}); }
+
+std::string TmuxSession::capture() { return tmux({"capture-pane", "-p", "-t", "main"}); }
+
+std::string TmuxSession::capture_with_attributes() { return tmux({"capture-pane", "-p", "-e", "-t", "main"}); }
+
+std::vector<std::vector<PaneCell>> TmuxSession::capture_cells() {
+    // tmux writes only the changes of colour from one cell to the next, across line ends too.
+    const std::string text = capture_with_attributes();
+    std::vector<std::vector<PaneCell>> rows(1);
+    PaneCell pen;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
+            const std::size_t end = text.find_first_of("ABCDEFGHJKSTfmhlnsu", i + 2);
+            if (end == std::string::npos) break;
+            if (text[end] == 'm') apply_sgr(std::string_view(text).substr(i + 2, end - i - 2), pen);
+            i = end + 1;
+        } else if (b == '\n') {
+            rows.emplace_back();
+            ++i;
+        } else {
+            const std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            PaneCell cell = pen;
+            cell.text = text.substr(i, length);
+            rows.back().push_back(cell);
+            i += length;
+        }
+    }
+    if (rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+std::string TmuxSession::format(std::string_view format) {
+    std::string value = tmux({"display-message", "-p", "-t", "main", std::string(format)});
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+}
+
+::testing::AssertionResult TmuxSession::wait_for(std::string_view text, std::chrono::milliseconds timeout) {
+    const auto give_up = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const std::string pane = capture();
+        if (pane.find(text) != std::string::npos) return ::testing::AssertionSuccess();
+        if (std::chrono::steady_clock::now() >= give_up)
+            return ::testing::AssertionFailure() << "\"" << text << "\" did not show; the pane was:\n" << pane;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+::testing::AssertionResult TmuxSession::wait_for_format(std::string_view format_text, std::string_view value,
+                                                        std::chrono::milliseconds timeout) {
+    const auto give_up = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const std::string now = format(format_text);
+        if (now == value) return ::testing::AssertionSuccess();
+        if (std::chrono::steady_clock::now() >= give_up)
+            return ::testing::AssertionFailure() << format_text << " stayed " << now << "; the pane was:\n" << capture();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void TmuxSession::resize(int cols, int rows) {
+    tmux({"resize-window", "-t", "main", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::signal_foreground(int signal) {
+    const pid_t shell = static_cast<pid_t>(std::stol(format("#{pane_pid}")));
+    const pid_t group = foreground_group_of(shell);
+    if (group <= 0 || ::kill(-group, signal) != 0) throw std::runtime_error("no foreground process to signal");
+}
+
+}  // namespace testing_support
