@@ -129,6 +129,8 @@ TEST_F(TerminalThroughTmux, TheTerminalIsBackInNormalModeOnEveryWayOut) {
     for (const auto& row : rows) {
         TmuxOptions bash;
         bash.command = {"bash", "--norc", "--noprofile", "-i"};
+        bash.folder = std::filesystem::canonical(std::filesystem::temp_directory_path());
+        bash.environment = {{"KIRV_E2E", "shell"}};
         TmuxSession shell(bash);
         shell.send_text(std::string("'") + KIRV_TERMINAL_PROBE + "'");
         shell.send_key("Enter");
@@ -137,9 +139,9 @@ TEST_F(TerminalThroughTmux, TheTerminalIsBackInNormalModeOnEveryWayOut) {
         if (row.signal) shell.signal_foreground(row.signal);
         else shell.send_text("q");
         ASSERT_TRUE(shell.wait_for_format("#{alternate_on}", "0")) << row.way_out;
-        shell.send_text("stty -a; echo END-$((6*7))");
+        shell.send_text("stty -a; echo END-$((6*7)) $KIRV_E2E $(pwd)");
         shell.send_key("Enter");
-        ASSERT_TRUE(shell.wait_for("END-42")) << row.way_out;
+        ASSERT_TRUE(shell.wait_for("END-42 shell " + bash.folder.string())) << row.way_out;
         // What stty printed: between the command line and the end mark.
         const std::string pane = shell.capture();
         const auto command_line = pane.rfind("END-$((6*7))");  // not shown when echo is off

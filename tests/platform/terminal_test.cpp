@@ -191,6 +191,29 @@ TEST(TerminalConsole, ASmallTerminalShowsWhatItNeedsUntilItIsLargeEnough) {
     EXPECT_EQ(console.read_key(), char_key('y'));
 }
 
+TEST(TerminalConsole, AContinuedProgramTakesTheTerminalBackAndRedraws) {
+    Pty pty;
+    TerminalConsole console(pty.slave());
+    console.beep();  // before the first frame: rung with it
+    console.screen().write_cells(1, 1, "MENU", 7);
+    console.present();
+    EXPECT_EQ(count(pty.output(), "\a"), 1u);
+
+    // Stopped and continued: a shell in between set its own modes and its own screen.
+    termios shell_modes = pty.modes();
+    shell_modes.c_lflag |= ICANON | ECHO | ISIG;
+    ::tcsetattr(pty.slave(), TCSANOW, &shell_modes);
+    std::raise(SIGCONT);
+    EXPECT_EQ(console.poll_key(), std::nullopt);
+    EXPECT_FALSE(pty.modes().c_lflag & (ICANON | ECHO | ISIG));
+    const std::string redrawn = pty.output();
+    EXPECT_NE(redrawn.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(redrawn.find("MENU"), std::string::npos);
+
+    console.beep();
+    EXPECT_EQ(pty.output(), "\a");
+}
+
 TEST(TerminalConsole, AClosedTerminalEndsTheRun) {
     Pty pty;
     TerminalConsole console(pty.slave());
