@@ -21,15 +21,20 @@ namespace {
 constexpr platform::Attribute bright_white_on_blue = 31;
 constexpr int blue = 1;
 
-// "K.I.R.V." in block letters, 29 columns by 4 rows ('#' full block, '^' upper half, '_' lower half).
-constexpr std::array<std::string_view, 4> title_letters = {
-    "#  #     ^#^     #^^_    #   #  ",
-    "#_^      #      #__^    #   #  ",
-    "#^_      #      #^_     ^_ _^  ",
-    "#  #  _ _#_  _  #  ^ _   ^#^  _",
-};
+// "K.I.R.V." in block letters, 4 rows high ('#' full block, '^' upper half, '_' lower half).
+constexpr std::array<std::array<std::string_view, 4>, 4> title_letters = {{
+    {"#  #", "#_^ ", "#^_ ", "#  #"},            // K
+    {"^#^", " # ", " # ", "_#_"},                // I
+    {"#^^_", "#__^", "#^_ ", "#  #"},            // R
+    {"#   #", "#   #", " # # ", "  #  "},        // V
+}};
+constexpr std::array<std::string_view, 4> title_dot = {" ", " ", " ", "_"};
 
-std::string block_letter_row(std::string_view pattern) {
+// Row r of the block letters: each letter followed by its dot.
+std::string block_letter_row(int r) {
+    std::string pattern;
+    for (const auto& letter : title_letters)
+        pattern += std::string(letter[static_cast<std::size_t>(r)]) + " " + std::string(title_dot[static_cast<std::size_t>(r)]) + " ";
     std::string row;
     for (char c : pattern) row += c == '#' ? '\xDB' : c == '^' ? '\xDF' : c == '_' ? '\xDC' : ' ';
     return row;
@@ -63,8 +68,7 @@ void show_title(KirvRun& run) {
     shared::clear_rows(s, 1, 25, role_colour(s, scheme::entry, role::normal), blue);
     constexpr int left = 26, width = 30, height = 4, steps = 8;
     for (int r = 0; r < height; ++r)
-        screen.write_cells(1 + r, left, shared::left_justified(block_letter_row(title_letters[r]), width),
-                           bright_white_on_blue);
+        screen.write_cells(1 + r, left, shared::left_justified(block_letter_row(r), width), bright_white_on_blue);
     for (int step = 1; step <= steps; ++step) {
         for (int r = height; r >= 1; --r)
             screen.write_cells(step + r, left, screen.text_at(step + r - 1, left, width), bright_white_on_blue);

@@ -1,0 +1,91 @@
+// The real kirv in a real terminal: a new installation's first start, the login, the master
+// menu and the special functions, typed through tmux.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "installation.hpp"
+#include "platform/file_names.hpp"
+#include "support/harness.hpp"
+#include "tmux_session.hpp"
+
+using testing_support::TmuxSession;
+
+namespace {
+
+std::string bytes_of(const std::filesystem::path& file) {
+    return testing_support::read_file_bytes(platform::resolve_file(file.parent_path(), file.filename().string()));
+}
+
+std::string system_record(const std::filesystem::path& folder, int n) {
+    return bytes_of(folder / "SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
+}
+
+}  // namespace
+
+TEST(KirvThroughTmux, NewInstallationLoginMenuAndAttendanceKinds) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    testing_support::TempFolder folder;
+    tools::install_church(folder.path(), "FIRST CHURCH OF SPRINGFIELD");
+    TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
+
+    ASSERT_TRUE(kirv.wait_for("CHURCH PROFILE"));
+    ASSERT_TRUE(kirv.wait_for("FIRST CHURCH OF SPRINGFIELD"));
+    kirv.send_text("100 MAIN STREET");
+    kirv.send_key("Enter");
+    kirv.send_text("SPRINGFIELD OH 45501");
+    kirv.send_key("Enter");
+    kirv.send_text("52LYY");
+    kirv.send_text("BAPTISM DAY");
+    kirv.send_key("Enter");
+    kirv.send_text("TALENT");
+    kirv.send_key("Enter");
+    kirv.send_text("NYYYNN01N2026PASTORGIVINGLEDGER");
+    ASSERT_TRUE(kirv.wait_for("All information correct? [Y/N]: Y"));
+    kirv.send_key("Enter");
+
+    ASSERT_TRUE(kirv.wait_for("Enter password:"));
+    ASSERT_TRUE(kirv.wait_for("Kirvanta  (Ver. 5.0)"));
+    kirv.send_text("PASTOR");
+    ASSERT_TRUE(kirv.wait_for("Current date:"));
+    kirv.send_key("Enter");
+
+    ASSERT_TRUE(kirv.wait_for("MEMBERSHIP    ATTENDANCE    CONTRIBUTIONS"));
+    ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
+    EXPECT_EQ(system_record(folder.path(), 14), "1     ");
+    kirv.send_text("6");
+    ASSERT_TRUE(kirv.wait_for("Special functions"));
+    kirv.send_text("3");
+    ASSERT_TRUE(kirv.wait_for("Attendance identification"));
+    kirv.send_text("worship");
+    kirv.send_key("Enter");
+    kirv.send_text("w");
+    kirv.send_text("wor");
+    for (int i = 0; i < 6; ++i) kirv.send_key("Enter");  // the other two kinds as they are
+    ASSERT_TRUE(kirv.wait_for("DEFINE attendance"));
+    kirv.send_key("Escape");
+    kirv.send_key("Right");
+    ASSERT_TRUE(kirv.wait_for("ENTER worship"));
+    kirv.send_key("Escape");
+    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
+    kirv.send_key("Enter");
+    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+
+    EXPECT_EQ(kirv.format("#{alternate_on}"), "0");
+    EXPECT_EQ(system_record(folder.path(), 21), "KIRV  ");
+    EXPECT_EQ(system_record(folder.path(), 15), "PASTOR");
+    for (int r : {1, 14, 27}) EXPECT_EQ(system_record(folder.path(), r), "      ") << r;
+    EXPECT_EQ(bytes_of(folder.path() / "attdefn.dat").substr(0, 19), "worship        wWOR");
+}
+
+TEST(KirvThroughTmux, AJobProgramStartedOnItsOwnPrintsNothing) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    testing_support::TempFolder folder;
+    TmuxSession krvinp({.command = {KRVINP_LINK}, .folder = folder.path(), .environment = {}});
+    ASSERT_TRUE(krvinp.wait_for_format("#{pane_dead}", "1"));
+    EXPECT_EQ(krvinp.format("#{pane_dead_status}"), "0");
+    const std::string pane = krvinp.capture();
+    EXPECT_EQ(pane.substr(0, pane.find("Pane is dead")).find_first_not_of(" \n"), std::string::npos) << pane;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
