@@ -9,12 +9,9 @@
 using platform::Screen;
 using platform::Script;
 using testing_support::Harness;
+using namespace kirv_scripts;
 
 namespace {
-
-std::string record(const Harness& h, int n) {
-    return h.bytes("SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
-}
 
 void change_form(Harness& h) {
     h.block().colours = shared::ColourTable::installed_default();

@@ -11,13 +11,10 @@
 using platform::Screen;
 using platform::Script;
 using testing_support::Harness;
+using namespace kirv_scripts;
 using testing_support::write_file_bytes;
 
 namespace {
-
-std::string record(const Harness& h, int n) {
-    return h.bytes("SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
-}
 
 // An old person record: bytes that show where each part goes, a title code and a school year.
 std::string old_person(char title, std::string school) {

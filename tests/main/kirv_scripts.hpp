@@ -6,6 +6,8 @@
 #include "main/church_profile.hpp"
 #include "platform/headless.hpp"
 #include "shared/church_file.hpp"
+#include "shared/system_file.hpp"
+#include "support/harness.hpp"
 
 namespace kirv_scripts {
 
@@ -60,5 +62,28 @@ inline void install(const std::filesystem::path& folder) {
     shared::write_church_name(folder, "FIRST CHURCH OF SPRINGFIELD");
     main_program::save_first_profile(folder, typed_profile());
 }
+
+// SYSFL.DAT record n as the file holds it.
+inline std::string record(const testing_support::Harness& h, int n) {
+    return h.bytes("SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
+}
+
+inline void set_record(testing_support::Harness& h, int n, std::string_view text) {
+    shared::open_system_file(h.folder()).write_left(n, text);
+}
+
+// Runs KIRV as on the way back from a job program, logged in with full access, with the menu
+// position of record 27 given.
+inline int returning(testing_support::Harness& h, std::string_view menu_position) {
+    set_record(h, 14, "1");
+    set_record(h, 1, "122226");
+    set_record(h, 27, menu_position);
+    h.block().key_enter = 13;
+    h.block().return_program = "KIRV";
+    return h.run("SORT");
+}
+
+// Whether the menu highlight (bright white on red) stands at (row, col).
+inline bool highlighted(const platform::Screen& s, int row, int col) { return s.at(row, col).attr == 79; }
 
 }  // namespace kirv_scripts

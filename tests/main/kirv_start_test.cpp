@@ -10,16 +10,9 @@
 using platform::Screen;
 using platform::Script;
 using testing_support::Harness;
+using namespace kirv_scripts;
 
 namespace {
-
-std::string record(const Harness& h, int n) {
-    return h.bytes("SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
-}
-
-void set_record(Harness& h, int n, std::string_view text) {
-    shared::open_system_file(h.folder()).write_left(n, text);
-}
 
 }  // namespace
 

@@ -8,14 +8,9 @@
 using platform::Screen;
 using platform::Script;
 using testing_support::Harness;
+using namespace kirv_scripts;
 
 namespace {
-
-std::string record(const Harness& h, int n) {
-    return h.bytes("SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
-}
-
-void set_record(Harness& h, int n, std::string_view text) { shared::open_system_file(h.folder()).write_left(n, text); }
 
 // An installed church, logged in with the master password and the date taken.
 void logged_in(Harness& h) {
@@ -23,21 +18,7 @@ void logged_in(Harness& h) {
     h.keys(Script{}.type(kirv_scripts::master_password).key("Enter"));
 }
 
-// Coming back to KIRV from a job program, logged in with full access.
-int returning(Harness& h, std::string_view menu_position) {
-    set_record(h, 14, "1");
-    set_record(h, 1, "122226");
-    set_record(h, 27, menu_position);
-    h.block().key_enter = 13;
-    h.block().return_program = "KIRV";
-    return h.run("SORT");
-}
-
 void no_attendance_kinds(Harness& h) { testing_support::write_file_bytes(h.file("attdefn.dat"), std::string(57, ' ')); }
-
-const Script exit_kirv = std::move(Script{}.key("Esc").key("Enter"));
-
-bool highlighted(const Screen& s, int row, int col) { return s.at(row, col).attr == 79; }
 
 }  // namespace
 
@@ -68,7 +49,7 @@ TEST(MasterMenu, TheScreenAndTheMembershipList) {
         EXPECT_EQ(s.at(6, 38).attr, 7);
         EXPECT_EQ(s.at(12, 3).attr, 7);
     }));
-    h.keys(exit_kirv);
+    h.keys(exit_kirv());
     EXPECT_EQ(h.run(), 0);
     EXPECT_TRUE(h.console().script_done());
     EXPECT_TRUE(h.session().images.empty());  // no scratch image is left
@@ -96,7 +77,7 @@ TEST(MasterMenu, ArrowsPassOverAttendanceWithoutKinds) {
                .check([](const Screen& s) { EXPECT_TRUE(highlighted(s, 2, 64)); })
                .key("Right")
                .check([](const Screen& s) { EXPECT_TRUE(highlighted(s, 2, 3)); }));
-    h.keys(exit_kirv);
+    h.keys(exit_kirv());
     EXPECT_EQ(h.run(), 0);
     EXPECT_TRUE(h.console().script_done());
 }
@@ -150,7 +131,7 @@ TEST(MasterMenu, ContributionsAndMembershipAskForTheirPasswords) {
                    EXPECT_EQ(s.text_at(9, 20, 19), " Special functions ");
                })
                .key("Esc"));
-    h.keys(exit_kirv);
+    h.keys(exit_kirv());
     EXPECT_EQ(h.run(), 0);
     EXPECT_TRUE(h.console().script_done());
 }
@@ -195,7 +176,7 @@ TEST(MasterMenu, AReturnOpensTheRememberedModuleAndItem) {
             EXPECT_TRUE(highlighted(s, c.row, c.col)) << c.position;
             EXPECT_TRUE(highlighted(s, c.item_row, c.item_col)) << c.position;
         }));
-        h.keys(exit_kirv);
+        h.keys(exit_kirv());
         EXPECT_EQ(returning(h, c.position), 0);
         EXPECT_TRUE(h.console().script_done()) << c.position;
     }
@@ -206,6 +187,6 @@ TEST(MasterMenu, AttendanceRememberedWithoutKindsOpensMembership) {
     kirv_scripts::install(h.folder());
     no_attendance_kinds(h);
     h.keys(Script{}.check([](const Screen& s) { EXPECT_TRUE(highlighted(s, 5, 4)); }));
-    h.keys(exit_kirv);
+    h.keys(exit_kirv());
     EXPECT_EQ(returning(h, "23"), 0);
 }

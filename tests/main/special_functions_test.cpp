@@ -10,25 +10,9 @@
 using platform::Screen;
 using platform::Script;
 using testing_support::Harness;
+using namespace kirv_scripts;
 
 namespace {
-
-std::string record(const Harness& h, int n) {
-    return h.bytes("SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
-}
-
-void set_record(Harness& h, int n, std::string_view text) { shared::open_system_file(h.folder()).write_left(n, text); }
-
-int returning(Harness& h, std::string_view menu_position) {
-    set_record(h, 14, "1");
-    set_record(h, 1, "122226");
-    set_record(h, 27, menu_position);
-    h.block().key_enter = 13;
-    h.block().return_program = "KIRV";
-    return h.run("SORT");
-}
-
-bool highlighted(const Screen& s, int row, int col) { return s.at(row, col).attr == 79; }
 
 // Logged in, with the special-functions list open.
 void in_special_functions(Harness& h) {
