@@ -1,0 +1,173 @@
+#include "shared/person_files.hpp"
+
+#include "shared/format_limits.hpp"
+#include "shared/text.hpp"
+
+namespace shared {
+
+PersonFiles open_person_files(const std::filesystem::path& folder, std::string_view program_prefix) {
+    const std::string p(program_prefix);
+    return PersonFiles{open_record_file(folder, p + person_file_name, person_record_length),
+                       open_record_file(folder, p + potential_file_name, potential_record_length)};
+}
+
+std::optional<PersonRecord> PersonReader::read(const PersonPlace& place) {
+    if (file_records_ < 0) file_records_ = masfl_.record_count();
+    const long p1 = place.page1_record;
+    if (p1 < 1 || p1 > file_records_) return std::nullopt;
+    if (first_ == 0 || p1 < first_ || p1 + 1 >= first_ + held_) {
+        first_ = p1;
+        held_ = std::max(window_, 2L);
+        buffer_ = masfl_.read_block(first_, held_);
+    }
+    const auto at = [&](long record) {
+        return as_text_record(buffer_.substr(static_cast<std::size_t>(record - first_) * person_record_length,
+                                             person_record_length),
+                              person_record_length);
+    };
+    return PersonRecord{at(p1), at(p1 + 1)};
+}
+
+std::optional<PersonRecord> read_person(const RecordFile& masfl, const PersonPlace& place) {
+    if (place.page1_record < 1 || place.page1_record > masfl.record_count()) return std::nullopt;
+    const std::string both = masfl.read_block(place.page1_record, 2);
+    return PersonRecord{as_text_record(both.substr(0, person_record_length), person_record_length),
+                        as_text_record(both.substr(person_record_length), person_record_length)};
+}
+
+void write_person(RecordFile& masfl, const PersonPlace& place, const PersonRecord& person) {
+    masfl.write_block(place.page1_record, left_justified(person.page1, person_record_length) +
+                                              left_justified(person.page2, person_record_length));
+}
+
+void for_each_person(const RecordFile& mas, const RecordFile& masfl, long person_count,
+                     const std::function<void(const PersonPlace&, const PersonRecord&)>& visit) {
+    const auto entries = read_master_index(mas, person_count);
+    PersonReader reader(masfl);
+    for (long n = 1; n <= static_cast<long>(entries.size()); ++n) {
+        const auto place = place_from_entry(entries[static_cast<std::size_t>(n - 1)], n, person_count);
+        if (!place) continue;
+        const auto person = reader.read(*place);
+        if (person) visit(*place, *person);
+    }
+}
+
+long find_relative(const IndexFiles& index, const RecordFile& masfl, long person_count, int i,
+                   const FamilyName& name) {
+    const std::string key = make_name_key(name.last_name, name.first_name, name.middle_initial);
+    const std::size_t last_width = i == relation::spouse ? 30 : 15;
+    for (const NameHit& hit : entries_with_key(index.nam, person_count, key)) {
+        const auto place = locate_person(index.mas, person_count, hit.person);
+        if (!place) continue;
+        const auto person = read_person(masfl, *place);
+        if (!person) continue;
+        if (get(person->page1, page1::first_name) == left_justified(name.first_name, 12) &&
+            get(person->page1, page1::middle_initial) == left_justified(name.middle_initial, 1) &&
+            get(person->page1, page1::last_name).substr(0, last_width) == left_justified(name.last_name, last_width))
+            return hit.person;
+    }
+    return 0;
+}
+
+void link_relative(RecordFile& masfl, const IndexFiles& index, long person_count, std::string& page2_of_n, long n,
+                   char sex_of_n, int i, long m) {
+    const auto place = locate_person(index.mas, person_count, m);
+    if (!place || m == n) return;
+    auto relative = read_person(masfl, *place);
+    if (!relative) return;
+    set_family_link(page2_of_n, i, m);
+    if (set_link_back(relative->page2, i, n, sex_of_n)) masfl.write(place->page2_record, relative->page2);
+}
+
+void write_counters(SystemFile& sys, const CommonBlock& block) {
+    sys.write_right(sysrec::person_count, number_text(block.person_count));
+    sys.write_right(sysrec::envelope_count, number_text(block.envelope_count));
+    sys.write_right(sysrec::next_person_slot, number_text(block.counter_5));
+    sys.write_right(sysrec::next_potential, number_text(block.counter_6));
+    sys.write_right(sysrec::next_shut_in_visit, number_text(block.counter_7));
+}
+
+SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
+                            CommonBlock& block, NewPerson person) {
+    const long n = block.person_count + 1;
+    const long s = block.counter_5 > 0 ? block.counter_5 : 1;
+    const bool potential = get(person.record.page1, page1::status) == "P";
+    const bool shut_in = get(person.record.page1, page1::shut_in) == "Y";
+    const long potential_record = block.counter_6 > 0 ? block.counter_6 : 1;
+    const long shut_in_record = block.counter_7 > 0 ? block.counter_7 : 1;
+    check_room_for_person(n, s);
+    if (potential) check_room_for_potential_record(potential_record);
+    if (shut_in) check_room_for_shut_in_record(shut_in_record);
+
+    const std::string number = record_number_text(n);
+    PersonRecord& record = person.record;
+    record.page1 = left_justified(record.page1, person_record_length);
+    record.page2 = left_justified(record.page2, person_record_length);
+    set(record.page1, page1::record_number, number);
+    set(record.page2, page2::record_number, number);
+    set(record.page2, page2::family_links, std::string(65, '0'));
+
+    // Everything beyond the counts first: a save cut short leaves records that the next save
+    // writes over.
+    PersonPlace place;
+    place.person = n;
+    place.page1_record = page1_record_of_slot(s);
+    place.page2_record = place.page1_record + 1;
+    place.slot = s;
+    place.data_disk = static_cast<char>('0' + (block.counter_8 % 10 + 10) % 10);
+    write_person(persons.masfl, place, record);
+    visits.mvis.write(s, new_member_visit_record(number));
+    if (potential) {
+        std::string pot = person.potential_record.empty() ? new_potential_record(n) : person.potential_record;
+        pot = left_justified(pot, potential_record_length);
+        set(pot, potential::record_number, number);
+        persons.potfl.write(potential_record, pot);
+        place.potential_record = potential_record;
+    }
+    if (shut_in) {
+        visits.svis.write(shut_in_record, new_shut_in_visit_record(number, "  "));
+        place.shut_in_record = shut_in_record;
+    }
+    write_master_entry(index.mas, n,
+                       {n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
+    index.zip.write(n, zip_entry_record(zip_entry_of(get(record.page1, page1::zip), n)));
+
+    SavedPerson saved;
+    saved.person = n;
+    const long envelope = static_cast<long>(number_value(get(record.page1, page1::envelope)));
+    // The block takes the new counters only once they are on disk, so that after a failed
+    // save it still holds those of the last complete one.
+    CommonBlock next = block;
+    next.person_count = n;
+    next.zip_index_changed = 1;
+    next.counter_5 = s + 1;
+    if (potential) next.counter_6 = potential_record + 1;
+    if (shut_in) next.counter_7 = shut_in_record + 1;
+    if (envelope > 0 && envelope <= highest_envelope) {
+        if (is_duplicate_envelope(index.env, block.envelope_count, envelope, n)) {
+            saved.envelope_refused = true;
+            set(record.page1, page1::envelope, "0000");
+            persons.masfl.write(place.page1_record, record.page1);
+        } else {
+            add_envelope(index, next, envelope, n);
+        }
+    }
+    // Then the counters, before the entries that shift.
+    write_counters(sys, next);
+    block = std::move(next);
+
+    saved.name_position = insert_name(index.nam, n, name_key_of(record.page1), n);
+
+    std::string page2_links = record.page2;
+    const char sex = get(record.page2, page2::sex)[0];
+    for (int i = 1; i <= page2::link_count; ++i) {
+        const long m = person.relatives[static_cast<std::size_t>(i - 1)];
+        if (m > 0) link_relative(persons.masfl, index, n, page2_links, n, sex, i, m);
+    }
+    if (get(page2_links, page2::family_links) != std::string(65, '0'))
+        persons.masfl.write(place.page2_record, page2_links);
+    saved.place = place;
+    return saved;
+}
+
+}  // namespace shared
