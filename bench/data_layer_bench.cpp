@@ -1,0 +1,88 @@
+// Times the data layer on 16,000 persons made by kirv-sample: inserting one more name into
+// NAM.NDX, a scan reading every person through MAS.NDX, and SORT of all three indexes.
+// Goals: the insert under 1 ms, the scan and the sort under 100 ms.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "index_sort/index_sort.hpp"
+#include "kirv_sample_church.hpp"
+#include "shared/index_files.hpp"
+#include "shared/person_files.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr long church_size = 16000;
+
+// One sample church for every benchmark of the run, removed at the end.
+class BenchChurch {
+public:
+    BenchChurch() {
+        std::string pattern = (fs::temp_directory_path() / "kirv-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        root_ = pattern;
+        tools::write_sample_church(folder(), church_size);
+    }
+    ~BenchChurch() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path folder() const { return root_ / "church"; }
+
+private:
+    fs::path root_;
+};
+
+const BenchChurch& church() {
+    static const BenchChurch c;
+    return c;
+}
+
+void insert_one_more_name(benchmark::State& state, const std::string& key) {
+    shared::IndexFiles index = shared::open_index_files(church().folder());
+    const std::string original = index.nam.read_block(1, church_size);
+    for (auto _ : state) {
+        const long position = shared::insert_name(index.nam, church_size + 1, key, church_size + 1);
+        benchmark::DoNotOptimize(position);
+        state.PauseTiming();
+        index.nam.write_block(1, original);
+        index.nam.truncate(church_size);
+        state.ResumeTiming();
+    }
+}
+
+void BM_InsertNameInTheMiddle(benchmark::State& state) { insert_one_more_name(state, "MILLJMA"); }
+void BM_InsertNameAtTheStart(benchmark::State& state) { insert_one_more_name(state, "AAAAAAA"); }
+
+void BM_ScanEveryPerson(benchmark::State& state) {
+    const shared::IndexFiles index = shared::open_index_files(church().folder());
+    const shared::PersonFiles persons = shared::open_person_files(church().folder());
+    for (auto _ : state) {
+        long seen = 0;
+        shared::for_each_person(index.mas, persons.masfl, church_size,
+                                [&](const shared::PersonPlace&, const shared::PersonRecord& r) { seen += r.page1[5]; });
+        benchmark::DoNotOptimize(seen);
+    }
+}
+
+void BM_SortAllThreeIndexes(benchmark::State& state) {
+    shared::CommonBlock block;
+    block.person_count = church_size;
+    block.envelope_count = static_cast<long>(shared::open_system_file(church().folder()).read_number(shared::sysrec::envelope_count));
+    for (auto _ : state) {
+        block.name_index_changed = block.zip_index_changed = block.envelope_index_changed = 1;
+        index_sort::sort_indexes(church().folder(), block);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsertNameInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertNameAtTheStart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanEveryPerson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAllThreeIndexes)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
