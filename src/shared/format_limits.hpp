@@ -19,10 +19,16 @@ inline constexpr long max_shut_in_record = 32767;
 // The most persons the sample tool writes (a margin below the slot limit).
 inline constexpr long max_sample_persons = 16000;
 
-// A refusal at a format limit; what() is the plain message to show the user.
-class FormatLimitReached : public std::runtime_error {
+// A save refused before anything was written; what() is the plain message to show the user.
+class SaveRefused : public std::runtime_error {
 public:
-    explicit FormatLimitReached(const std::string& message) : std::runtime_error(message) {}
+    explicit SaveRefused(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A refusal at a format limit.
+class FormatLimitReached : public SaveRefused {
+public:
+    explicit FormatLimitReached(const std::string& message) : SaveRefused(message) {}
 };
 
 // Throws FormatLimitReached unless person number `person` in slot `slot` fits the formats.

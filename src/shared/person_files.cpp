@@ -87,6 +87,21 @@ void write_counters(SystemFile& sys, const CommonBlock& block) {
     sys.write_right(sysrec::next_shut_in_visit, number_text(block.counter_7));
 }
 
+namespace {
+
+// Refuses a record that already holds another person: a record past the end, a blank one, or
+// one that a save of this same person left when it was cut short may be written.
+void check_record_is_free(const RecordFile& file, long record, Field number_field, const std::string& number,
+                          const char* what) {
+    if (record > file.record_count()) return;
+    const std::string held = get(as_text_record(file.read(record), file.length()), number_field);
+    if (is_blank(held) || held == number) return;
+    throw SaveRefused("Not saved: " + std::string(what) + " record " + std::to_string(record) + " already holds person " +
+                      held + "; the counters in SYSFL.DAT do not match the files.");
+}
+
+}  // namespace
+
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
                             CommonBlock& block, NewPerson person) {
     const long n = block.person_count + 1;
@@ -98,8 +113,11 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     check_room_for_person(n, s);
     if (potential) check_room_for_potential_record(potential_record);
     if (shut_in) check_room_for_shut_in_record(shut_in_record);
-
     const std::string number = record_number_text(n);
+    check_record_is_free(persons.masfl, page1_record_of_slot(s), page1::record_number, number, "MASFL.DAT");
+    if (potential) check_record_is_free(persons.potfl, potential_record, potential::record_number, number, "POTFL.DAT");
+    if (shut_in) check_record_is_free(visits.svis, shut_in_record, svis::record_number, number, "SVIS.DAT");
+
     PersonRecord& record = person.record;
     record.page1 = left_justified(record.page1, person_record_length);
     record.page2 = left_justified(record.page2, person_record_length);

@@ -92,8 +92,10 @@ struct SavedPerson {
     bool envelope_refused = false;  // a duplicate: saved with envelope "0000"
 };
 
-// Saves a new person: number person_count + 1 in slot counter_5. Refuses at the format limits
-// (FormatLimitReached) before anything is written. Writes the two MASFL.DAT records, the
+// Saves a new person: number person_count + 1 in slot counter_5. Refuses before anything is
+// written at the format limits (FormatLimitReached), and when a counter points at a record that
+// holds another person (SaveRefused: the counters in SYSFL.DAT are out of step, and writing
+// would destroy him). Writes the two MASFL.DAT records, the
 // MVIS.DAT record, the POTFL.DAT record (status "P") and SVIS.DAT record (shut-in "Y"), the
 // MAS.NDX and ZIP.NDX entries, the envelope entries (a duplicate envelope number is not stored:
 // the page-1 envelope becomes "0000"), then the counters in SYSFL.DAT, then inserts the name

@@ -200,6 +200,25 @@ TEST_F(Sorting, TheProgramEndsByStartingTheReturnProgram) {
     EXPECT_TRUE(console.screen().text_at(1, 1, 80).find_first_not_of(' ') == std::string::npos);
 }
 
+TEST_F(Sorting, AnErrorLeavesTheIndexesAndTheFlagsForTheNextSort) {
+    static const std::array table = {ProgramEntry{"SORT", index_sort::run_sort}, ProgramEntry{"KIRV", next_program}};
+    platform::Settings settings;
+    platform::HeadlessConsole console;
+    platform::Printer printer(dir.path(), settings);
+    Session session(block, console, settings, dir.path(), printer, table);
+    scramble("NAM.NDX", 9, 8);
+    const std::string names = bytes("NAM.NDX");
+    // Something of another kind stands where the sorted copy would be written.
+    std::filesystem::create_directory(dir.path() / "NAM.SRT");
+    write_file_bytes(dir.path() / "NAM.SRT" / "keep", "x");
+    block.name_index_changed = 1;
+    block.return_program = "KIRV";
+    EXPECT_EQ(run_programs(session, "SORT"), 0);
+    EXPECT_EQ(next_program_saw, "KIRV1");
+    EXPECT_EQ(bytes("NAM.NDX"), names);
+    EXPECT_NE(session.closing_message.find("SORT: error"), std::string::npos);
+}
+
 TEST(SortProgram, EndsSilentlyOnAnEmptyBlock) {
     testing_support::Harness h;
     EXPECT_EQ(h.run("SORT"), 0);

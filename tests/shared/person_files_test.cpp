@@ -149,6 +149,24 @@ TEST_F(Persons, ASaveAtTheFormatLimitIsRefusedAndWritesNothing) {
     EXPECT_EQ(block.person_count, 16383);
 }
 
+TEST_F(Persons, ACounterOutOfStepNeverWritesOverAnotherPerson) {
+    save(person("ONE", "A", "", 'M'));
+    save(person("TWO", "B", "", 'M'));
+    const std::string masfl = bytes("MASFL.DAT");
+    block.counter_5 = 0;  // SYSFL.DAT record 5 damaged: reads as 0
+    EXPECT_THROW(save(person("THREE", "C", "", 'M')), SaveRefused);
+    block.counter_5 = 2;
+    EXPECT_THROW(save(person("THREE", "C", "", 'M')), SaveRefused);
+    EXPECT_EQ(bytes("MASFL.DAT"), masfl);
+    EXPECT_EQ(block.person_count, 2);
+    // A save of the same person cut short before the counters may be done again.
+    block.counter_5 = 3;
+    save(person("THREE", "C", "", 'M'));
+    block.person_count = 2;
+    block.counter_5 = 3;
+    EXPECT_EQ(save(person("THREE", "C", "", 'M')).person, 3);
+}
+
 TEST_F(Persons, ScanningReadsEveryPersonOnFileInNumberOrder) {
     for (int i = 0; i < 1200; ++i) save(person("P" + std::to_string(i), "X", "", 'M'));
     mark_person_deleted(index.mas, 600);
