@@ -1,6 +1,8 @@
 #include "main/school_year.hpp"
 
 #include "platform/keys.hpp"
+#include "shared/index_files.hpp"
+#include "shared/person_record.hpp"
 #include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/screen_routines.hpp"
@@ -12,14 +14,6 @@ namespace role = shared::role;
 namespace scheme = shared::scheme;
 
 namespace {
-
-// Of a MAS.NDX entry: the person number and the page-1 record (docs/files.md).
-constexpr std::size_t index_entry_length = 9;
-constexpr std::size_t person_number_offset = 0;
-constexpr std::size_t page_one_record_offset = 2;
-// Of a page-1 person record of MASFL.DAT.
-constexpr std::size_t person_record_length = 345;
-constexpr shared::Field school_year_field{156, 2};
 
 // "Routine will increment ..."; true on Enter, false on Esc.
 bool confirmed(shared::Session& s) {
@@ -62,24 +56,22 @@ std::string next_school_year(const std::string& year) {
 void advance_school_year(KirvRun& run) {
     auto& s = run.s;
     if (!confirmed(s)) return;
-    auto index = shared::open_record_file(s.folder, s.block.data_prefix + "MAS.NDX", index_entry_length);
-    auto persons = shared::open_record_file(s.folder, s.block.program_prefix + "MASFL.DAT", person_record_length);
+    auto index = shared::open_record_file(s.folder, s.block.data_prefix + shared::master_index_name,
+                                          shared::master_entry_length);
+    auto persons = shared::open_record_file(s.folder, s.block.program_prefix + shared::person_file_name,
+                                            shared::person_record_length);
     const long count = s.block.person_count;
-    const std::string entries = index.read_block(1, count);
+    const std::vector<shared::MasterEntry> entries = shared::read_master_index(index, count);
     auto& screen = s.screen();
     for (long n = 1; n <= count; ++n) {
-        const std::string_view entry = std::string_view(entries).substr(static_cast<std::size_t>(n - 1) * index_entry_length,
-                                                                        index_entry_length);
-        if (shared::get_int16(entry, person_number_offset) > 0) {
-            const std::int16_t number = shared::get_int16(entry, page_one_record_offset);
-            if (number > 0) {
-                std::string person = persons.read(number);
-                const std::string year = shared::get(person, school_year_field);
-                const std::string next = next_school_year(year);
-                if (next != year) {
-                    shared::set(person, school_year_field, next);
-                    persons.write(number, person);
-                }
+        const shared::MasterEntry& entry = entries[static_cast<std::size_t>(n - 1)];
+        if (entry.person > 0 && entry.page1_record > 0) {
+            std::string person = persons.read(entry.page1_record);
+            const std::string year = shared::get(person, shared::page1::school_year);
+            const std::string next = next_school_year(year);
+            if (next != year) {
+                shared::set(person, shared::page1::school_year, next);
+                persons.write(entry.page1_record, person);
             }
         }
         screen.locate(20, 34);
