@@ -1,0 +1,75 @@
+// Field input of the data-entry forms: a field descriptor says where a field stands, how long it
+// is, what it accepts, how it is laid out (date, ZIP code, phone), how much must be typed, which
+// code list checks it and what it is called; input_field reads one field by it, or shows a stored
+// value in the field's layout.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/runner.hpp"
+
+namespace shared {
+
+enum class FieldLayout { plain = 0, date = 1, zip = 2, phone = 3 };
+
+// A descriptor such as "101300020909.6ZIP CODE", parsed once.
+struct FieldDescriptor {
+    int row = 1;        // screen row (the descriptor holds row - 1)
+    int col = 1;        // screen column of the first character (the descriptor holds col - 1)
+    int char_class = 0;  // 0 digits, 1 and 2 text
+    int list = 0;        // check list 1 to 7, 0 none
+    FieldLayout layout = FieldLayout::plain;
+    int length = 1;      // characters to be typed
+    int minimum = 0;     // least characters that Enter accepts
+    int also_at = 0;     // one more position at which Enter is accepted (0 none): "09.6" -> 9 or 5
+    std::string label;   // "ZIP CODE"
+
+    // Parses a descriptor string of at least 14 characters; throws std::invalid_argument otherwise.
+    static FieldDescriptor parse(std::string_view text);
+    // The descriptor with another minimum part ("02.1"), as the fields that keep a value use it.
+    FieldDescriptor with_minimum(std::string_view minimum_part) const;
+    // True when the minimum allows an empty field (a ".1" position).
+    bool may_be_empty() const { return also_at == 1 || minimum == 0; }
+};
+
+// How input ended; all flags are cleared at the start of every input.
+struct FieldResult {
+    std::string value;   // 0 to length characters, no padding, no separators
+    bool escape = false;
+    bool back = false;   // Backspace in the first position
+    bool page = false;   // Ctrl-P, where allowed
+    bool help = false;   // "?" asked for a code list
+    bool tab = false;    // edit form: TAB ended the field
+    bool emptied = false;  // edit form: Delete (or Ctrl-D) emptied a field that may be empty
+};
+
+struct FieldOptions {
+    bool allow_page = false;  // Ctrl-P ends the page
+    int table_count = 0;      // the count of the code table for list 7
+    // The edit form of inquiry/edit: ENTER or TAB with nothing typed keeps the value, Delete or
+    // Ctrl-D empties a field that may be empty, a full field waits for ENTER, TAB or ESC, and Esc
+    // restores the value from before the edit.
+    bool edit_form = false;
+};
+
+// What field input keeps for the whole run of a program.
+struct FieldInputState {
+    std::string default_area_code;   // the area code of the last phone typed, offered in the next
+    bool message_shown = false;      // an invalid-entry message stands on row 25
+    std::string page_hint;           // redrawn on row 25 after a message where Ctrl-P is allowed
+};
+
+// Reads one field at its place; old_value is restored on a help request (and in the edit form).
+FieldResult input_field(Session& s, FieldInputState& state, const FieldDescriptor& field,
+                        std::string_view old_value, const FieldOptions& options = {});
+
+// The display-only call: shows value at the field's place in the field's layout (nothing for an
+// empty value, all blanks, all "0" or all "?").
+void show_field(Session& s, const FieldDescriptor& field, std::string_view value);
+
+// The field's empty mask ("_", "__/__/__", "_____-____", "___) ___-____") at its place.
+void show_field_mask(Session& s, const FieldDescriptor& field);
+
+}  // namespace shared
