@@ -9,6 +9,7 @@
 #include "installation.hpp"
 #include "main/church_profile.hpp"
 #include "shared/attendance_files.hpp"
+#include "shared/attendance_kinds.hpp"
 #include "shared/code_tables.hpp"
 #include "shared/format_limits.hpp"
 #include "shared/person_files.hpp"
@@ -204,8 +205,7 @@ main_program::ChurchProfile sample_profile() {
 }
 
 // The attendance kinds of the sample, with the file codes of a new installation.
-constexpr std::array<std::string_view, 3> attendance_kinds = {"Worship        Wwor", "Communion      Ccom",
-                                                              "Church school  Schr"};
+const AttendanceKinds attendance_kinds = {"Worship        Wwor", "Communion      Ccom", "Church school  Schr"};
 
 struct Address {
     std::string one;
@@ -232,12 +232,7 @@ public:
           visit_files_(open_visit_files(folder)),
           index_(open_index_files(folder)),
           sys_(open_system_file(folder)) {
-        block_.person_count = static_cast<long>(sys_.read_number(sysrec::person_count));
-        block_.envelope_count = static_cast<long>(sys_.read_number(sysrec::envelope_count));
-        block_.counter_5 = static_cast<long>(sys_.read_number(sysrec::next_person_slot));
-        block_.counter_6 = static_cast<long>(sys_.read_number(sysrec::next_potential));
-        block_.counter_7 = static_cast<long>(sys_.read_number(sysrec::next_shut_in_visit));
-        block_.counter_8 = static_cast<long>(sys_.read_number(sysrec::data_disk));
+        read_counters(sys_, block_);
     }
 
     SampleSummary write() {
@@ -498,11 +493,7 @@ private:
 // so that their dates run on into the overflow file), communion on the first Sunday of each
 // month, church school on the Sundays of the school year.
 void write_attendance(const fs::path& folder, const std::vector<Member>& members) {
-    {
-        RecordFile definitions = open_record_file(folder, "attdefn.dat", 19);
-        for (std::size_t k = 0; k < attendance_kinds.size(); ++k)
-            definitions.write(static_cast<std::int64_t>(k) + 1, attendance_kinds[k]);
-    }
+    write_attendance_kinds(folder, "", attendance_kinds);
     Dice dice(sample_seed + 7);
     const std::vector<std::string> sundays = days_of_year_on(0);
     const std::vector<std::string> wednesdays = days_of_year_on(3);

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "main/field_entry.hpp"
-#include "shared/record_file.hpp"
+#include "shared/attendance_kinds.hpp"
+#include "shared/record_layout.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
 
@@ -14,23 +15,21 @@ namespace scheme = shared::scheme;
 
 namespace {
 
-constexpr const char* definitions_file = "attdefn.dat";
-constexpr std::size_t definition_length = 19;
-
-// One kind as attdefn.dat holds it: name (15), identifier (1), file code (3).
+// One kind in its three parts while it is edited.
 struct Kind {
     std::string name, identifier, code;
 
     static Kind from_record(const std::string& r) {
-        std::string text = r;
-        for (char& c : text)
-            if (c == '\0') c = ' ';
-        return {text.substr(0, 15), text.substr(15, 1), text.substr(16, 3)};
+        return {shared::get(r, shared::attkind::name), shared::get(r, shared::attkind::identifier),
+                shared::get(r, shared::attkind::code)};
     }
     std::string record() const {
-        return shared::left_justified(name, 15) + shared::left_justified(identifier, 1) + shared::left_justified(code, 3);
+        std::string r(shared::attendance_kind_length, ' ');
+        shared::set(r, shared::attkind::name, name);
+        shared::set(r, shared::attkind::identifier, identifier);
+        shared::set(r, shared::attkind::code, code);
+        return r;
     }
-    bool blank() const { return shared::is_blank(record()); }
 };
 
 using Kinds = std::array<Kind, 3>;
@@ -96,9 +95,9 @@ Slot edit_slot(shared::Session& s, Kinds& kinds, int i) {
 
 void define_attendance(KirvRun& run) {
     auto& s = run.s;
-    auto file = shared::open_record_file(s.folder, s.block.program_prefix + definitions_file, definition_length);
+    const shared::AttendanceKinds stored = shared::read_attendance_kinds(s.folder, s.block.program_prefix);
     Kinds kinds;
-    for (int i = 1; i <= 3; ++i) kinds[static_cast<std::size_t>(i - 1)] = Kind::from_record(file.read(i));
+    for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i] = Kind::from_record(stored[i]);
     draw_editor(s, kinds);
     for (int i = 1; i <= 3;) {
         const Kinds before = kinds;
@@ -119,14 +118,9 @@ void define_attendance(KirvRun& run) {
                 break;
         }
     }
-    auto& block = s.block;
-    block.attendance_type_count = 0;
-    for (int i = 1; i <= 3; ++i) {
-        const Kind& k = kinds[static_cast<std::size_t>(i - 1)];
-        file.write(i, k.record());
-        block.attendance_types[static_cast<std::size_t>(i - 1)] = k.record();
-        if (!k.blank()) ++block.attendance_type_count;
-    }
+    for (std::size_t i = 0; i < kinds.size(); ++i) s.block.attendance_types[i] = kinds[i].record();
+    shared::write_attendance_kinds(s.folder, s.block.program_prefix, s.block.attendance_types);
+    s.block.attendance_type_count = shared::count_attendance_kinds(s.block.attendance_types);
 }
 
 }  // namespace main_program

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "shared/attendance_kinds.hpp"
 #include "shared/record_file.hpp"
 #include "shared/system_file.hpp"
 #include "shared/text.hpp"
@@ -33,8 +34,6 @@ void write_year_marker(const std::filesystem::path& folder, std::string_view pre
                        const std::string& year) {
     shared::open_record_file(folder, std::string(prefix) + std::string(name), 4).write(1, year);
 }
-
-constexpr std::array default_attendance = {"attendance-1   awor", "attendance-2   bcom", "attendance-3   cchr"};
 
 constexpr std::array default_accounts = {
     "     8    2    5",
@@ -118,9 +117,7 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     sys.write_left(rec::data_version, "5.0");
 
     write_year_marker(folder, program_prefix, "ATTEND.VER", p.year);
-    auto attendance = shared::open_record_file(folder, std::string(program_prefix) + "attdefn.dat", 19);
-    for (std::size_t i = 0; i < default_attendance.size(); ++i)
-        attendance.write(static_cast<std::int64_t>(i + 1), default_attendance[i]);
+    shared::write_attendance_kinds(folder, program_prefix, shared::first_profile_kinds);
     auto accounts = shared::open_record_file(folder, std::string(program_prefix) + "ACCOUNTS.DAT", 267);
     for (std::size_t i = 0; i < default_accounts.size(); ++i)
         accounts.write(static_cast<std::int64_t>(i + 1), shared::left_justified(default_accounts[i], 176));

@@ -8,6 +8,7 @@
 #include "platform/file_names.hpp"
 #include "platform/keys.hpp"
 #include "platform/run_error.hpp"
+#include "shared/attendance_kinds.hpp"
 #include "shared/file_replace.hpp"
 #include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
@@ -305,9 +306,7 @@ void stage_c(shared::Session& s) {
     for (int r = 34; r <= 40; ++r) sys.write_left(r, "");
     sys.write_left(rec::user_date_label, "confir");
     sys.write_left(rec::user_date_label + 1, "mation");
-    auto kinds = shared::open_record_file(s.folder, s.block.program_prefix + "attdefn.dat", 19);
-    static constexpr std::array defaults = {"worship        wwor", "communion      ccom", "church school  schr"};
-    for (int k = 1; k <= 3; ++k) kinds.write(k, defaults[static_cast<std::size_t>(k - 1)]);
+    shared::write_attendance_kinds(s.folder, s.block.program_prefix, shared::converted_kinds);
     sys.write_left(rec::data_version, "5.0");
 }
 

@@ -6,6 +6,9 @@
 #include "main/master_menu.hpp"
 #include "main/title_login.hpp"
 #include "platform/run_error.hpp"
+#include "shared/attendance_kinds.hpp"
+#include "shared/code_tables.hpp"
+#include "shared/person_files.hpp"
 #include "shared/record_file.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/system_file.hpp"
@@ -18,12 +21,6 @@ namespace scheme = shared::scheme;
 namespace rec = shared::sysrec;
 
 namespace {
-
-constexpr const char* maintenance_file_name = "MAINTFL.DAT";
-constexpr std::size_t maintenance_record_length = 255;
-constexpr int code_count_record = 54;
-constexpr const char* attendance_definitions_name = "attdefn.dat";
-constexpr std::size_t attendance_definition_length = 19;
 
 // The run-wide values every start of KIRV sets before anything else.
 void set_run_values(shared::Session& s) {
@@ -68,16 +65,6 @@ std::optional<Level> logged_in_level(const std::string& record) {
     }
 }
 
-void read_counters(shared::Session& s, const shared::SystemFile& sys) {
-    auto& b = s.block;
-    b.person_count = static_cast<long>(sys.read_number(rec::person_count));
-    b.envelope_count = static_cast<long>(sys.read_number(rec::envelope_count));
-    b.counter_5 = static_cast<long>(sys.read_number(rec::next_person_slot));
-    b.counter_6 = static_cast<long>(sys.read_number(rec::next_potential));
-    b.counter_7 = static_cast<long>(sys.read_number(rec::next_shut_in_visit));
-    b.counter_8 = static_cast<long>(sys.read_number(rec::data_disk));
-}
-
 MenuPosition read_menu_position(const shared::SystemFile& sys) {
     const std::string r = sys.read_record(rec::menu_position);
     auto digit = [&](std::size_t i) { return r[i] >= '0' && r[i] <= '9' ? r[i] - '0' : 0; };
@@ -97,19 +84,10 @@ std::string blanks_for_zeros(std::string text) {
 void read_codes_and_attendance(shared::Session& s) {
     auto& b = s.block;
     b.code_counts.clear();
-    if (shared::file_has_content(s.folder, b.data_prefix + maintenance_file_name)) {
-        auto codes = shared::open_record_file(s.folder, b.data_prefix + maintenance_file_name, maintenance_record_length);
-        b.code_counts = blanks_for_zeros(codes.read(code_count_record).substr(0, 22));
-    }
-    b.attendance_types = {};
-    b.attendance_type_count = 0;
-    if (!shared::file_has_content(s.folder, b.program_prefix + attendance_definitions_name)) return;
-    auto kinds = shared::open_record_file(s.folder, b.program_prefix + attendance_definitions_name,
-                                          attendance_definition_length);
-    for (int k = 0; k < 3; ++k) {
-        b.attendance_types[k] = blanks_for_zeros(kinds.read(k + 1));
-        if (!shared::is_blank(b.attendance_types[k])) ++b.attendance_type_count;
-    }
+    if (shared::file_has_content(s.folder, b.data_prefix + shared::code_file_name))
+        b.code_counts = blanks_for_zeros(shared::open_code_file(s.folder, b.data_prefix).read_counts());
+    b.attendance_types = shared::read_attendance_kinds(s.folder, b.program_prefix);
+    b.attendance_type_count = shared::count_attendance_kinds(b.attendance_types);
 }
 
 void report_run_error(shared::Session& s, const platform::RunError& e) {
@@ -146,7 +124,7 @@ void start_up(KirvRun& run) {
         run.level = *returning;
         s.block.today = blanks_for_zeros(sys.read_record(rec::today));
     }
-    read_counters(s, sys);
+    shared::read_counters(sys, s.block);
     s.block.current_year = blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
     run.position = read_menu_position(sys);
     if (!convert_old_data(run)) end_of_run(s);

@@ -7,6 +7,7 @@
 #include "main/special_functions.hpp"
 #include "main/title_login.hpp"
 #include "platform/keys.hpp"
+#include "shared/attendance_kinds.hpp"
 #include "shared/pick_list.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/system_file.hpp"
@@ -189,9 +190,7 @@ void dispatch(KirvRun& run, int m, int i) {
     auto& s = run.s;
     s.images[menu_image] = s.screen().save();
     prepare_row_25(s, m, i);
-    s.block.attendance_type_count = 0;
-    for (const auto& kind : s.block.attendance_types)
-        if (!shared::is_blank(kind)) ++s.block.attendance_type_count;
+    s.block.attendance_type_count = shared::count_attendance_kinds(s.block.attendance_types);
     s.console.present();
     switch (m) {
         case module::membership: {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <vector>
 
@@ -29,6 +30,38 @@ int printer_error_for_errno(int err) {
         default: return error_number::device_io;
     }
 }
+
+// While it lives, a write to a pipe whose reader has ended fails with EPIPE instead of ending
+// the program with SIGPIPE (a print command may end before it has read the whole job).
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigset_t pipe_only;
+        sigemptyset(&pipe_only);
+        sigaddset(&pipe_only, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_only, &previous_);
+    }
+    ~PipeSignalHeld() {
+        if (!was_pending_) {
+            sigset_t pipe_only;
+            sigemptyset(&pipe_only);
+            sigaddset(&pipe_only, SIGPIPE);
+            const timespec no_wait{0, 0};
+            while (sigtimedwait(&pipe_only, nullptr, &no_wait) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t previous_;
+    bool was_pending_ = false;
+};
 
 }  // namespace
 
@@ -106,6 +139,7 @@ void Printer::end_report() {
         ::close(pipe_fds[1]);
         throw RunError(error_number::device_unavailable, "printer command");
     }
+    PipeSignalHeld held;
     std::string_view rest = job_;
     bool broken = false;
     while (!rest.empty()) {

@@ -79,6 +79,15 @@ void link_relative(RecordFile& masfl, const IndexFiles& index, long person_count
     if (set_link_back(relative->page2, i, n, sex_of_n)) masfl.write(place->page2_record, relative->page2);
 }
 
+void read_counters(const SystemFile& sys, CommonBlock& block) {
+    block.person_count = static_cast<long>(sys.read_number(sysrec::person_count));
+    block.envelope_count = static_cast<long>(sys.read_number(sysrec::envelope_count));
+    block.counter_5 = static_cast<long>(sys.read_number(sysrec::next_person_slot));
+    block.counter_6 = static_cast<long>(sys.read_number(sysrec::next_potential));
+    block.counter_7 = static_cast<long>(sys.read_number(sysrec::next_shut_in_visit));
+    block.counter_8 = static_cast<long>(sys.read_number(sysrec::data_disk));
+}
+
 void write_counters(SystemFile& sys, const CommonBlock& block) {
     sys.write_right(sysrec::person_count, number_text(block.person_count));
     sys.write_right(sysrec::envelope_count, number_text(block.envelope_count));

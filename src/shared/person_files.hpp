@@ -103,6 +103,8 @@ struct SavedPerson {
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
                             CommonBlock& block, NewPerson person);
 
+// Reads SYSFL.DAT records 3 to 8 into the block's counters.
+void read_counters(const SystemFile& sys, CommonBlock& block);
 // Writes SYSFL.DAT records 3 to 7 from the block's counters.
 void write_counters(SystemFile& sys, const CommonBlock& block);
 

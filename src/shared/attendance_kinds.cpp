@@ -1,0 +1,36 @@
+#include "shared/attendance_kinds.hpp"
+
+#include "shared/record_file.hpp"
+#include "shared/text.hpp"
+
+namespace shared {
+
+AttendanceKinds read_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix) {
+    const std::string name = std::string(program_prefix) + attendance_kinds_file_name;
+    AttendanceKinds kinds;
+    kinds.fill(std::string(attendance_kind_length, ' '));
+    if (!file_has_content(folder, name)) return kinds;
+    const RecordFile file = open_record_file(folder, name, attendance_kind_length);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        kinds[k] = file.read(static_cast<std::int64_t>(k + 1));
+        for (char& c : kinds[k])
+            if (c == '\0') c = ' ';
+    }
+    return kinds;
+}
+
+void write_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
+                            const AttendanceKinds& kinds) {
+    RecordFile file = open_record_file(folder, std::string(program_prefix) + attendance_kinds_file_name,
+                                       attendance_kind_length);
+    for (std::size_t k = 0; k < kinds.size(); ++k) file.write(static_cast<std::int64_t>(k + 1), kinds[k]);
+}
+
+int count_attendance_kinds(const AttendanceKinds& kinds) {
+    int count = 0;
+    for (const auto& k : kinds)
+        if (!is_blank(k)) ++count;
+    return count;
+}
+
+}  // namespace shared
