@@ -42,7 +42,9 @@ struct FieldResult {
     bool page = false;   // Ctrl-P, where allowed
     bool help = false;   // "?" asked for a code list
     bool tab = false;    // edit form: TAB ended the field
-    bool emptied = false;  // edit form: Delete (or Ctrl-D) emptied a field that may be empty
+    // Edit form: Delete (or Ctrl-D) emptied a field that may be empty; tab is set with it, as the
+    // next field follows as after TAB.
+    bool emptied = false;
 };
 
 struct FieldOptions {
@@ -58,7 +60,10 @@ struct FieldOptions {
 struct FieldInputState {
     std::string default_area_code;   // the area code of the last phone typed, offered in the next
     bool message_shown = false;      // an invalid-entry message stands on row 25
-    std::string page_hint;           // redrawn on row 25 after a message where Ctrl-P is allowed
+    // The hint line of the page, redrawn on row 25 after a message where Ctrl-P is allowed (and in
+    // the edit form). Its text stands from column 1 (leading blanks give the column); key names
+    // in brackets ("[ESC]") and words beginning "CTRL-" show in the highlight colour.
+    std::string page_hint;
 };
 
 // Reads one field at its place; old_value is restored on a help request (and in the edit form).
@@ -71,5 +76,11 @@ void show_field(Session& s, const FieldDescriptor& field, std::string_view value
 
 // The field's empty mask ("_", "__/__/__", "_____-____", "___) ___-____") at its place.
 void show_field_mask(Session& s, const FieldDescriptor& field);
+
+// Row 25 cleared and the hint written on it (see FieldInputState::page_hint) in the hint colours.
+void show_hint_line(Session& s, std::string_view hint);
+// The invalid-entry message of a field: the bell and "INVALID " + label + "- PLEASE RE-ENTER"
+// centred on row 25 between blinking stars; it stays until the next key input_field reads.
+void show_invalid_entry(Session& s, FieldInputState& state, std::string_view label);
 
 }  // namespace shared
