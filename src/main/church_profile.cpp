@@ -23,12 +23,6 @@ std::string character(const std::string& record, std::size_t i) {
 // A one-character value as it is stored: a blank when none was given.
 char stored(const std::string& value) { return value.empty() ? ' ' : value[0]; }
 
-std::string text_of(const std::string& record) {
-    std::string out = record;
-    for (char& c : out)
-        if (c == '\0') c = ' ';
-    return out;
-}
 
 void write_year_marker(const std::filesystem::path& folder, std::string_view prefix, std::string_view name,
                        const std::string& year) {
@@ -71,12 +65,12 @@ ChurchProfile load_church_profile(const std::filesystem::path& folder, std::stri
     p.by_period = character(r32, 1);
     p.by_account = character(r32, 2);
     p.three_level = character(r32, 3);
-    p.fiscal_month = shared::trim_field(text_of(sys.read_record(rec::fiscal_month)));
-    p.year = text_of(sys.read_record(rec::membership_year)).substr(2);
+    p.fiscal_month = shared::trim_field(shared::blanks_for_zeros(sys.read_record(rec::fiscal_month)));
+    p.year = shared::blanks_for_zeros(sys.read_record(rec::membership_year)).substr(2);
     if (shared::is_blank(p.year)) p.year.clear();
-    p.master_password = shared::trim_field(text_of(sys.read_record(rec::master_password)));
-    p.contribution_password = shared::trim_field(text_of(sys.read_record(rec::contribution_password)));
-    p.accounting_password = shared::trim_field(text_of(sys.read_record(rec::accounting_password)));
+    p.master_password = shared::trim_field(shared::blanks_for_zeros(sys.read_record(rec::master_password)));
+    p.contribution_password = shared::trim_field(shared::blanks_for_zeros(sys.read_record(rec::contribution_password)));
+    p.accounting_password = shared::trim_field(shared::blanks_for_zeros(sys.read_record(rec::accounting_password)));
     return p;
 }
 

@@ -74,18 +74,12 @@ MenuPosition read_menu_position(const shared::SystemFile& sys) {
     return p;
 }
 
-std::string blanks_for_zeros(std::string text) {
-    for (char& c : text)
-        if (c == '\0') c = ' ';
-    return text;
-}
-
 // Record 54 of the code file, and the attendance kinds of attdefn.dat, when the files exist.
 void read_codes_and_attendance(shared::Session& s) {
     auto& b = s.block;
     b.code_counts.clear();
     if (shared::file_has_content(s.folder, b.data_prefix + shared::code_file_name))
-        b.code_counts = blanks_for_zeros(shared::open_code_file(s.folder, b.data_prefix).read_counts());
+        b.code_counts = shared::blanks_for_zeros(shared::open_code_file(s.folder, b.data_prefix).read_counts());
     b.attendance_types = shared::read_attendance_kinds(s.folder, b.program_prefix);
     b.attendance_type_count = shared::count_attendance_kinds(b.attendance_types);
 }
@@ -118,14 +112,14 @@ void start_up(KirvRun& run) {
         login(run);
         run.fresh_login = true;
         s.block.today = mmddyy(s.console.machine_date());
-        s.block.current_year = blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
+        s.block.current_year = shared::blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
         confirm_date(run);
     } else {
         run.level = *returning;
-        s.block.today = blanks_for_zeros(sys.read_record(rec::today));
+        s.block.today = shared::blanks_for_zeros(sys.read_record(rec::today));
     }
     shared::read_counters(sys, s.block);
-    s.block.current_year = blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
+    s.block.current_year = shared::blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
     run.position = read_menu_position(sys);
     if (!convert_old_data(run)) end_of_run(s);
     read_codes_and_attendance(s);

@@ -9,11 +9,6 @@ namespace {
 RecordFile open_church(const std::filesystem::path& folder, std::string_view prefix) {
     return open_record_file(folder, std::string(prefix) + church_file_name, church_record_length);
 }
-std::string blanks_for_zeros(std::string text) {
-    for (char& c : text)
-        if (c == '\0') c = ' ';
-    return text;
-}
 }  // namespace
 
 std::string read_church_name(const std::filesystem::path& folder, std::string_view prefix) {

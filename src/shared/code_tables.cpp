@@ -21,11 +21,6 @@ constexpr std::array<CodeTableInfo, 11> tables = {{
     {'K', "How Came To Membership", "HOW CAME TO MEMBERSHIP", 53, 1, 9, 21, 1, 9},
 }};
 
-// Records as text: zero bytes (past the end of a short file) read as blanks.
-std::string text_of(std::string records) {
-    const std::size_t length = records.size();
-    return as_text_record(std::move(records), length);
-}
 }  // namespace
 
 const std::array<CodeTableInfo, 11>& code_tables() { return tables; }
@@ -78,7 +73,7 @@ CodeTable CodeFile::read_table(char letter) const {
     const CodeTableInfo* info = code_table_info(letter);
     if (!info) return t;
     t.letter = info->letter;
-    const std::string block = text_of(file_.read_block(info->first_record, info->record_count));
+    const std::string block = blanks_for_zeros(file_.read_block(info->first_record, info->record_count));
     t.slots.reserve(static_cast<std::size_t>(info->slots));
     for (int n = 1; n <= info->slots; ++n) {
         const SlotPlace p = slot_place(*info, n);
@@ -113,7 +108,7 @@ void CodeFile::write_table(char letter, const std::vector<std::string>& slots) {
 }
 
 std::string CodeFile::read_counts() const {
-    return text_of(file_.read(code_count_record)).substr(0, 2 * code_table_letters.size());
+    return blanks_for_zeros(file_.read(code_count_record)).substr(0, 2 * code_table_letters.size());
 }
 
 void CodeFile::write_counts(std::string_view counts) { file_.write(code_count_record, left_justified(counts, code_record_length)); }
@@ -122,7 +117,7 @@ std::string CodeFile::description(char letter, int n) const {
     const CodeTableInfo* info = code_table_info(letter);
     if (!info || n < 1 || n > info->slots) return "";
     const SlotPlace p = slot_place(*info, n);
-    const std::string slot = text_of(file_.read(p.record)).substr(p.offset, info->slot_width);
+    const std::string slot = blanks_for_zeros(file_.read(p.record)).substr(p.offset, info->slot_width);
     if (is_blank(slot)) return "";
     if (info->letter == 'G') return trim_field(get(slot, long_slot_field::group_name));
     return trim_field(get(slot, info->code_width == 2 ? long_slot_field::description : short_slot_field::description));

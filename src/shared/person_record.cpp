@@ -8,9 +8,7 @@ std::string record_number_text(long n) { return zero_padded(n, 5); }
 
 std::string as_text_record(std::string record, std::size_t length) {
     record.resize(length, ' ');
-    for (char& c : record)
-        if (c == '\0') c = ' ';
-    return record;
+    return blanks_for_zeros(std::move(record));
 }
 
 PersonRecord new_person_record() {

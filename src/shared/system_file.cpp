@@ -20,10 +20,7 @@ void SystemFile::write_right(int n, std::string_view text) {
 std::int64_t SystemFile::read_number(int n) const { return number_value(read_record(n)); }
 
 std::string SystemFile::read_label(int n) const {
-    std::string both = read_record(n) + read_record(n + 1);
-    for (char& c : both)
-        if (c == '\0') c = ' ';
-    return trim_field(both);
+    return trim_field(blanks_for_zeros(read_record(n) + read_record(n + 1)));
 }
 
 void SystemFile::write_label(int n, std::string_view text) {

@@ -57,6 +57,12 @@ std::string zero_padded(std::int64_t n, std::size_t width) {
     return digits;
 }
 
+std::string blanks_for_zeros(std::string text) {
+    for (char& c : text)
+        if (c == '\0') c = ' ';
+    return text;
+}
+
 bool is_blank(std::string_view text) {
     for (char c : text)
         if (c != ' ' && c != '\0') return false;

@@ -30,6 +30,9 @@ std::string digits_text(std::int64_t n);
 // n as exactly `width` digits with leading zeros ("07").
 std::string zero_padded(std::int64_t n, std::size_t width);
 
+// The text with its zero bytes (read past the end of a short file) as blanks.
+std::string blanks_for_zeros(std::string text);
+
 // True when every byte of text is a blank or a zero byte.
 bool is_blank(std::string_view text);
 
