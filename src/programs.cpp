@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
 #include "main/kirv_main.hpp"
 
@@ -9,6 +10,7 @@ std::span<const shared::ProgramEntry> suite_programs() {
     static const std::array programs = {
         shared::ProgramEntry{"KIRV", main_program::run_kirv},
         shared::ProgramEntry{"SORT", index_sort::run_sort},
+        shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
     };
     return programs;
 }
