@@ -5,12 +5,14 @@
 #include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
 #include "main/kirv_main.hpp"
+#include "member_entry/member_entry.hpp"
 
 std::span<const shared::ProgramEntry> suite_programs() {
     static const std::array programs = {
         shared::ProgramEntry{"KIRV", main_program::run_kirv},
         shared::ProgramEntry{"SORT", index_sort::run_sort},
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
+        shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
     };
     return programs;
 }

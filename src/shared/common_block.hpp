@@ -14,6 +14,31 @@ inline constexpr int mono_segment = 0xB000;
 inline constexpr int colour_segment = 0xB800;
 inline constexpr const char* full_month_days = "312931303130313130313031";
 
+// A real number of the block whose decimals carry meaning, held exactly: the whole part and
+// the hundredths (1.43 is {1, 43}), so that it compares with ==.
+struct ExactDecimal {
+    int whole = 0;
+    int hundredths = 0;
+    friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
+};
+
+// Member entry (krvinp): the person being entered, kept in the block so that it survives the
+// round trip through the help viewer.
+struct MemberEntryWork {
+    std::string page1;       // the working page-1 record (345 characters)
+    std::string page2;       // the working page-2 record
+    std::string potential;   // the potential-member page (the POTFL.DAT record)
+    // The family names of page 2, one per family link: first name (12), middle initial (1),
+    // last name (30 for the spouse, 15 for the others); all blanks when empty.
+    std::array<std::string, 13> family_names;
+    // The alternate mailing address, city, state and ZIP code last entered, offered again.
+    std::array<std::string, 4> alternate_kept;
+    std::string default_area_code;         // offered in the next phone field
+    int page = 0;                          // the page being entered: 1, 2 or 3 (potential member)
+    ExactDecimal help_resume;              // where to resume after the help viewer (0: not)
+    ExactDecimal help_colour;              // the normal colour handed over: foreground + background / 100
+};
+
 struct CommonBlock {
     // Group 1: run-wide values, set by KIRV.
     std::string today;                          // MMDDYY
@@ -59,6 +84,7 @@ struct CommonBlock {
     int name_index_changed = 0;
     int zip_index_changed = 0;
     int envelope_index_changed = 0;
+    MemberEntryWork member_entry;
 
     bool is_mono() const { return mono_display == mono_segment; }
 };

@@ -1,0 +1,112 @@
+// Saving a new person: "Saving...", the room check, the save itself (the data layer writes in
+// the order that keeps the files sound when a save is cut short) with termination signals held
+// back, and the message for an envelope number already in use.
+#include <sys/statvfs.h>
+
+#include "member_entry/member_entry.hpp"
+#include "member_entry/pages.hpp"
+#include "platform/run_error.hpp"
+#include "platform/signals.hpp"
+#include "shared/format_limits.hpp"
+#include "shared/person_record.hpp"
+#include "shared/text.hpp"
+
+namespace member_entry {
+
+namespace {
+
+// The records a save can add: both person records, the member and shut-in visit records, the
+// potential-member record and one entry of each index.
+constexpr std::uintmax_t bytes_a_save_adds = 2 * shared::person_record_length + shared::member_visit_record_length +
+                                             shared::shut_in_visit_record_length + shared::potential_record_length +
+                                             shared::master_entry_length + shared::name_entry_length +
+                                             shared::zip_entry_length + 2 * shared::envelope_entry_length;
+// The files those records lie in; each may need a new block.
+constexpr std::uintmax_t files_a_save_extends = 9;
+
+SaveFiles open_save_files(shared::Session& s) {
+    const auto& b = s.block;
+    return SaveFiles{shared::open_person_files(s.folder, b.program_prefix),
+                     shared::open_visit_files(s.folder, b.program_prefix),
+                     shared::open_index_files(s.folder, b.data_prefix), shared::open_system_file(s.folder, b.data_prefix)};
+}
+
+// The relatives of the family names table who are on file, looked up before the save so that
+// nobody is taken for his own relative.
+std::array<long, 13> relatives_on_file(EntryRun& run) {
+    std::array<long, 13> relatives{};
+    const SaveFiles& files = *run.files;
+    for (int i = 1; i <= 13; ++i) {
+        const std::string& entry = run.work.family_names[static_cast<std::size_t>(i - 1)];
+        if (shared::is_blank(entry) || entry.size() < 14) continue;
+        const shared::FamilyName name{entry.substr(13), entry.substr(0, 12), entry.substr(12, 1)};
+        relatives[static_cast<std::size_t>(i - 1)] =
+            shared::find_relative(files.index, files.persons.masfl, run.s.block.person_count, i, name);
+    }
+    return relatives;
+}
+
+void duplicate_envelope_message(EntryRun& run) {
+    auto& screen = run.s.screen();
+    run.s.console.beep();
+    clear_row(run, 25);
+    const std::string text = "Duplicate envelope number (record added w/o envelope)...";
+    screen.write_cells(25, 2, text, message_colour(run));
+    screen.write_cells(25, 2 + static_cast<int>(text.size()), " [ENTER] ", message_highlight(run));
+    screen.write_cells(25, 11 + static_cast<int>(text.size()), "to continue", message_colour(run));
+    wait_for_key(run, platform::enter);
+    clear_row(run, 25);
+}
+
+}  // namespace
+
+std::optional<DiskRoom> disk_room(const std::filesystem::path& folder) {
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0) return std::nullopt;
+    const std::uintmax_t unit = fs.f_frsize ? fs.f_frsize : fs.f_bsize;
+    return DiskRoom{static_cast<std::uintmax_t>(fs.f_bavail) * unit, unit ? unit : 4096};
+}
+
+bool room_for_save(const DiskRoom& room) {
+    return room.available >= bytes_a_save_adds + files_a_save_extends * room.block_size;
+}
+
+void show_refusal(EntryRun& run, const std::string& message) {
+    auto& screen = run.s.screen();
+    run.s.console.beep();
+    clear_row(run, 24);
+    clear_row(run, 25);
+    screen.write_cells(24, 2, message.substr(0, 78), message_colour(run));
+    screen.write_cells(25, 2, "[SPACE] ", message_highlight(run));
+    screen.write_cells(25, 10, "to return to Master Menu", message_colour(run));
+    wait_for_key(run, ' ');
+}
+
+bool save_person(EntryRun& run) {
+    auto& s = run.s;
+    clear_row(run, 25);
+    s.screen().write_cells(25, 36, "Saving...", message_colour(run));
+    s.console.present();
+    // Nothing is written when the disk cannot take the whole save.
+    if (const auto room = disk_room(s.folder); room && !room_for_save(*room))
+        throw platform::RunError(platform::error_number::disk_full, "save room check");
+    if (!run.files) run.files = open_save_files(s);
+    SaveFiles& files = *run.files;
+
+    shared::NewPerson person;
+    person.record = {run.work.page1, run.work.page2};
+    person.potential_record = run.work.potential;
+    person.relatives = relatives_on_file(run);
+    shared::SavedPerson saved;
+    try {
+        const platform::TerminationDeferred deferred;
+        saved = shared::save_new_person(files.persons, files.visits, files.index, files.system, s.block, std::move(person));
+    } catch (const shared::SaveRefused& refused) {
+        show_refusal(run, refused.what());
+        return false;
+    }
+    if (saved.envelope_refused) duplicate_envelope_message(run);
+    return true;
+}
+
+}  // namespace member_entry
