@@ -189,8 +189,8 @@ main_program::ChurchProfile sample_profile() {
     p.phone_side = "L";
     p.work_phone = "Y";
     p.area_with_address = "Y";
-    p.user_date_label = "define";
-    p.user_field_label = "define";
+    p.user_date_label = "CONFIRMATION";
+    p.user_field_label = "BIRTHPLACE";
     p.suppress_pledge = "N";
     p.statement_detail = "Y";
     p.by_period = "N";
