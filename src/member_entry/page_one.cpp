@@ -173,7 +173,9 @@ Move code_field(EntryRun& run, int f, shared::Field stored, char table, ExactDec
     const FieldResult r = ask(run, d, trimmed(run.work.page1, stored), true, count);
     if (auto m = move_of(r)) return *m;
     if (r.help) request_help(run, d.label, resume, 0);
-    shared::set(run.work.page1, stored, r.value.empty() ? "" : shared::zero_padded(shared::number_value(r.value), 2));
+    const std::string code = r.value.empty() ? "" : shared::zero_padded(shared::number_value(r.value), 2);
+    shared::set(run.work.page1, stored, code);
+    show_value(run, descriptor_of(f), code);
     return Move::next;
 }
 
@@ -220,7 +222,9 @@ Move address_configuration_field(EntryRun& run) {
 Move envelope_field(EntryRun& run) {
     const FieldResult r = ask(run, descriptor_of(field::envelope), "", true);
     if (auto m = move_of(r)) return *m;
-    shared::set(run.work.page1, p1::envelope, shared::zero_padded(shared::number_value(r.value), 4));
+    const std::string envelope = shared::zero_padded(shared::number_value(r.value), 4);
+    shared::set(run.work.page1, p1::envelope, envelope);
+    show_value(run, descriptor_of(field::envelope), envelope);
     return Move::next;
 }
 
@@ -324,6 +328,7 @@ SlotEnd enter_slot(EntryRun& run, const ListKind& k, int i) {
             if (r.help) request_help(run, k.label, {1, k.resume_hundredths + i}, i);
             if (r.value.empty()) return SlotEnd::empty;
             code = shared::zero_padded(shared::number_value(r.value), 2);
+            show_value(run, code_descriptor(k, i), code);
             if (k.table != 'G') break;
             part = 1;
         } else if (part == 1) {
@@ -335,6 +340,7 @@ SlotEnd enter_slot(EntryRun& run, const ListKind& k, int i) {
             }
             if (auto m = move_of(r)) return slot_end_of(*m);
             month = shared::zero_padded(shared::number_value(r.value), 2);
+            show_value(run, month_descriptor(i), month);
             part = 2;
         } else {
             const FieldResult r = ask(run, year_descriptor(i), "", true);

@@ -301,6 +301,7 @@ PageEnd enter_from(EntryRun& run, Stage stage, int entry) {
                         continue;
                     }
                     code = two_digits(r.value);
+                    show_value(run, pastoral_code_descriptor(i), code);
                     part = 1;
                 } else {
                     r = ask(run, pastoral_date_descriptor(i), "", true);
@@ -391,6 +392,7 @@ PageEnd enter_from(EntryRun& run, Stage stage, int entry) {
                     return PageEnd::done;
                 }
                 month = two_digits(r.value);
+                show_value(run, from_month_descriptor, month);
                 stage = Stage::from_day;
                 continue;
             case Stage::from_day:
@@ -417,6 +419,7 @@ PageEnd enter_from(EntryRun& run, Stage stage, int entry) {
                     return PageEnd::done;
                 }
                 month = two_digits(r.value);
+                show_value(run, thru_month_descriptor, month);
                 stage = Stage::thru_day;
                 continue;
             case Stage::thru_day:
@@ -428,6 +431,7 @@ PageEnd enter_from(EntryRun& run, Stage stage, int entry) {
                 }
                 if ((move = move_of(r))) break;
                 shared::set(w.page2, p2::alternate_thru, month + two_digits(r.value));
+                show_value(run, thru_day_descriptor, two_digits(r.value));
                 stage = Stage::alternate_address;
                 continue;
             case Stage::alternate_address:

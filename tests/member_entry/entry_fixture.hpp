@@ -117,11 +117,14 @@ public:
         h.block().code_counts = shared::counts_text(counts);
     }
 
-    // Runs krvinp with the keys; the run ends when krvinp starts KIRV or SORT.
+    // Runs krvinp with the keys; the run ends when krvinp starts KIRV or SORT, and every key
+    // (and check) of the script must have been used by then.
     int run(std::string_view text) { return run(keys(text)); }
     int run(const platform::Script& script) {
         h.keys(script);
-        return h.run("krvinp");
+        const int status = h.run("krvinp");
+        EXPECT_TRUE(h.console().script_done()) << "keys were left over; the screen was:\n" << h.screen().dump();
+        return status;
     }
 
     // The keys that leave krvinp from an empty form.
