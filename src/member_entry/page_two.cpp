@@ -179,6 +179,20 @@ PageEnd enter_from(EntryRun& run, Stage stage, int entry) {
         auto escape = [&] {
             return stage == Stage::family && i == spouse && part == 0 ? PageEnd::discard : PageEnd::back;
         };
+        // A field stored as typed, between two others; false when it ended with Esc or Ctrl-P.
+        auto plain = [&](const char* descriptor, std::string& record, shared::Field stored, Stage previous,
+                         const char* previous_descriptor, Stage next) {
+            r = ask(run, descriptor, "", true);
+            if (r.back) {
+                show_mask(run, previous_descriptor);
+                stage = previous;
+                return true;
+            }
+            if ((move = move_of(r))) return false;
+            shared::set(record, stored, r.value);
+            stage = next;
+            return true;
+        };
         switch (stage) {
             case Stage::family: {
                 const std::size_t width = family_last_width(i);
@@ -335,38 +349,20 @@ PageEnd enter_from(EntryRun& run, Stage stage, int entry) {
                 }
                 continue;
             case Stage::contact_address:
-                r = ask(run, contact_address_descriptor, "", true);
-                if (r.back) {
-                    show_mask(run, contact_name_descriptor);
-                    stage = Stage::contact_name;
+                if (plain(contact_address_descriptor, w.page1, p1::emergency_address, Stage::contact_name,
+                          contact_name_descriptor, Stage::contact_relation))
                     continue;
-                }
-                if ((move = move_of(r))) break;
-                shared::set(w.page1, p1::emergency_address, r.value);
-                stage = Stage::contact_relation;
-                continue;
+                break;
             case Stage::contact_relation:
-                r = ask(run, contact_relation_descriptor, "", true);
-                if (r.back) {
-                    show_mask(run, contact_address_descriptor);
-                    stage = Stage::contact_address;
+                if (plain(contact_relation_descriptor, w.page1, p1::emergency_relation, Stage::contact_address,
+                          contact_address_descriptor, Stage::contact_phone))
                     continue;
-                }
-                if ((move = move_of(r))) break;
-                shared::set(w.page1, p1::emergency_relation, r.value);
-                stage = Stage::contact_phone;
-                continue;
+                break;
             case Stage::contact_phone:
-                r = ask(run, contact_phone_descriptor, "", true);
-                if (r.back) {
-                    show_mask(run, contact_relation_descriptor);
-                    stage = Stage::contact_relation;
+                if (plain(contact_phone_descriptor, w.page2, p2::emergency_phone, Stage::contact_relation,
+                          contact_relation_descriptor, Stage::comment))
                     continue;
-                }
-                if ((move = move_of(r))) break;
-                shared::set(w.page2, p2::emergency_phone, r.value);
-                stage = Stage::comment;
-                continue;
+                break;
             case Stage::comment:
                 r = ask(run, comment_descriptor, "", true);
                 if (r.back) {

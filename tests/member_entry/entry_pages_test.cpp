@@ -128,6 +128,28 @@ TEST(EntryPageOne, StatusAndHouseholdListsOnTheBottomRow) {
     EXPECT_EQ(f.h.bytes("MASFL.DAT"), "");
 }
 
+TEST(EntryPageOne, OnAMonochromeDisplayTheBottomRowIsBlackOnWhite) {
+    EntryFixture f;
+    f.h.block().mono_display = shared::mono_segment;
+    f.h.keys(keys("").check([](const Screen& s) {
+        EXPECT_EQ(s.at(25, 14).attr, 112);
+        EXPECT_EQ(s.at(25, 39).attr, 112);  // "[ESC]" too
+    }));
+    f.h.keys(keys("?").check([](const Screen& s) {
+        EXPECT_EQ(s.at(25, 5).attr, 112);  // the status codes plainly
+        EXPECT_EQ(s.at(25, 6).attr, 112);
+    }));
+    f.run(EntryFixture::leave());
+}
+
+TEST(EntryPageOne, TheInstallationsStateIsOfferedToTheFirstPerson) {
+    EntryFixture f;
+    f.h.settings().default_state = "KY";
+    f.run(keys("ASMITH{Enter}JOHN{Enter}{Enter}{Enter}100 MAIN STREET{Enter}{Enter}LEXINGTON{Enter}{Enter}40502{Enter}"
+               "{Enter}{Enter}MMH{Ctrl-P}{Ctrl-P}{Esc}"));
+    EXPECT_EQ(get(f.page1(1), p1::state), "KY");
+}
+
 TEST(EntryPageOne, AddressConfiguration) {
     struct Case {
         const char* typed;
