@@ -39,7 +39,11 @@ std::array<long, 13> relatives_on_file(EntryRun& run) {
     for (int i = 1; i <= 13; ++i) {
         const std::string& entry = run.work.family_names[static_cast<std::size_t>(i - 1)];
         if (shared::is_blank(entry) || entry.size() < 14) continue;
-        const shared::FamilyName name{entry.substr(13), entry.substr(0, 12), entry.substr(12, 1)};
+        shared::FamilyName name{entry.substr(13), entry.substr(0, 12), entry.substr(12, 1)};
+        // A spouse's last name left empty took the first 15 characters of the person's own; the
+        // spouse is found by all 30 of them, so a longer own last name is looked for whole.
+        const std::string own = shared::get(run.work.page1, shared::page1::last_name);
+        if (i == 1 && name.last_name == shared::left_justified(own.substr(0, 15), 30)) name.last_name = own;
         relatives[static_cast<std::size_t>(i - 1)] =
             shared::find_relative(files.index, files.persons.masfl, run.s.block.person_count, i, name);
     }

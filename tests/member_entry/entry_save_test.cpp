@@ -99,6 +99,17 @@ TEST(EntrySave, WifeAndHusbandAreLinkedBothWays) {
     EXPECT_EQ(f.h.block().return_program, "KIRV");
 }
 
+TEST(EntrySave, ASpouseWithALongLastNameLeftEmptyIsLinked) {
+    EntryFixture f;
+    Person husband;
+    husband.last_name = "SMITHERSON-WALLACE";
+    Person wife = person("JANE", "F");
+    wife.last_name.clear();
+    f.run(keys(whole_person(husband) + whole_person(wife, family("JOHN")) + EntryFixture::leave()));
+    EXPECT_EQ(f.links(2), links_of({1}));
+    EXPECT_EQ(f.links(1), links_of({2}));
+}
+
 TEST(EntrySave, AChildWithBothParentsOnFile) {
     EntryFixture f;
     Person mother = person("MARY", "F");
