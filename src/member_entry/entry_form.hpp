@@ -2,6 +2,7 @@
 // it ended, the colours of the forms and the hint row, and the help request.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,8 +93,8 @@ platform::Attribute highlight_colour(const EntryRun& run);
 // The hint row (25) and the message rows: role `r` of scheme 1 on black on a colour display,
 // black on white on a monochrome one.
 platform::Attribute hint_colour(const EntryRun& run, int r);
-// Messages on rows 24 and 25: the message colour (scheme 5, role 4) on black; black on white on a
-// monochrome display.
+// Messages on rows 24 and 25: the message colour (scheme 5, role 4) and the highlight colour
+// (role 3) on black; black on white on a monochrome display.
 platform::Attribute message_colour(const EntryRun& run);
 platform::Attribute message_highlight(const EntryRun& run);
 
