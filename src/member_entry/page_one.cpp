@@ -343,7 +343,12 @@ SlotEnd enter_slot(EntryRun& run, const ListKind& k, int i) {
             show_value(run, month_descriptor(i), month);
             part = 2;
         } else {
-            const FieldResult r = ask(run, year_descriptor(i), "", true);
+            // "00" is a year (2000) here, not an empty value.
+            shared::FieldOptions year_options;
+            year_options.allow_page = true;
+            year_options.zero_allowed = true;
+            const FieldResult r =
+                shared::input_field(run.s, run.input, shared::FieldDescriptor::parse(year_descriptor(i)), "", year_options);
             if (r.back) {
                 show_mask(run, month_descriptor(i));
                 part = 1;

@@ -295,7 +295,8 @@ bool FieldReader::help_asked() const {
 }
 
 bool FieldReader::enter_accepted() const {
-    const bool long_enough = p_ - 1 >= f_.minimum && (f_.char_class != 0 || number_value(typed_) > 0);
+    const bool long_enough =
+        p_ - 1 >= f_.minimum && (f_.char_class != 0 || options_.zero_allowed || number_value(typed_) > 0);
     return long_enough || (f_.also_at != 0 && p_ == f_.also_at);
 }
 
@@ -304,8 +305,9 @@ bool FieldReader::class_accepts(char c) const {
     if (f_.char_class == 0) {
         if (c == '?' && f_.layout == FieldLayout::date) return true;
         if (c < '0' || c > '9') return false;
-        // The last digit may not make the whole number 0 (dates excepted).
-        return !(p_ == f_.length && f_.layout != FieldLayout::date && number_value(typed_ + c) == 0);
+        // The last digit may not make the whole number 0 (dates and years excepted).
+        return !(p_ == f_.length && f_.layout != FieldLayout::date && !options_.zero_allowed &&
+                 number_value(typed_ + c) == 0);
     }
     if (c == ' ') return p_ > 1 && !typed_.empty() && typed_.back() != ' ';
     return u >= 35 && u <= 122;

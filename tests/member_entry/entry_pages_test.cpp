@@ -233,7 +233,8 @@ TEST(EntryPageOne, DatesCodesAndListsAreStoredAsTheRecordHoldsThem) {
     f.run(keys(page_one_start(Person{}) +
                "12{Enter}{Enter}{Enter}{Enter}{Enter}3{Enter}{Enter}{Enter}{Enter}{Enter}"  // envelope .. school grade
                "0704{Enter}051290{Enter}{Enter}{Enter}"                                      // birth .. user field
-               "2{Enter}0399{Enter}"                        // group 2 since 03/99, then the list ends
+               "2{Enter}0399"                               // group 2 since 03/99
+               "5{Enter}0100{Enter}"                        // group 5 since 01/00 (2000), then the list ends
                "1{Enter}4{Enter}"                           // talents 1 and 4
                "{Backspace}{Backspace}3{Enter}{Enter}"      // back to the first talent: 3, and the end
                "{Enter}{Ctrl-P}{Esc}"));
@@ -244,7 +245,7 @@ TEST(EntryPageOne, DatesCodesAndListsAreStoredAsTheRecordHoldsThem) {
     EXPECT_EQ(get(r1, p1::birth_date), "0704??");
     EXPECT_EQ(get(r1, p1::baptism_date), "051290");
     EXPECT_EQ(get(r1, p1::membership_date), "??????");
-    EXPECT_EQ(get(r2, p2::groups), "020399" + std::string(66, '0'));
+    EXPECT_EQ(get(r2, p2::groups), "020399" "050100" + std::string(60, '0'));
     EXPECT_EQ(get(r1, p1::talents), "03" + std::string(22, '0'));
     EXPECT_EQ(get(r2, p2::interests), std::string(24, '0'));
 }
