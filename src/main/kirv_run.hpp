@@ -26,6 +26,11 @@ struct KirvRun {
 
 inline constexpr int max_password_failures = 5;
 
+// The screen images the runner keeps between programs: the master menu as it was left, and the
+// special-functions menu.
+inline constexpr const char* menu_image = "menu.bin";
+inline constexpr const char* special_menu_image = "spec.bin";
+
 // The SYSFL.DAT record 14 text of a level, and the year record that goes with it.
 std::string level_mark(Level level);
 int year_record(Level level);

@@ -23,7 +23,6 @@ using platform::Attribute;
 
 namespace {
 
-constexpr const char* menu_image = "menu.bin";
 constexpr std::string_view top_bar = "  MEMBERSHIP    ATTENDANCE    CONTRIBUTIONS    ACCOUNTING      EXIT           ";
 constexpr Attribute shade_attribute = 15;
 

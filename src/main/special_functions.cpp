@@ -18,9 +18,6 @@ using platform::Attribute;
 
 namespace {
 
-constexpr const char* menu_image = "menu.bin";
-constexpr const char* special_image = "spec.bin";
-
 namespace item {
 constexpr int change_profile = 1;
 constexpr int advance_school_year = 2;
@@ -82,7 +79,7 @@ bool ask_archive_year(shared::Session& s) {
 
 void special_functions(KirvRun& run, MenuText& text, int highlighted, bool returning) {
     auto& s = run.s;
-    if (returning && s.images.count(special_image)) s.screen().restore(s.images[special_image]);
+    if (returning && s.images.count(special_menu_image)) s.screen().restore(s.images[special_menu_image]);
     for (;;) {
         shared::PickList list = special_list(s, text, highlighted);
         draw_escape_hint(s);
@@ -92,7 +89,7 @@ void special_functions(KirvRun& run, MenuText& text, int highlighted, bool retur
             return;
         }
         highlighted = list.highlighted;
-        s.images[special_image] = s.screen().save();
+        s.images[special_menu_image] = s.screen().save();
         s.screen().write_cells(25, 65, std::string(16, ' '), s.block.is_mono() ? Attribute{112} : Attribute{0});
         if (highlighted == item::archive || highlighted == item::retrieve) remember_special_item(s, highlighted);
         switch (highlighted) {
@@ -107,7 +104,7 @@ void special_functions(KirvRun& run, MenuText& text, int highlighted, bool retur
                 if (ask_archive_year(s)) shared::start_program(s, "krvretm");
                 break;
         }
-        s.screen().restore(s.images[special_image]);
+        s.screen().restore(s.images[special_menu_image]);
     }
 }
 
