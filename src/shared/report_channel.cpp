@@ -282,7 +282,7 @@ void ReportChannel::ask_abort() {
         const platform::Key key = s_->console.read_key();
         if (!key.extended()) answer = upper_case(static_cast<char>(key.ch));
     }
-    clear_bottom_row();
+    screen.write_cells(look_.bottom_row, 1, std::string(79, ' '), look_.normal);
     if (answer == 'N') {
         arm_abort(indicator);
         return;
