@@ -15,11 +15,6 @@ namespace {
 constexpr int rows_per_column = 33;
 const std::string double_rule(79, '=');
 
-std::string today_printed(std::string_view today) {
-    const std::string t = shared::left_justified(today, 6);
-    return t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 2);
-}
-
 // An entry as printed: the code, a blank, the description in full width (and the group number).
 std::string printed_entry(const shared::CodeTableInfo& table, const std::string& slot) {
     if (table.letter == 'G') return slot.substr(0, 15) + " " + slot.substr(15, 2);
@@ -111,7 +106,7 @@ void print_code_table(shared::ReportChannel& out, const shared::CodeTableInfo& t
     out.tab(static_cast<int>((80 - table.list_title.size()) / 2));
     out.text(table.list_title);
     out.tab(71);
-    out.line(today_printed(today));
+    out.line(shared::printed_date(today));
     out.line(double_rule);
     out.end_line();
     out.end_line();

@@ -38,11 +38,6 @@ void open_code_file(MaintenanceRun& run) {
     if (run.file.initialise_if_new()) run.s.block.code_counts = std::string(22, '0');
 }
 
-std::string today_shown(const std::string& today) {
-    const std::string t = shared::left_justified(today, 6);
-    return t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 2);
-}
-
 int menu_row(char letter) { return letter - 56; }
 
 void draw_menu(MaintenanceRun& run) {
@@ -53,7 +48,7 @@ void draw_menu(MaintenanceRun& run) {
     const std::string double_line(80, '\xCD');
     screen.write_cells(2, 1, double_line, c.frame);
     screen.write_cells(3, 31, "MAINTENANCE MENU", c.title);
-    screen.write_cells(3, 70, today_shown(run.s.block.today), c.normal);
+    screen.write_cells(3, 70, shared::printed_date(run.s.block.today), c.normal);
     screen.write_cells(4, 1, double_line, c.frame);
     screen.write_cells(5, 50, "CODES", c.normal);
     screen.write_cells(7, 39, "ENTER   DISPLAY/EDIT   LIST", c.normal);

@@ -132,6 +132,11 @@ void MemorySink::write(std::string_view text) {
     column_ = column_after(column_, text);
 }
 
+std::string printed_date(std::string_view mmddyy) {
+    const std::string t = left_justified(mmddyy, 6);
+    return t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 2);
+}
+
 bool is_printer_fault(int error_number) {
     switch (error_number) {
         case err::device_timeout:
