@@ -33,6 +33,10 @@ void replace_file(const std::filesystem::path& fresh, const std::filesystem::pat
     sync_path(folder, O_RDONLY | O_DIRECTORY, location);
 }
 
+void sync_folder(const std::filesystem::path& folder) {
+    sync_path(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY, "sync folder");
+}
+
 void remove_file(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;

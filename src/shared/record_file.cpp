@@ -102,7 +102,8 @@ void RecordFile::truncate(std::int64_t count) {
 }
 
 void RecordFile::sync() {
-    if (::fsync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
+    // The data and the size; the times of the file need not wait for the disk.
+    if (::fdatasync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
 }
 
 RecordFile open_record_file(const std::filesystem::path& folder, std::string_view name, std::size_t length) {
