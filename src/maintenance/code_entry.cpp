@@ -331,13 +331,16 @@ WorkTable load_table(const MaintenanceRun& run, char letter) {
 }
 
 void write_table_back(MaintenanceRun& run, const WorkTable& table, bool with_count) {
-    run.file.write_table(table.info->letter, table.slots);
-    if (!with_count) return;
-    auto& counts = run.s.block.code_counts;
-    counts = shared::left_justified(counts, 22);
+    if (!with_count) {
+        run.file.save_table(table.info->letter, table.slots);
+        return;
+    }
+    std::string counts = shared::left_justified(run.s.block.code_counts, 22);
     const auto at = shared::code_table_letters.find(table.info->letter);
     counts.replace(2 * at, 2, shared::right_justified(shared::digits_text(table.count), 2));
-    run.file.write_counts(counts);
+    run.file.save_table(table.info->letter, table.slots, counts);
+    // The block takes the counts once they are on the disk.
+    run.s.block.code_counts = counts;
 }
 
 void enter_codes(MaintenanceRun& run, char letter) {
