@@ -236,3 +236,26 @@ TEST(ReportChannel, FatalErrorScreenWaitsForTheSpaceBar) {
         EXPECT_EQ(row(h, 5), std::string(80, ' '));  // the empty line
     }
 }
+
+TEST(ReportChannel, AFailedPrintCommandGetsTheWholeReportAgainOnRetry) {
+    testing_support::TempFolder dir;
+    const auto folder = dir.path();
+    testing_support::write_file_bytes(folder / "print.sh",
+                                      "if [ -f \"$1/on\" ]; then cat > \"$1/job\"; else cat > /dev/null; exit 1; fi\n");
+    platform::Settings settings;
+    settings.printer_command = "sh \"" + (folder / "print.sh").string() + "\" \"" + folder.string() + "\"";
+    platform::Printer printer(folder, settings);
+    Harness h(Script()
+                  .check([&](const platform::Screen& s) {
+                      EXPECT_EQ(s.text_at(25, 1, 14), "PRINTER FAULT!");
+                      testing_support::write_file_bytes(folder / "on", "");  // the printer switched on
+                  })
+                  .key("Enter"));
+    shared::Session session(h.block(), h.console(), settings, folder, printer, h.session().programs);
+    auto out = shared::open_report_channel(session, shared::ReportDestination::printer, {});
+    out.line("FIRST");
+    out.line("SECOND");
+    out.close();
+    EXPECT_EQ(testing_support::read_file_bytes(folder / "job"), "FIRST\r\nSECOND\r\n");
+    EXPECT_TRUE(h.console().script_done());
+}
