@@ -352,8 +352,6 @@ void page_two_alternate(FormPage& page) {
 
 }  // namespace
 
-std::string family_entry::blank(int i) { return std::string(13 + last_name(i).width, ' '); }
-
 FormPage person_page_one(FormRun& run, MemberEntryWork& work, const UserLabels& labels, std::string_view program) {
     FormPage page = person_page(run, work, run.s.block.person_count + 1, program);
     page_one_names_and_address(page);

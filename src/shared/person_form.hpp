@@ -41,19 +41,6 @@ void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long reco
 // Row 1 of page 2 and the potential-member page: the record number and the person's name.
 void draw_name_row(FormRun& run, const MemberEntryWork& work, long record_number);
 
-// The family name entry of page 2 (and of the family links): first name, middle initial and last
-// name; the spouse's last name is 30 characters, the others' 15.
-namespace family_entry {
-inline constexpr Field first_name{0, 12};
-inline constexpr Field initial{12, 1};
-inline constexpr std::size_t spouse_last_width = 30;
-inline constexpr std::size_t last_width = 15;
-// The last name of entry i (1 spouse, 2 father, 3 mother, 4 to 13 the children).
-constexpr Field last_name(int i) { return {13, i == 1 ? spouse_last_width : last_width}; }
-// An empty entry i.
-std::string blank(int i);
-}  // namespace family_entry
-
 // Where page 1 resumes after the help viewer: the row of the list the viewer handed back
 // (help_list_start) at the slot it handed back (attendance_type_count).
 std::size_t page_one_help_row(const FormPage& page, const CommonBlock& block);
