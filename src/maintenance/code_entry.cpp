@@ -46,7 +46,7 @@ public:
     void draw(int page) {
         page_ = page;
         auto& screen = run_.screen();
-        const auto& c = run_.colours;
+        const auto& c = run_.data;
         shared::clear_rows(run_.s, 2, entering_ ? 20 : 23, c.fg, c.bg);
         const std::string_view title = t_.info->list_title;
         screen.write_cells(3, static_cast<int>(40 - static_cast<double>(title.size()) / 2), title, c.normal);
@@ -69,26 +69,26 @@ public:
         const ScreenPlace p = place_of(t_, n);
         const std::string& slot = t_.slot(n);
         if (shared::is_blank(slot)) {
-            screen.write_cells(p.row, p.code_col, std::string(t_.info->code_width, '_'), run_.colours.normal);
+            screen.write_cells(p.row, p.code_col, std::string(t_.info->code_width, '_'), run_.data.normal);
             show_empty_description(n);
             return;
         }
-        screen.write_cells(p.row, p.code_col, slot.substr(0, t_.info->code_width), run_.colours.input);
+        screen.write_cells(p.row, p.code_col, slot.substr(0, t_.info->code_width), run_.data.input);
         show_empty_description(n);
-        screen.write_cells(p.row, p.description_col, shared::trim_field(t_.description(n)), run_.colours.input);
-        if (t_.is_groups()) screen.write_cells(p.row, p.group_col, slot.substr(15, 2), run_.colours.input);
+        screen.write_cells(p.row, p.description_col, shared::trim_field(t_.description(n)), run_.data.input);
+        if (t_.is_groups()) screen.write_cells(p.row, p.group_col, slot.substr(15, 2), run_.data.input);
     }
 
     void show_code(int n) {
         const ScreenPlace p = place_of(t_, n);
-        run_.screen().write_cells(p.row, p.code_col, code_text(t_, n), run_.colours.input);
+        run_.screen().write_cells(p.row, p.code_col, code_text(t_, n), run_.data.input);
     }
 
     // Underscores over the description (and the group number) of slot n.
     void show_empty_description(int n) {
         const ScreenPlace p = place_of(t_, n);
-        run_.screen().write_cells(p.row, p.description_col, std::string(t_.width(), '_'), run_.colours.normal);
-        if (t_.is_groups()) run_.screen().write_cells(p.row, p.group_col, "__", run_.colours.normal);
+        run_.screen().write_cells(p.row, p.description_col, std::string(t_.width(), '_'), run_.data.normal);
+        if (t_.is_groups()) run_.screen().write_cells(p.row, p.group_col, "__", run_.data.normal);
     }
 
     // The bottom-row messages: shown with a beep, cleared before the next key.
@@ -100,7 +100,7 @@ public:
         if (!message_shown_) return;
         message_shown_ = false;
         const int row = run_.screen().cursor_row(), col = run_.screen().cursor_col();
-        run_.screen().write_cells(message_row, 11, std::string(60, ' '), run_.colours.normal);
+        run_.screen().write_cells(message_row, 11, std::string(60, ' '), run_.data.normal);
         if (entering_ && t_.is_long()) draw_end_hint();
         run_.screen().locate(row, col);
     }
@@ -118,14 +118,14 @@ private:
 
     void draw_end_hint() {
         const int row = t_.is_long() ? 19 : 18;
-        run_.screen().write_cells(row, 34, "[ESC]", run_.colours.highlight);
-        run_.screen().write_cells(row, 39, " to end", run_.colours.normal);
+        run_.screen().write_cells(row, 34, "[ESC]", run_.data.key);
+        run_.screen().write_cells(row, 39, " to end", run_.data.normal);
     }
 
     void message(int col, const std::string& text) {
         run_.s.console.beep();
         const int row = run_.screen().cursor_row(), c = run_.screen().cursor_col();
-        run_.screen().write_cells(message_row, col, text, run_.colours.error);
+        run_.screen().write_cells(message_row, col, text, run_.data.error);
         run_.screen().locate(row, c);
         message_shown_ = true;
     }
@@ -163,7 +163,7 @@ Reading read_description(MaintenanceRun& run, TableScreen& screen_of_table, cons
     const std::size_t width = t.width();
     std::string typed;
     auto put = [&](std::size_t at, std::string_view text) {
-        screen.write_cells(p.row, p.description_col + static_cast<int>(at), text, run.colours.input);
+        screen.write_cells(p.row, p.description_col + static_cast<int>(at), text, run.data.input);
     };
     auto cursor_after_text = [&] { screen.locate(p.row, p.description_col + static_cast<int>(typed.size())); };
     // Accepts the text unless another slot has it; full: false when the last character filled it.
@@ -174,7 +174,7 @@ Reading read_description(MaintenanceRun& run, TableScreen& screen_of_table, cons
         screen_of_table.duplicate_of(k);
         if (!by_enter) {
             typed.clear();
-            screen.write_cells(p.row, p.description_col, std::string(width, '_'), run.colours.normal);
+            screen.write_cells(p.row, p.description_col, std::string(width, '_'), run.data.normal);
         }
         cursor_after_text();
         return false;
@@ -197,7 +197,7 @@ Reading read_description(MaintenanceRun& run, TableScreen& screen_of_table, cons
         if (key.is(platform::backspace)) {
             if (typed.empty()) return {ReadEnd::again, {}};
             typed.pop_back();
-            screen.write_cells(p.row, p.description_col + static_cast<int>(typed.size()), "_", run.colours.normal);
+            screen.write_cells(p.row, p.description_col + static_cast<int>(typed.size()), "_", run.data.normal);
             cursor_after_text();
             continue;
         }
@@ -220,7 +220,7 @@ Reading read_group_number(MaintenanceRun& run, TableScreen& screen_of_table, con
     const ScreenPlace p = place_of(t, n);
     std::string digits;
     auto cursor = [&] { screen.locate(p.row, p.group_col + static_cast<int>(digits.size())); };
-    screen.write_cells(p.row, p.group_col, "__", run.colours.normal);
+    screen.write_cells(p.row, p.group_col, "__", run.data.normal);
     cursor();
     for (;;) {
         const platform::Key key = run.s.console.read_key();
@@ -230,13 +230,13 @@ Reading read_group_number(MaintenanceRun& run, TableScreen& screen_of_table, con
         if (key.is(platform::enter) && !digits.empty() && shared::number_value(digits) != 0)
             return {ReadEnd::accepted, shared::zero_padded(shared::number_value(digits), 2)};
         if (key.is('*')) {
-            screen.write_cells(p.row, p.group_col, "**", run.colours.input);
+            screen.write_cells(p.row, p.group_col, "**", run.data.input);
             return {ReadEnd::accepted, "**"};
         }
         if (key.is(platform::backspace)) {
             if (digits.empty()) continue;
             digits.pop_back();
-            screen.write_cells(p.row, p.group_col + static_cast<int>(digits.size()), "_", run.colours.normal);
+            screen.write_cells(p.row, p.group_col + static_cast<int>(digits.size()), "_", run.data.normal);
             cursor();
             continue;
         }
@@ -244,7 +244,7 @@ Reading read_group_number(MaintenanceRun& run, TableScreen& screen_of_table, con
             screen_of_table.invalid_entry();
             continue;
         }
-        screen.write_cells(p.row, p.group_col + static_cast<int>(digits.size()), std::string(1, c), run.colours.input);
+        screen.write_cells(p.row, p.group_col + static_cast<int>(digits.size()), std::string(1, c), run.data.input);
         digits += c;
         cursor();
         if (digits.size() == 2) return {ReadEnd::accepted, digits};
@@ -274,12 +274,12 @@ struct CodeChoice {
 
 void show_code_prompt(MaintenanceRun& run, const WorkTable& t) {
     auto& screen = run.screen();
-    const auto& c = run.colours;
+    const auto& c = run.data;
     screen.write_cells(code_prompt_row, 1, std::string(80, ' '), c.normal);
     screen.write_cells(code_prompt_row, 2, "Enter code of information to be edited: ", c.normal);
     if (t.is_long()) {
         screen.write_cells(code_prompt_row, code_prompt_col, "__     ([", c.normal);
-        screen.write_cells(code_prompt_row, code_prompt_col + 9, "P", c.highlight);
+        screen.write_cells(code_prompt_row, code_prompt_col + 9, "P", c.key);
         screen.write_cells(code_prompt_row, code_prompt_col + 10, "] for next page)", c.normal);
     } else {
         screen.write_cells(code_prompt_row, code_prompt_col, "_", c.normal);
@@ -303,7 +303,7 @@ CodeChoice read_code(MaintenanceRun& run, const WorkTable& t) {
         if (is_page_key(key)) return {CodeAnswer::next_page};
         if (!is_digit(key)) continue;
         std::string code(1, static_cast<char>(key.ch));
-        screen.write_cells(code_prompt_row, code_prompt_col, code, run.colours.input);
+        screen.write_cells(code_prompt_row, code_prompt_col, code, run.data.input);
         screen.locate(code_prompt_row, code_prompt_col + 1);
         for (;;) {
             key = run.s.console.read_key();
@@ -313,7 +313,7 @@ CodeChoice read_code(MaintenanceRun& run, const WorkTable& t) {
             if (key.is(platform::enter)) return {CodeAnswer::code, static_cast<int>(shared::number_value(code))};
             if (!is_digit(key)) continue;
             code += static_cast<char>(key.ch);
-            screen.write_cells(code_prompt_row, code_prompt_col + 1, code.substr(1), run.colours.input);
+            screen.write_cells(code_prompt_row, code_prompt_col + 1, code.substr(1), run.data.input);
             return {CodeAnswer::code, static_cast<int>(shared::number_value(code))};
         }
     }
@@ -382,7 +382,7 @@ void edit_codes(MaintenanceRun& run, char letter) {
         const int c = choice.code;
         const bool on_page = c >= screen_of_table.first_slot_of_page() && c <= last_slot_of_page(t, page);
         if (!on_page || c < 1 || c > t.count) continue;
-        run.screen().write_cells(code_prompt_row, 1, std::string(80, ' '), run.colours.normal);
+        run.screen().write_cells(code_prompt_row, 1, std::string(80, ' '), run.data.normal);
         Reading r{ReadEnd::again, {}};
         while (r.end == ReadEnd::again) {
             r = read_slot(run, screen_of_table, t, c, true);

@@ -28,9 +28,21 @@ MaintenanceColours colours_of(const shared::CommonBlock& b) {
     m.title = c.on(scheme::menu, role::title, role::background);
     m.highlight = c.on(scheme::menu, role::highlight, role::background);
     m.selection = make_attribute(c(scheme::menu, role::highlight) + 16, m.bg);
-    m.input = c.on(scheme::menu, role::data, role::background);
-    m.error = make_attribute(c(scheme::menu, role::highlight) + 16, m.bg);
     return m;
+}
+
+DataScreenColours data_colours_of(const shared::FormRun& form) {
+    const auto& c = form.s.block.colours;
+    DataScreenColours d;
+    d.fg = c(scheme::entry, role::normal);
+    d.bg = c(scheme::entry, role::background);
+    d.normal = shared::normal_colour(form);
+    d.frame = shared::line_colour(form);
+    d.input = shared::input_colour(form);
+    d.key = shared::highlight_colour(form);
+    // The message text of the forms, blinking, on the form's background.
+    d.error = make_attribute(c(scheme::entry, role::lines) + 16, d.bg);
+    return d;
 }
 
 // The file tag: a new file gets its 54 blank records and the tag, and every count is 0.
@@ -135,7 +147,11 @@ void run_option(MaintenanceRun& run, const Option& o) {
 }  // namespace
 
 MaintenanceRun::MaintenanceRun(shared::Session& session)
-    : s(session), file(shared::open_code_file(session.folder, session.block.data_prefix)), colours(colours_of(session.block)) {}
+    : s(session),
+      form(session),
+      file(shared::open_code_file(session.folder, session.block.data_prefix)),
+      colours(colours_of(session.block)),
+      data(data_colours_of(form)) {}
 
 shared::ReportLook maintenance_look(const MaintenanceRun& run) {
     shared::ReportLook look;

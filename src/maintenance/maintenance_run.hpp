@@ -7,6 +7,7 @@
 
 #include "platform/screen.hpp"
 #include "shared/code_tables.hpp"
+#include "shared/form.hpp"
 #include "shared/report_channel.hpp"
 #include "shared/runner.hpp"
 
@@ -14,24 +15,34 @@ namespace maintenance {
 
 using platform::Attribute;
 
-// The colours of the maintenance screens (scheme 1), each role kept apart.
+// The colours of the maintenance menu (scheme 1), each role kept apart.
 struct MaintenanceColours {
-    Attribute normal;     // texts of the menu and the data screens
-    Attribute frame;      // the double and single lines
-    Attribute title;      // titles and the headings' underlines
-    Attribute highlight;  // the menu titles, keys such as [ESC] and P
-    Attribute selection;  // the letter chosen on the menu (blinking)
-    Attribute input;      // codes and descriptions shown and typed
-    Attribute error;      // the invalid-entry and duplicate messages
+    Attribute normal;     // the menu's texts
+    Attribute frame;      // the double lines
+    Attribute title;      // the title and the headings' underlines
+    Attribute highlight;  // the menu titles of the tables
+    Attribute selection;  // the letter chosen (blinking)
     int fg = 7, bg = 0;   // normal text and background as colour numbers
+};
+
+// The colours of the entry and edit screens: those of the data-entry forms.
+struct DataScreenColours {
+    Attribute normal;     // titles, masks and prompts
+    Attribute frame;      // the single lines
+    Attribute input;      // codes and descriptions shown and typed
+    Attribute key;        // keys such as [ESC] and P
+    Attribute error;      // the invalid-entry and duplicate messages
+    int fg = 7, bg = 0;
 };
 
 struct MaintenanceRun {
     explicit MaintenanceRun(shared::Session& session);
 
     shared::Session& s;
+    shared::FormRun form;
     shared::CodeFile file;
     MaintenanceColours colours;
+    DataScreenColours data;
 
     platform::Screen& screen() { return s.screen(); }
 };

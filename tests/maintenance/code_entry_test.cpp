@@ -26,6 +26,11 @@ TEST(CodeEntry, AnEmptyTableStartsAtCodeOneAndPageTwoAtCodeThirtyFour) {
             EXPECT_EQ(s.text_at(19, 34, 12), "[ESC] to end");
             EXPECT_EQ(s.cursor_row(), 6);
             EXPECT_EQ(s.cursor_col(), 10);
+            // The colours of the data-entry forms: the key highlighted, the code as a value.
+            const auto& c = shared::ColourTable::installed_default();
+            EXPECT_EQ(s.at(19, 34).attr, c.on(shared::scheme::entry, shared::role::highlight, shared::role::background));
+            EXPECT_EQ(s.at(19, 40).attr, c.on(shared::scheme::entry, shared::role::normal, shared::role::background));
+            EXPECT_EQ(s.at(6, 8).attr, c.on(shared::scheme::entry, shared::role::data, shared::role::background));
         })
         .keys(typed_entries(1, 32))
         .then([](const Screen& s) {
@@ -101,7 +106,10 @@ TEST(CodeEntry, RefusedCharactersBeepWithTheInvalidEntryMessage) {
     Maintenance m;
     // A leading space, a full stop, a second space in a row, and Enter on two characters.
     m.keys("D1 ")
-        .then([](const Screen& s) { EXPECT_EQ(s.text_at(19, 22, 36), invalid_entry); })
+        .then([](const Screen& s) {
+            EXPECT_EQ(s.text_at(19, 22, 36), invalid_entry);
+            EXPECT_TRUE(platform::blinks(s.at(19, 22).attr));
+        })
         .keys("DR")
         .then([](const Screen& s) {
             // The message is gone at the next key; the hint it covered is back.
