@@ -84,7 +84,8 @@ TEST(KirvThroughTmux, AJobProgramStartedOnItsOwnPrintsNothing) {
     testing_support::TempFolder folder;
     TmuxSession krvinp({.command = {KRVINP_LINK}, .folder = folder.path(), .environment = {}});
     ASSERT_TRUE(krvinp.wait_for_format("#{pane_dead}", "1"));
-    EXPECT_EQ(krvinp.format("#{pane_dead_status}"), "0");
+    // tmux may mark the pane dead a moment before it records the exit status.
+    EXPECT_TRUE(krvinp.wait_for_format("#{pane_dead_status}", "0")) << krvinp.format("#{pane_dead_status}");
     const std::string pane = krvinp.capture();
     EXPECT_EQ(pane.substr(0, pane.find("Pane is dead")).find_first_not_of(" \n"), std::string::npos) << pane;
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
