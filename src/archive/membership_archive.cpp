@@ -92,6 +92,7 @@ private:
         entries_.clear();
         for (long r = 1; r <= person_count_; ++r)
             entries_.push_back(shared::read_master_entry(record_of(mas, shared::master_entry_length, r)));
+        live_entries_ = entries_;
     }
 
     // ---- Disk prompts ----
@@ -288,13 +289,17 @@ private:
         int number = 1;
         start_attendance_disk(number);
         for (int k = 1; k <= attendance_kinds; ++k) {
-            const std::string live = read_live_file(
-                s_.folder, program_prefix() + shared::attendance_main_file_name(live_kind_code(s_.block, k)),
-                shared::attendance_record_length);
+            // A kind that is not defined has no attendance to archive.
+            const std::string live =
+                kind_defined(s_.block, k)
+                    ? read_live_file(s_.folder,
+                                     program_prefix() + shared::attendance_main_file_name(live_kind_code(s_.block, k)),
+                                     shared::attendance_record_length)
+                    : std::string();
             auto version = std::make_optional<DiskFile>(*volume_, attendance_version_name(number), version_record_length);
             auto file = std::make_optional<DiskFile>(*volume_, disk_attendance_name(k), disk_attendance_record_length);
             long count = 0;
-            for (const MasterEntry& e : entries_) {
+            for (const MasterEntry& e : live_entries_) {
                 if (e.person <= 0 || e.page1_record < 1) continue;
                 const auto record = disk_attendance_record(live, e);
                 if (!record) continue;
@@ -332,7 +337,7 @@ private:
         write_version(overflow_version_name, shared::right_justified(year_, version_record_length));
         for (int k = 1; k <= attendance_kinds; ++k) {
             const long used = next_overflow_[k - 1] - 1;
-            if (used < 1) continue;
+            if (used < 1 || !kind_defined(s_.block, k)) continue;
             const std::string live = read_live_file(
                 s_.folder, program_prefix() + shared::attendance_overflow_file_name(live_kind_code(s_.block, k)),
                 shared::attendance_record_length);
@@ -353,7 +358,8 @@ private:
     long person_count_ = 0;
     long envelope_count_ = 0;
     std::array<long, attendance_kinds> next_overflow_{};
-    std::vector<MasterEntry> entries_;  // MAS.NDX as the set will hold it
+    std::vector<MasterEntry> live_entries_;  // MAS.NDX as the live files have it
+    std::vector<MasterEntry> entries_;       // MAS.NDX as the set will hold it
 
     long last_person_record_ = 1, last_shut_in_ = 1, last_potential_ = 1;
     int last_data_disk_ = 1;

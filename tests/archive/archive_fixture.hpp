@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "kirv_sample_church.hpp"
 #include "platform/headless.hpp"
+#include "shared/attendance_files.hpp"
 #include "shared/attendance_kinds.hpp"
 #include "shared/colours.hpp"
 #include "shared/index_files.hpp"
@@ -59,6 +62,26 @@ struct Church {
     std::vector<shared::MasterEntry> entries() const {
         return shared::read_master_index(shared::open_record_file(h.folder(), "MAS.NDX", 9), person_count());
     }
+    // The file code of kind k as the church defines it.
+    std::string kind_code(int k) { return shared::attendance_file_code(h.block().attendance_types[k - 1]); }
+    // Gives person p (on file) `count` dates of kind k, so that more than 62 need an overflow
+    // record; the next free overflow record in SYSFL.DAT follows.
+    void give_dates(long p, int k, int count) {
+        auto files = shared::open_attendance_files(h.folder(), "", kind_code(k));
+        auto sys = system();
+        long next = shared::next_free_overflow(sys, k);
+        std::vector<std::string> dates;
+        for (int i = 0; i < count; ++i) {
+            const int month = 1 + i / 28, day = 1 + i % 28;
+            dates.push_back((month < 10 ? "0" : "") + std::to_string(month) + (day < 10 ? "0" : "") + std::to_string(day));
+        }
+        const auto place = shared::locate_person(shared::open_record_file(h.folder(), "MAS.NDX", 9), person_count(), p);
+        shared::store_dates(files, place->slot, dates, next);
+        shared::save_next_free_overflow(sys, k, next);
+    }
+    // Leaves kind k undefined.
+    void undefine_kind(int k) { h.block().attendance_types[k - 1] = std::string(19, ' '); }
+
     // Marks persons as no longer in use, as inquiry/edit deletes them.
     void delete_persons(std::initializer_list<long> persons) {
         auto mas = shared::open_record_file(h.folder(), "MAS.NDX", 9);
