@@ -57,6 +57,14 @@ struct Church {
         EXPECT_EQ(h.session().current_program, "KIRV");
     }
 
+    // Runs the program with more keys than it may need (a set whose number of disks the test
+    // finds out afterwards).
+    void run_with_spare_keys(std::string_view program, const platform::Script& keys) {
+        h.keys(keys);
+        h.run(program);
+        EXPECT_EQ(h.session().current_program, "KIRV");
+    }
+
     shared::SystemFile system() const { return shared::open_system_file(h.folder()); }
     long person_count() const { return static_cast<long>(system().read_number(shared::sysrec::person_count)); }
     std::vector<shared::MasterEntry> entries() const {
@@ -78,6 +86,14 @@ struct Church {
         const auto place = shared::locate_person(shared::open_record_file(h.folder(), "MAS.NDX", 9), person_count(), p);
         shared::store_dates(files, place->slot, dates, next);
         shared::save_next_free_overflow(sys, k, next);
+    }
+    // Writes the main attendance record of person p (on file), kind k, with these slots.
+    void write_slots(long p, int k, const std::string& slots) {
+        auto files = shared::open_attendance_files(h.folder(), "", kind_code(k));
+        std::string rec(253, ' ');
+        rec.replace(0, slots.size(), slots);
+        const auto place = shared::locate_person(shared::open_record_file(h.folder(), "MAS.NDX", 9), person_count(), p);
+        files.main.write(place->slot, rec);
     }
     // Leaves kind k undefined.
     void undefine_kind(int k) { h.block().attendance_types[k - 1] = std::string(19, ' '); }

@@ -70,23 +70,15 @@ TEST(MembershipArchive, TenPersonsWithThreeDeletedGiveOneDataDiskOfSevenRenumber
               (std::map<std::string, std::string>{{"ATTENDO.VER", "2026"}}));
 }
 
-// Writes the main attendance record of person p, kind k, with these slots.
-void write_slots(Church& c, long p, int k, const std::string& slots) {
-    auto files = shared::open_attendance_files(c.h.folder(), "", c.kind_code(k));
-    std::string rec(253, ' ');
-    rec.replace(0, slots.size(), slots);
-    files.main.write(shared::locate_person(shared::open_record_file(c.h.folder(), "MAS.NDX", 9), c.person_count(), p)->slot, rec);
-}
-
 TEST(MembershipArchive, AttendanceDisksHoldThePersonNumberAndTheValidDatesOfEachKind) {
     Church c(10);
     c.delete_persons({1});
-    for (long p = 2; p <= 10; ++p) write_slots(c, p, 1, "");
-    for (long p = 2; p <= 10; ++p) write_slots(c, p, 2, "");
-    write_slots(c, 3, 1, "01050112");
-    write_slots(c, 4, 1, "010513990119");   // a bad slot: the dates before it are kept
-    write_slots(c, 5, 1, "AB120105");       // nothing valid: not archived
-    write_slots(c, 6, 2, "0301    0308");   // a blank slot ends the dates
+    for (long p = 2; p <= 10; ++p) c.write_slots(p, 1, "");
+    for (long p = 2; p <= 10; ++p) c.write_slots(p, 2, "");
+    c.write_slots(3, 1, "01050112");
+    c.write_slots(4, 1, "010513990119");   // a bad slot: the dates before it are kept
+    c.write_slots(5, 1, "AB120105");       // nothing valid: not archived
+    c.write_slots(6, 2, "0301    0308");   // a blank slot ends the dates
     c.undefine_kind(3);
     c.run("krvarchm", archive_keys(4));
 

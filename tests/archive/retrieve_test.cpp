@@ -106,4 +106,141 @@ TEST(MembershipRetrieve, RoundTripIntoAFolderHoldingAnotherChurchGivesBackEveryR
     EXPECT_FALSE(fs::exists(to.h.folder() / "RETRIEVE.OLD"));
 }
 
+// The labels of the disks a retrieval asks for, in order, each time the prompt is shown.
+struct AskedFor {
+    std::vector<std::string> labels;
+    platform::Script keys(int prompts) {
+        platform::Script s;
+        s.key("Enter");
+        for (int i = 0; i < prompts; ++i)
+            s.check([this](const platform::Screen& screen) {
+                 const std::string row = screen.row_text(13);
+                 const auto open = row.find('"'), close = row.find('"', open + 1);
+                 labels.push_back(open == std::string::npos ? row : row.substr(open + 1, close - open - 1));
+             }).key("Enter");
+        return s;
+    }
+};
+
+TEST(MembershipRetrieve, AsksForTheDataDiskOfEachPersonAndTheAttendanceDiskWhereAKindContinues) {
+    // Three kinds on a disk a little larger than the system disk's files: the second kind
+    // continues on attendance disk 2, and the third follows it there.
+    Church from(37);
+    from.delete_persons({3, 4, 17, 30});
+    for (const auto& e : from.entries())
+        if (e.person > 0)
+            for (int k = 1; k <= 3; ++k) from.write_slots(e.person, k, "01040111");
+    const long pc = from.person_count();
+    const long envelopes = static_cast<long>(from.system().read_number(shared::sysrec::envelope_count));
+    from.h.settings().disk_capacity = 55 * 255 + 40 * 6 + 4 * 40 + 4 + pc * (9 + 9 + 8) + envelopes * 49 + 50;
+    platform::Script keys;
+    keys.key("Enter");
+    for (int d = 0; d < 10; ++d) keys.type(" ").key("Enter");
+    from.run_with_spare_keys("krvarchm", keys);
+    const fs::path att_1 = from.volume("ATTENDANCE DATA # 1 (2026)");
+    ASSERT_TRUE(fs::exists(from.volume("MEMBERSHIP DATA # 2 (2026)") / "KIRV2.VER"));
+    ASSERT_FALSE(fs::exists(from.volume("MEMBERSHIP DATA # 3 (2026)")));
+    ASSERT_EQ(record(att_1 / "ATTEND1.VER", 4, 6), std::string("\x01\0  ", 4)) << "kind 2 continues";
+    ASSERT_FALSE(fs::exists(from.volume("ATTENDANCE DATA # 3 (2026)")));
+
+    Church to(10);
+    to.h.settings().drive_a = from.drive().string();
+    AskedFor asked;
+    to.run_with_spare_keys("krvretm", asked.keys(10));
+    EXPECT_EQ(asked.labels, (std::vector<std::string>{
+                                "MEMBERSHIP SYSTEM DISK (2026)", "MEMBERSHIP DATA # 1 (2026)", "MEMBERSHIP DATA # 2 (2026)",
+                                "ATTENDANCE DATA # 1 (2026)", "ATTENDANCE DATA # 2 (2026)",
+                                "ATTENDANCE DATA OVERFLOW (2026)"}));
+    EXPECT_EQ(to.h.screen().text_at(13, 33, 13), "Retrieving...");
+    expect_same_church(from, to, 3);
+}
+
+TEST(MembershipRetrieve, EscAtTheSecondDataDiskLeavesTheLiveFolderAsItWas) {
+    ArchivedChurch set;
+    Church to(20);
+    to.h.settings().drive_a = set.from.drive().string();
+    const auto before = archive_fixture::folder_bytes(to.h.folder());
+    platform::Script keys;
+    keys.key("Enter").key("Enter").key("Enter").check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(13, 6, 67), "Insert \"MEMBERSHIP DATA # 2 (2026)\" into drive 'A'...press  [ENTER]");
+    });
+    keys.key("Esc");
+    to.run("krvretm", keys);
+    EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **");
+    EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before);
+    EXPECT_FALSE(fs::exists(to.h.folder() / "RETRIEVE.NEW"));
+}
+
+// A disk of another year is refused and asked for again; the right one is then taken.
+TEST(MembershipRetrieve, ADiskOfAnotherYearIsAskedForAgain) {
+    ArchivedChurch set;
+    struct Case {
+        const char* label;
+        const char* file;
+        std::size_t offset;  // of the year in the file
+        int disks_before;
+    };
+    for (const Case& k : {Case{"MEMBERSHIP SYSTEM DISK (2026)", "SYSFL.DAT", 54, 0},
+                          Case{"MEMBERSHIP DATA # 1 (2026)", "KIRV1.VER", 0, 1},
+                          Case{"ATTENDANCE DATA # 1 (2026)", "ATTEND1.VER", 0, 3},
+                          Case{"ATTENDANCE DATA OVERFLOW (2026)", "ATTENDO.VER", 0, 4}}) {
+        const fs::path file = set.from.volume(k.label) / k.file;
+        const std::string right = testing_support::read_file_bytes(file);
+        std::string wrong = right;
+        wrong.replace(k.offset, 4, "2025");
+        testing_support::write_file_bytes(file, wrong);
+
+        Church to(8);
+        to.h.settings().drive_a = set.from.drive().string();
+        platform::Script keys = retrieve_keys(k.disks_before + 1);
+        keys.check([&](const platform::Screen& s) {
+            EXPECT_NE(s.row_text(13).find(k.label), std::string::npos) << k.label;
+            EXPECT_EQ(s.text_at(14, 6, 21), "That is not the disk ") << k.label;
+            testing_support::write_file_bytes(file, right);  // the right disk goes in
+        });
+        keys.key("Enter");
+        for (int d = k.disks_before + 1; d < ArchivedChurch::disks; ++d) keys.key("Enter");
+        to.run("krvretm", keys);
+        EXPECT_EQ(testing_support::read_file_bytes(to.h.file("KIRV1.VER")), "2026") << k.label;
+        EXPECT_EQ(to.person_count(), set.from.person_count()) << k.label;
+    }
+}
+
+TEST(MembershipRetrieve, AnAttendanceRecordOfAPersonNotOnFileIsSkipped) {
+    ArchivedChurch set;
+    const fs::path file = set.from.volume("ATTENDANCE DATA # 1 (2026)") / "ATTWOR.DAT";
+    std::string bytes = testing_support::read_file_bytes(file);
+    const long owner = shared::get_int16(bytes, 0);
+    shared::set_int16(bytes, 0, 3);  // a deleted person
+    testing_support::write_file_bytes(file, bytes);
+
+    Church to(8);
+    to.h.settings().drive_a = set.from.drive().string();
+    to.run("krvretm", retrieve_keys(ArchivedChurch::disks));
+    const auto kind_1_to = shared::open_attendance_files(to.h.folder(), "", to.kind_code(1));
+    const auto kind_1_from = shared::open_attendance_files(set.from.h.folder(), "", set.from.kind_code(1));
+    const auto was = set.from.entries();
+    const auto now = to.entries();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (was[i].person == 0) continue;
+        const auto dates = shared::read_dates(kind_1_to, now[i].page1_record / 2 + 1);
+        if (was[i].person == owner) EXPECT_TRUE(dates.empty());
+        else EXPECT_EQ(dates, shared::read_dates(kind_1_from, was[i].page1_record / 2 + 1)) << "person " << i + 1;
+    }
+}
+
+TEST(MembershipRetrieve, ADriveFolderThatIsTheDataFolderIsRefused) {
+    Church to(6);
+    to.h.settings().drive_a = to.h.folder().string();
+    const auto before = archive_fixture::folder_bytes(to.h.folder());
+    platform::Script keys;
+    keys.key("Enter").check([](const platform::Screen& s) {
+        EXPECT_NE(s.row_text(13).find("Drive A: is the data folder or holds it"), std::string::npos) << s.dump();
+    });
+    keys.type(" ");
+    to.run("krvretm", keys);
+    EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **");
+    EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before);
+}
+
 }  // namespace
