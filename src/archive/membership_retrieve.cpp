@@ -8,7 +8,6 @@
 #include "archive/archive_screen.hpp"
 #include "archive/archive_set.hpp"
 #include "archive/live_files.hpp"
-#include "archive/staged_set.hpp"
 #include "platform/drives.hpp"
 #include "shared/attendance_files.hpp"
 #include "shared/church_file.hpp"
@@ -17,6 +16,7 @@
 #include "shared/index_files.hpp"
 #include "shared/person_record.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/staged_set.hpp"
 #include "shared/system_file.hpp"
 #include "shared/text.hpp"
 #include "shared/visit_files.hpp"
@@ -27,6 +27,8 @@ namespace {
 
 using platform::RunError;
 using shared::MasterEntry;
+
+constexpr const char* retrieval_action = "Retrieval of archived data";
 
 // A set that cannot be retrieved: the message, shown before the retrieval stops.
 struct CannotRetrieve {
@@ -60,12 +62,9 @@ public:
 
     void run() {
         drives_.check_drive(letter_);
-        if (StagedSet::earlier_swap_cut_short(s_.folder))
-            throw CannotRetrieve{std::string("An earlier retrieval was cut short: see folder ") +
-                                 StagedSet::backup_name};
         box_.open();
         show_retrieving();
-        StagedSet staged(s_.folder);
+        shared::StagedSet staged(s_.folder, retrieval_action);
         retrieve_system_disk(staged);
         retrieve_membership_data(staged);
         retrieve_attendance_data(staged);
@@ -123,7 +122,7 @@ private:
     // ---- System disk ----
 
     // Copies records 1 to count of a disk file into a new staged file.
-    void stage_copy(StagedSet& staged, const platform::Volume& v, std::string_view disk_name, std::string_view live_name,
+    void stage_copy(shared::StagedSet& staged, const platform::Volume& v, std::string_view disk_name, std::string_view live_name,
                     std::size_t length, long count) {
         const std::string bytes = read_disk_file(v, disk_name, length);
         std::string block;
@@ -132,7 +131,7 @@ private:
         if (!block.empty()) file.write_block(1, block);
     }
 
-    void retrieve_system_disk(StagedSet& staged) {
+    void retrieve_system_disk(shared::StagedSet& staged) {
         const platform::Volume v = ask_for_disk({DiskKind::system, 0}, [this](const platform::Volume& d) {
             if (!d.has_file(shared::system_file_name)) return false;
             const std::string sys = read_disk_file(d, shared::system_file_name, shared::system_record_length);
@@ -166,7 +165,7 @@ private:
 
     // ENV.NDX as archived, and ENVNY.NDX made again from it, so that record k of both belongs
     // to the same person: next year's number starts as this year's.
-    void stage_envelope_indexes(StagedSet& staged, const platform::Volume& v) {
+    void stage_envelope_indexes(shared::StagedSet& staged, const platform::Volume& v) {
         const std::string env = read_disk_file(v, shared::envelope_index_name, shared::envelope_entry_length);
         std::string this_year, next_year;
         for (long r = 1; r <= envelope_count_; ++r) {
@@ -199,7 +198,7 @@ private:
                 optional_file("POTFL.DAT", shared::potential_record_length)};
     }
 
-    void retrieve_membership_data(StagedSet& staged) {
+    void retrieve_membership_data(shared::StagedSet& staged) {
         StagedPersons live{staged.create(program_prefix() + "MASFL.DAT", shared::person_record_length),
                            staged.create(program_prefix() + shared::member_visit_file_name,
                                          shared::member_visit_record_length),
@@ -253,7 +252,7 @@ private:
 
     // ---- Attendance data disks ----
 
-    void retrieve_attendance_data(StagedSet& staged) {
+    void retrieve_attendance_data(shared::StagedSet& staged) {
         int in_drive = 0, wanted = 1;
         std::optional<platform::Volume> v;
         for (int k = 1; k <= attendance_kinds; ++k) {
@@ -291,7 +290,7 @@ private:
 
     // ---- Attendance overflow disk ----
 
-    void retrieve_attendance_overflow(StagedSet& staged) {
+    void retrieve_attendance_overflow(shared::StagedSet& staged) {
         const platform::Volume v =
             ask_for_disk({DiskKind::attendance_overflow, 0}, version_holds_year(overflow_version_name));
         for (int k = 1; k <= attendance_kinds; ++k) {
@@ -308,7 +307,7 @@ private:
 
     // ---- The index and the counters ----
 
-    void write_index_and_counters(StagedSet& staged) {
+    void write_index_and_counters(shared::StagedSet& staged) {
         std::string mas;
         for (const MasterEntry& e : entries_) mas += shared::master_entry_record(e);
         auto mas_file = staged.create(data_prefix() + shared::master_index_name, shared::master_entry_length);
