@@ -6,6 +6,7 @@
 #include "shared/attendance_files.hpp"
 #include "shared/person_record.hpp"
 #include "shared/record_layout.hpp"
+#include "shared/staged_set.hpp"
 #include "shared/visit_files.hpp"
 
 namespace {
@@ -241,6 +242,36 @@ TEST(MembershipRetrieve, ADriveFolderThatIsTheDataFolderIsRefused) {
     to.run("krvretm", keys);
     EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **");
     EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before);
+}
+
+TEST(MembershipRetrieve, ASwapCutShortIsPutBackAtTheNextStartOfKirv) {
+    testing_support::Harness h;
+    tools::write_sample_church(h.folder(), 6);
+    const std::string masfl = h.bytes("MASFL.DAT");
+    // Cut after MASFL.DAT went into the backup and its new version took its place, and after a
+    // file the folder did not have was swapped in.
+    const fs::path backup = h.folder() / shared::backup_folder_name;
+    fs::create_directories(backup);
+    fs::create_directories(h.folder() / shared::staging_folder_name);
+    fs::rename(h.file("MASFL.DAT"), backup / "MASFL.DAT");
+    testing_support::write_file_bytes(h.folder() / "MASFL.DAT", "another year");
+    testing_support::write_file_bytes(h.folder() / "KIRV9.VER", "2025");
+    testing_support::write_file_bytes(backup / shared::swap_list_name,
+                                      "Retrieval of archived data\n1\tMASFL.DAT\tMASFL.DAT\n0\tKIRV9.VER\tKIRV9.VER\n");
+    h.keys(platform::Script{}
+               .check([](const platform::Screen& s) {
+                   EXPECT_EQ(s.text_at(24, 2, 69), "Retrieval of archived data: cut short when kirv last ran, and undone.");
+               })
+               .key("Enter")
+               .type(tools::sample_master_password)
+               .key("Enter")
+               .key("Esc")
+               .key("Enter"));
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.bytes("MASFL.DAT"), masfl);
+    EXPECT_FALSE(fs::exists(h.folder() / "KIRV9.VER"));
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_FALSE(fs::exists(h.folder() / shared::staging_folder_name));
 }
 
 }  // namespace
