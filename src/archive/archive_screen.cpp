@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/drives.hpp"
 #include "shared/colours.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
@@ -111,6 +112,23 @@ void Box::show_abort(std::string_view message, int col, bool returning_line) {
     white(13, col, message);
     if (returning_line) white(14, 27, "-- RETURNING TO MASTER MENU --");
     s_.console.pause(abort_pause);
+}
+
+bool run_in_box(Box& box, const std::function<void()>& work) {
+    constexpr int prompt_col = 28;
+    try {
+        work();
+        return true;
+    } catch (const Aborted&) {
+    } catch (const Stopped& stop) {
+        box.show_message(stop.message, prompt_col);
+    } catch (const platform::DriveRefused& refused) {
+        box.open();
+        box.show_message(refused.what(), prompt_col);
+    } catch (const platform::RunError& e) {
+        box.show_error(e, prompt_col);
+    }
+    return false;
 }
 
 }  // namespace archive

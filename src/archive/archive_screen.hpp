@@ -2,6 +2,7 @@
 // prompts, and the error, refusal and abort messages in it.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -65,5 +66,16 @@ private:
 
 // Thrown when the user leaves at a disk prompt with Esc.
 struct Aborted {};
+
+// Thrown when a set cannot be written or read (too many disks, an index that names no disk):
+// the plain message the box shows before the program stops.
+struct Stopped {
+    std::string message;
+};
+
+// Runs a program's work in its box. Esc at a prompt ends it at once; a Stopped, a refused drive or
+// a run-time error first shows its message and waits for the space bar. True when the work was
+// done, false when it was ended (the caller then shows its abort message).
+bool run_in_box(Box& box, const std::function<void()>& work);
 
 }  // namespace archive

@@ -26,11 +26,6 @@ using platform::RunError;
 using platform::error_number::disk_full;
 using shared::MasterEntry;
 
-// A set cannot be written: the message, shown before the archive stops.
-struct CannotArchive {
-    std::string message;
-};
-
 bool is_disk_full(const RunError& e) { return e.number() == disk_full; }
 
 // The person files of the live data, read whole.
@@ -133,7 +128,7 @@ private:
     // The next data disk after a full one: never a tenth.
     int next_disk_number(int number, std::string_view what) {
         if (number >= last_disk_number)
-            throw CannotArchive{"The " + std::string(what) + " needs more than 9 disks - use larger disks"};
+            throw Stopped{"The " + std::string(what) + " needs more than 9 disks - use larger disks"};
         return number + 1;
     }
 
@@ -374,20 +369,10 @@ void run_membership_archive(shared::Session& s) {
     if (!letter) shared::start_program(s, "KIRV");
     MembershipArchive archive(s, *letter);
     Box& box = archive.box();
-    try {
-        archive.run();
-        shared::start_program(s, "KIRV");
-    } catch (const Aborted&) {
-    } catch (const CannotArchive& stop) {
-        box.show_message(stop.message, 28);
-    } catch (const platform::DriveRefused& refused) {
-        box.open();
-        box.show_message(refused.what(), 28);
-    } catch (const RunError& e) {
-        box.show_error(e, 28);
+    if (!run_in_box(box, [&] { archive.run(); })) {
+        archive.close_disk();
+        box.show_abort("**  ARCHIVING ABORTED  **", 30, true);
     }
-    archive.close_disk();
-    box.show_abort("**  ARCHIVING ABORTED  **", 30, true);
     shared::start_program(s, "KIRV");
 }
 

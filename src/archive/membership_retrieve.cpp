@@ -30,11 +30,6 @@ using shared::MasterEntry;
 
 constexpr const char* retrieval_action = "Retrieval of archived data";
 
-// A set that cannot be retrieved: the message, shown before the retrieval stops.
-struct CannotRetrieve {
-    std::string message;
-};
-
 // The person files of the data disk in the drive, read whole.
 struct DataDiskFiles {
     std::string masfl, mvis, svis, potfl;
@@ -143,7 +138,7 @@ private:
         person_count_ = std::max<long>(0, static_cast<long>(shared::number_value(system_record(system_records_, shared::sysrec::person_count))));
         envelope_count_ = std::max<long>(0, static_cast<long>(shared::number_value(system_record(system_records_, shared::sysrec::envelope_count))));
         if (person_count_ > shared::max_person_number)
-            throw CannotRetrieve{"The archive holds more persons than the files can take"};
+            throw Stopped{"The archive holds more persons than the files can take"};
         for (int k = 1; k <= attendance_kinds; ++k) {
             const long next = static_cast<long>(shared::number_value(system_record(system_records_, shared::overflow_counter_base + k)));
             next_overflow_[k - 1] = next < 1 ? 1 : next;
@@ -214,7 +209,7 @@ private:
             if (e.person <= 0) continue;
             const int wanted = e.data_disk - '0';
             if (wanted < 1 || wanted > last_disk_number || e.page1_record < 1)
-                throw CannotRetrieve{"Index entry " + std::to_string(r) + " of the archive names no data disk"};
+                throw Stopped{"Index entry " + std::to_string(r) + " of the archive names no data disk"};
             if (wanted != in_drive) {
                 disk = read_data_disk(wanted);
                 in_drive = wanted;
@@ -358,19 +353,7 @@ void run_membership_retrieve(shared::Session& s) {
     if (!letter) shared::start_program(s, "KIRV");
     MembershipRetrieve retrieve(s, *letter);
     Box& box = retrieve.box();
-    try {
-        retrieve.run();
-        shared::start_program(s, "KIRV");
-    } catch (const Aborted&) {
-    } catch (const CannotRetrieve& stop) {
-        box.show_message(stop.message, 28);
-    } catch (const platform::DriveRefused& refused) {
-        box.open();
-        box.show_message(refused.what(), 28);
-    } catch (const RunError& e) {
-        box.show_error(e, 28);
-    }
-    box.show_abort("**  ARCHIVE RETRIEVAL ABORTED  **", 24, false);
+    if (!run_in_box(box, [&] { retrieve.run(); })) box.show_abort("**  ARCHIVE RETRIEVAL ABORTED  **", 24, false);
     shared::start_program(s, "KIRV");
 }
 
