@@ -74,8 +74,10 @@ void Volume::claim(std::int64_t bytes, const std::string& location) {
 void Volume::erase(std::span<const std::string> names) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        // A link goes as a link (its target is never touched), so that no write of the disk can
+        // follow it elsewhere; folders stay.
         std::error_code type_ec;
-        if (!entry.is_regular_file(type_ec) || entry.is_symlink(type_ec)) continue;
+        if (!entry.is_symlink(type_ec) && !entry.is_regular_file(type_ec)) continue;
         const std::string name = upper(entry.path().filename().string());
         for (const auto& wanted : names) {
             if (name != upper(wanted)) continue;

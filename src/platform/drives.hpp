@@ -44,7 +44,8 @@ public:
     void claim(std::int64_t bytes, const std::string& location);
 
     // Removes the files of the disk with these names (without regard to case) and nothing else:
-    // never a folder, never a file of another name. A name that is not there is no error.
+    // never a folder, never a file of another name; a link of such a name is removed, not what it
+    // points to. A name that is not there is no error.
     void erase(std::span<const std::string> names);
 
 private:

@@ -189,7 +189,14 @@ TEST(MembershipArchive, PreparingADiskErasesOnlyTheSetsFilesInItsOwnVolume) {
     testing_support::write_file_bytes(own / "NOTES.TXT", "the secretary's notes");
     testing_support::write_file_bytes(own / "keep" / "MASFL.DAT", "kept");
     testing_support::write_file_bytes(other / "MASFL.DAT", "last year");
+    // A link with a set file's name must not lead the disk's writes into the live data (with a
+    // person deleted, the disk's records differ from the live ones).
+    c.delete_persons({1});
+    const std::string live_mvis = c.h.bytes("MVIS.DAT");
+    fs::create_symlink(c.h.file("MVIS.DAT"), own / "MVIS.DAT");
     c.run("krvarchm", archive_keys(4));
+    EXPECT_EQ(c.h.bytes("MVIS.DAT"), live_mvis);
+    EXPECT_FALSE(fs::is_symlink(own / "MVIS.DAT"));
 
     const auto files = archive_fixture::folder_bytes(own);
     EXPECT_EQ(files.count("masfl.dat") + files.count("MASFL.DAT"), 1u);
