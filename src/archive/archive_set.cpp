@@ -1,5 +1,8 @@
 #include "archive/archive_set.hpp"
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/run_error.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/text.hpp"
@@ -89,8 +92,12 @@ void DiskFile::write_block(std::int64_t first, std::string_view data) {
 
 std::string read_disk_file(const platform::Volume& volume, std::string_view name, std::size_t length) {
     if (!volume.has_file(name)) throw platform::RunError(platform::error_number::file_not_found, "read " + std::string(name));
-    const shared::RecordFile file(volume.file(name), length);
-    return file.read_block(1, file.record_count());
+    // Read only: a write-protected disk (or stick) can be read.
+    std::ifstream in(volume.file(name), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw platform::RunError(platform::error_number::device_io, "read " + std::string(name));
+    if (const std::size_t partial = bytes.size() % length; partial != 0) bytes.append(length - partial, '\0');
+    return bytes;
 }
 
 std::string record_of(std::string_view bytes, std::size_t length, std::int64_t n) {
