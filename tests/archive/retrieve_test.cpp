@@ -162,7 +162,15 @@ TEST(MembershipRetrieve, EscAtTheSecondDataDiskLeavesTheLiveFolderAsItWas) {
     to.h.settings().drive_a = set.from.drive().string();
     const auto before = archive_fixture::folder_bytes(to.h.folder());
     platform::Script keys;
-    keys.key("Enter").key("Enter").key("Enter").check([](const platform::Screen& s) {
+    keys.check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(19, 2, 44), "Enter letter of source floppy drive [A/B]: A");
+    });
+    keys.key("Enter").check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(11, 31, 22), " Membership retrieval ");
+        EXPECT_EQ(s.text_at(11, 3, 1), "\xC9");
+        EXPECT_EQ(s.text_at(15, 77, 1), "\xBC");
+    });
+    keys.key("Enter").key("Enter").check([](const platform::Screen& s) {
         EXPECT_EQ(s.text_at(13, 6, 67), "Insert \"MEMBERSHIP DATA # 2 (2026)\" into drive 'A'...press  [ENTER]");
     });
     keys.key("Esc");
