@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,8 +25,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr long church_size = 16000;
-// A folder on a USB stick holds far more than a floppy: 16,000 persons with a year of
-// attendance need more than the nine data disks of each kind that 1.44 MB disks would give.
+// A folder on a USB stick, given a capacity of a few disks' worth as the README suggests; an
+// argument gives another (1457664, a floppy: 17 disks for this church).
 constexpr std::int64_t stick_capacity = 8 * 1024 * 1024;
 
 bool back_in_kirv = false;
@@ -69,7 +70,9 @@ int disks_in(const fs::path& drive) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // An optional argument: the capacity of a disk in bytes.
+    const std::int64_t capacity = argc > 1 ? std::atoll(argv[1]) : stick_capacity;
     std::string pattern = (fs::temp_directory_path() / "kirv-archive-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
     const fs::path root = pattern;
@@ -78,7 +81,7 @@ int main() {
     tools::write_sample_church(folder, church_size);
     platform::Settings settings;
     settings.drive_a = (root / "stick").string();
-    settings.disk_capacity = stick_capacity;
+    settings.disk_capacity = capacity;
     fs::create_directories(settings.drive_a);
 
     platform::Script archive_keys, retrieve_keys;
@@ -96,7 +99,7 @@ int main() {
         return 1;
     }
     std::printf("archive of %ld persons onto %d disks of %lld bytes: %.3f s (goal: under 2 s)\n", church_size, disks,
-                static_cast<long long>(stick_capacity), archive_s);
+                static_cast<long long>(capacity), archive_s);
     std::printf("retrieval of the same set: %.3f s (goal: under 2 s)\n", retrieve_s);
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -10,30 +10,48 @@
 namespace archive {
 
 namespace {
-std::string in_parentheses(std::string_view year) { return "(" + year_text(year) + ")"; }
+// Built by appending: the operator+ chain draws a false -Wrestrict from GCC 12 at -O2.
+std::string enclosed(char open, std::string_view text, char close) {
+    std::string out(1, open);
+    out.append(text);
+    out.push_back(close);
+    return out;
+}
+std::string in_parentheses(std::string_view year) { return enclosed('(', year_text(year), ')'); }
+}  // namespace
+
+std::string quoted_label(std::string_view label) { return enclosed('"', label, '"'); }
+
+namespace {
+// head, the disk number between the given blanks, and the year in parentheses.
+std::string numbered(std::string head, std::string_view before, int number, std::string_view after,
+                     std::string_view year) {
+    head.append(before).append(std::to_string(number)).append(after).append(in_parentheses(year));
+    return head;
+}
+std::string unnumbered(std::string head, std::string_view year) { return head.append(in_parentheses(year)); }
 }  // namespace
 
 std::string disk_label(const Disk& disk, std::string_view year) {
-    const std::string number = " " + std::to_string(disk.number) + " ";
     switch (disk.kind) {
-        case DiskKind::membership_data: return "MEMBERSHIP DATA #" + number + in_parentheses(year);
-        case DiskKind::system: return "MEMBERSHIP SYSTEM DISK " + in_parentheses(year);
-        case DiskKind::attendance_data: return "ATTENDANCE DATA #" + number + in_parentheses(year);
-        case DiskKind::attendance_overflow: return "ATTENDANCE DATA OVERFLOW " + in_parentheses(year);
+        case DiskKind::membership_data: return numbered("MEMBERSHIP DATA #", " ", disk.number, " ", year);
+        case DiskKind::system: return unnumbered("MEMBERSHIP SYSTEM DISK ", year);
+        case DiskKind::attendance_data: return numbered("ATTENDANCE DATA #", " ", disk.number, " ", year);
+        case DiskKind::attendance_overflow: return unnumbered("ATTENDANCE DATA OVERFLOW ", year);
     }
     return {};
 }
 
 std::string blank_disk_label(const Disk& disk, std::string_view year) {
-    if (disk.kind == DiskKind::attendance_data && disk.number == 1) return "ATTENDANCE DATA #1 " + in_parentheses(year);
+    if (disk.kind == DiskKind::attendance_data && disk.number == 1) return numbered("ATTENDANCE DATA #", "", 1, " ", year);
     return disk_label(disk, year);
 }
 
 std::string finished_disk_label(const Disk& disk, std::string_view year, bool became_full) {
     const bool data_disk = disk.kind == DiskKind::membership_data || disk.kind == DiskKind::attendance_data;
     if (!data_disk || (disk.kind == DiskKind::attendance_data && became_full)) return disk_label(disk, year);
-    const std::string head = disk.kind == DiskKind::membership_data ? "MEMBERSHIP DATA # " : "ATTENDANCE DATA # ";
-    return head + std::to_string(disk.number) + "  " + in_parentheses(year);
+    const char* head = disk.kind == DiskKind::membership_data ? "MEMBERSHIP DATA #" : "ATTENDANCE DATA #";
+    return numbered(head, " ", disk.number, "  ", year);
 }
 
 std::string membership_version_name(int disk) { return "KIRV" + std::to_string(disk) + ".VER"; }

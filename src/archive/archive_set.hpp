@@ -42,6 +42,9 @@ std::string blank_disk_label(const Disk& disk, std::string_view year);
 // that became full (one blank).
 std::string finished_disk_label(const Disk& disk, std::string_view year, bool became_full);
 
+// A label between double-quote characters, as the prompts show it.
+std::string quoted_label(std::string_view label);
+
 // ---- Files ----
 
 std::string membership_version_name(int disk);  // KIRVn.VER

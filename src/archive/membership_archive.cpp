@@ -102,7 +102,7 @@ private:
         box_.key_text(13, 16 + static_cast<int>(head.size()), "[SPACE]");
         box_.text(14, 20, "any files present on disk will be erased!");
         box_.text(15, 20, "Disk will become: ");
-        box_.highlighted(15, 38, "\"" + blank_disk_label(disk, year_) + "\"");
+        box_.highlighted(15, 38, quoted_label(blank_disk_label(disk, year_)));
         screen.show_cursor(false);
         if (box_.wait_for({' ', platform::escape}).is(platform::escape)) throw Aborted{};
         box_.clear_row(13);
@@ -115,7 +115,7 @@ private:
         s_.console.beep();
         box_.draw();
         box_.text(13, 30, std::string("Remove disk from drive '") + letter_ + "'...");
-        const std::string label = "\"" + finished_disk_label(disk, year_, became_full) + "\"";
+        const std::string label = quoted_label(finished_disk_label(disk, year_, became_full));
         box_.text(14, 17, "Label as ");
         box_.highlighted(14, 26, label);
         const int after = 26 + static_cast<int>(label.size());

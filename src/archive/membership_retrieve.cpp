@@ -83,11 +83,11 @@ private:
         for (;;) {
             s_.console.beep();
             box_.draw();
-            const std::string quoted = "\"" + label + "\"";
+            const std::string shown = quoted_label(label);
             box_.text(13, 6, "Insert ");
-            box_.highlighted(13, 13, quoted);
+            box_.highlighted(13, 13, shown);
             const std::string rest = std::string(" into drive '") + letter_ + "'...press ";
-            const int at = 13 + static_cast<int>(quoted.size());
+            const int at = 13 + static_cast<int>(shown.size());
             box_.text(13, at, rest);
             box_.key_text(13, at + static_cast<int>(rest.size()), " [ENTER]");
             if (refused) box_.text(14, 6, "That is not the disk asked for (or not of this year).");
