@@ -47,6 +47,7 @@ void make_own_folder(const fs::path& folder) {
 }
 
 void sync_file(const fs::path& path) {
+    if (write_seam::syncs_left_out()) return;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) platform::throw_errno(errno, "sync " + path.filename().string());
     const int synced = ::fsync(fd);
