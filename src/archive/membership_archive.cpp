@@ -41,7 +41,7 @@ struct PersonCopy {
 
 // The files of the data disk in the drive and its counters.
 struct DataDisk {
-    DataDisk(platform::Volume& v)
+    explicit DataDisk(platform::Volume& v)
         : masfl(v, "MASFL.DAT", shared::person_record_length),
           mvis(v, shared::member_visit_file_name, shared::member_visit_record_length),
           svis(v, shared::shut_in_visit_file_name, shared::shut_in_visit_record_length),

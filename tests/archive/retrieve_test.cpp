@@ -2,6 +2,8 @@
 // was archived from; the disks it asks for, and the live data untouched when it stops.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "archive_fixture.hpp"
 #include "shared/attendance_files.hpp"
 #include "shared/person_record.hpp"
@@ -238,18 +240,32 @@ TEST(MembershipRetrieve, AnAttendanceRecordOfAPersonNotOnFileIsSkipped) {
     }
 }
 
-TEST(MembershipRetrieve, ADriveFolderThatIsTheDataFolderIsRefused) {
-    Church to(6);
-    to.h.settings().drive_a = to.h.folder().string();
-    const auto before = archive_fixture::folder_bytes(to.h.folder());
-    platform::Script keys;
-    keys.key("Enter").check([](const platform::Screen& s) {
-        EXPECT_NE(s.row_text(13).find("Drive A: is the data folder or holds it"), std::string::npos) << s.dump();
-    });
-    keys.type(" ");
-    to.run("krvretm", keys);
-    EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **");
-    EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before);
+TEST(MembershipRetrieve, ARefusedOrMissingDriveStopsWithItsMessageAndLeavesTheLiveData) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const Church&)> drive;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"the data folder", [](const Church& c) { return c.h.folder(); }, "Drive A: is the data folder or holds it"},
+        {"missing", [](const Church& c) { return c.h.folder() / "nowhere"; }, "*ERROR 71 IN LINE"},
+    };
+    for (const auto& k : cases) {
+        Church to(6);
+        to.h.settings().drive_a = k.drive(to).string();
+        const auto before = archive_fixture::folder_bytes(to.h.folder());
+        platform::Script keys;
+        keys.key("Enter");
+        if (k.shown.starts_with("*ERROR")) keys.key("Enter");  // the system disk is asked for first
+        keys.check([&](const platform::Screen& s) {
+            EXPECT_NE(s.row_text(13).find(k.shown), std::string::npos) << k.what << "\n" << s.dump();
+            EXPECT_EQ(s.text_at(14, 28, 25), "PRESS [SPACE] TO CONTINUE") << k.what;
+        });
+        keys.type(" ");
+        to.run("krvretm", keys);
+        EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **") << k.what;
+        EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before) << k.what;
+    }
 }
 
 TEST(MembershipRetrieve, ASwapCutShortIsPutBackAtTheNextStartOfKirv) {
