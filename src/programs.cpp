@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "archive/membership_archive.hpp"
+#include "archive/membership_retrieve.hpp"
 #include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
 #include "main/kirv_main.hpp"
@@ -15,6 +17,8 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
         shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
         shared::ProgramEntry{"krvmnt", maintenance::run_maintenance},
+        shared::ProgramEntry{"krvarchm", archive::run_membership_archive},
+        shared::ProgramEntry{"krvretm", archive::run_membership_retrieve},
     };
     return programs;
 }

@@ -17,6 +17,10 @@ void install_church(const std::filesystem::path& folder, std::string_view church
         std::ofstream out(ini);
         out << platform::Settings{}.to_ini();
     }
+    // The default drive folders, so that a first archive can be tried; a real one belongs on
+    // another device (README).
+    const platform::Settings defaults;
+    for (const auto& drive : {defaults.drive_a, defaults.drive_b}) std::filesystem::create_directories(folder / drive);
 }
 
 }  // namespace tools

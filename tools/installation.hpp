@@ -8,7 +8,8 @@
 namespace tools {
 
 // Writes church.dat record 1 (the name), a default lcolor.dat, and kirv.ini with its defaults
-// unless the folder has one already. Makes the folder when absent.
+// unless the folder has one already, and makes the default drive folders floppy/A and floppy/B.
+// Makes the folder when absent.
 void install_church(const std::filesystem::path& folder, std::string_view church_name);
 
 }  // namespace tools

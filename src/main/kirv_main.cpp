@@ -8,6 +8,7 @@
 #include "index_sort/index_sort.hpp"
 #include "platform/run_error.hpp"
 #include "shared/journal.hpp"
+#include "shared/staged_set.hpp"
 #include "shared/start_checks.hpp"
 #include "shared/attendance_kinds.hpp"
 #include "shared/code_tables.hpp"
@@ -100,7 +101,8 @@ void report_run_error(shared::Session& s, const platform::RunError& e) {
 // user is told which in one line; a SORT cut between its two envelope renames is finished
 // before anything can write ENVNY.NDX.
 void undo_cut_action(shared::Session& s) {
-    const auto undone = shared::roll_back_unfinished_action(s.folder);
+    auto undone = shared::roll_back_unfinished_action(s.folder);
+    if (const std::string swap = shared::roll_back_cut_swap(s.folder); !swap.empty()) undone = swap;
     index_sort::finish_envelope_replacement(s.folder, s.block.data_prefix);
     if (!undone) return;
     auto& screen = s.screen();
