@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "attendance/attendance.hpp"
 #include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
 #include "main/kirv_main.hpp"
@@ -13,6 +14,7 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"SORT", index_sort::run_sort},
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
         shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
+        shared::ProgramEntry{"krvatt", attendance::run_attendance},
     };
     return programs;
 }

@@ -85,5 +85,67 @@ std::size_t store_dates(AttendanceFiles& files, long slot, const std::vector<std
 // reads as 1.
 long next_free_overflow(const SystemFile& sys, int kind);
 void save_next_free_overflow(SystemFile& sys, int kind, long next);
+// The next free overflow record to hand out: the larger of the stored counter and the number of
+// records the overflow file holds plus one, so that a run stopped early, a counter set back or a
+// kind moved to another slot never gives one record to two persons.
+long next_free_overflow(const SystemFile& sys, int kind, const RecordFile& overflow);
+
+// ---- Adding one date ----
+
+// What adding a date found before it stored it: the person's dates as they stood, each record's
+// list in ascending order (the exception check works on these).
+struct AddedDate {
+    bool stored = false;                 // false: both records were full
+    std::vector<std::string> main_dates;       // sorted
+    std::vector<std::string> overflow_dates;   // sorted; empty when no overflow record
+};
+
+// Adds one date to the person's records of a kind: in the first free slot of the main record;
+// when the main record is full and has no overflow record yet, in slot 1 of a new overflow
+// record (written whole: the date, 61 blank slots, an empty link), then the main record's link,
+// then the raised counter in SYSFL.DAT record 10 + kind; when the main record links to an
+// overflow record, in its first free slot. Nothing is stored when the record to take the date
+// is full.
+AddedDate add_attendance_date(AttendanceFiles& files, long slot, std::string_view date, SystemFile& sys, int kind);
+
+// ---- Exception spool ----
+
+// One exception line. The numbers are kept as the spool writes them: the deviation in percent,
+// the average interval in tenths of a day, the current interval in halves of a day.
+struct SpoolLine {
+    std::string date;  // MMDD
+    long person = 0;
+    long deviation = 0;
+    long average_tenths = 0;
+    long current_halves = 0;
+    std::string last_name;  // first 15 characters
+    std::string first_name;
+    std::string middle_initial;
+};
+
+// A number as the spool holds it: the shortest decimal text with the sign blank (" 7", "-100",
+// " 6.5", " .5"), right-justified in 5; a value too wide for 5 is written as the widest that
+// fits (-9999, 99999).
+std::string spool_number(long whole_or_scaled, int scale);
+// The value of a spool number scaled by `scale` (1, 2 or 10): " 6.5" read with 10 is 65.
+long spool_number_value(std::string_view text, int scale);
+
+std::string spool_line_record(const SpoolLine& line);
+SpoolLine read_spool_line(std::string_view record);
+
+// The exception spool of one kind; the line count is written after every line added.
+class ExceptionSpool {
+public:
+    ExceptionSpool(const std::filesystem::path& folder, std::string_view program_prefix, std::string_view file_code);
+
+    long count() const { return count_; }
+    SpoolLine line(long i) const;  // 1 to count
+    void add(const SpoolLine& line);
+    void save_count();
+
+private:
+    RecordFile file_;
+    long count_ = 0;
+};
 
 }  // namespace shared
