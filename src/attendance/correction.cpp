@@ -61,8 +61,8 @@ void show_edit_prompt(AttendanceRun& run) {
     run.clear_row(23);
     const std::string hint = "('P' for next page / 'N' for next record)";
     run.put(23, 18, hint);
-    run.s.screen().write_cells(23, 18 + 2, "P", run.highlight());
-    run.s.screen().write_cells(23, 18 + 23, "N", run.highlight());
+    for (const char* key : {"'P'", "'N'"})
+        run.s.screen().write_cells(23, 18 + static_cast<int>(hint.find(key)) + 1, std::string(1, key[1]), run.highlight());
 }
 
 enum class CellEnd { next, previous, escape };
