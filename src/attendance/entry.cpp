@@ -38,42 +38,65 @@ shared::SpoolLine spool_line(const AttPerson& person, std::string_view date, con
 
 // ---- Erasing a month ----
 
-void erase_month_of_person(shared::AttendanceFiles& files, long slot, const std::string& mm) {
+// What erasing the month makes of one person's records; nothing when no date of the month
+// was there.
+struct ErasedRecords {
+    long slot = 0;
+    std::string main;
+    long link = 0;  // the overflow record written too (0 none)
+    std::string overflow;
+};
+
+std::optional<ErasedRecords> erased_records(const shared::AttendanceFiles& files, long slot, const std::string& mm) {
     std::string main = files.main.read(slot);
     std::vector<std::string> dates = shared::valid_prefix(main);
     const long link = shared::overflow_link(main);
-    std::string overflow;
     if (link > 0) {
-        overflow = files.overflow.read(link);
+        std::string overflow = files.overflow.read(link);
         for (auto& d : shared::valid_prefix(overflow)) dates.push_back(std::move(d));
     }
     const auto before = dates.size();
     std::erase_if(dates, [&](const std::string& d) { return d.compare(0, 2, mm) == 0; });
-    if (dates.size() == before) return;
-    const std::size_t in_main = std::min<std::size_t>(dates.size(), shared::attendance_slots);
-    std::string record(shared::attendance_record_length, ' ');
-    for (std::size_t i = 0; i < in_main; ++i) shared::set(record, shared::attendance::slot(static_cast<int>(i) + 1), dates[i]);
-    if (dates.size() <= static_cast<std::size_t>(shared::attendance_slots)) {
-        shared::set_right(record, shared::attendance::link, "0");
-        files.main.write(slot, record);
-        return;
+    if (dates.size() == before) return std::nullopt;
+    const std::size_t per_record = shared::attendance_slots;
+    const std::size_t in_main = std::min(dates.size(), per_record);
+    ErasedRecords r{slot, std::string(shared::attendance_record_length, ' '), 0, {}};
+    for (std::size_t i = 0; i < in_main; ++i) shared::set(r.main, shared::attendance::slot(static_cast<int>(i) + 1), dates[i]);
+    if (dates.size() <= per_record) {
+        shared::set_right(r.main, shared::attendance::link, "0");
+        return r;
     }
-    std::string rest(shared::attendance_record_length, ' ');
+    r.link = link;
+    r.overflow.assign(shared::attendance_record_length, ' ');
     for (std::size_t i = in_main; i < dates.size(); ++i)
-        shared::set(rest, shared::attendance::slot(static_cast<int>(i - in_main) + 1), dates[i]);
-    shared::set_right(rest, shared::attendance::link, "0");
-    files.overflow.write(link, rest);
-    shared::set_right(record, shared::attendance::link, shared::number_text(link));
-    files.main.write(slot, record);
+        shared::set(r.overflow, shared::attendance::slot(static_cast<int>(i - in_main) + 1), dates[i]);
+    shared::set_right(r.overflow, shared::attendance::link, "0");
+    shared::set_right(r.main, shared::attendance::link, shared::number_text(link));
+    return r;
 }
 
+// Each kind is one action: every changed record is known before the first is written.
 void erase_month(AttendanceRun& run, const std::string& mm) {
     for (int k = 1; k <= run.kind_count; ++k) {
+        auto& files = run.files[static_cast<std::size_t>(k - 1)];
         run.put(15, 34, "Loop" + shared::number_text(k) + " of" + shared::number_text(run.kind_count) + " ");
+        std::vector<ErasedRecords> changed;
         for (long r = 1; r <= run.s.block.person_count; ++r) {
             run.put(16, 38, shared::number_text(r) + " ");
-            erase_month_of_person(run.files[static_cast<std::size_t>(k - 1)], r, mm);
+            if (auto e = erased_records(files, r, mm)) changed.push_back(std::move(*e));
         }
+        if (changed.empty()) continue;
+        shared::JournaledAction action(run.s.folder, "Erasing a month of attendance");
+        for (const auto& c : changed) {
+            action.overwrites(files.main, c.slot, 1);
+            if (c.link > 0) action.overwrites(files.overflow, c.link, 1);
+        }
+        action.write_journal();
+        for (const auto& c : changed) {
+            if (c.link > 0) files.overflow.write(c.link, c.overflow);
+            files.main.write(c.slot, c.main);
+        }
+        action.commit();
     }
     run.clear_rows(15, 16);
 }
@@ -229,19 +252,33 @@ std::optional<std::size_t> first_name_entry(const std::vector<shared::NameEntry>
     return std::nullopt;
 }
 
+bool store_attendance(const std::filesystem::path& folder, shared::AttendanceFiles& files, shared::SystemFile& sys,
+                      shared::ExceptionSpool& spool, int kind, const AttPerson& person, std::string_view date,
+                      std::string_view month_days) {
+    // The date, a new overflow record with its link and counter, and the exception line are
+    // one action: cut short, none of them stays.
+    shared::JournaledAction action(folder, "Recording an attendance");
+    shared::declare_attendance_date(action, files, person.slot, sys, kind);
+    spool.declare(action);
+    action.write_journal();
+    const shared::AddedDate added = shared::add_attendance_date(files, person.slot, date, sys, kind);
+    if (added.stored) {
+        if (const auto e = check_attendance(added.main_dates, added.overflow_dates, date, month_days))
+            spool.add(spool_line(person, date, *e));
+    }
+    action.commit();
+    return added.stored;
+}
+
 void record_attendance(AttendanceRun& run, const AttPerson& person, std::string_view date) {
     const int kind = run.entry_kind;
     auto& files = run.files[static_cast<std::size_t>(kind - 1)];
-    const shared::AddedDate added = shared::add_attendance_date(files, person.slot, date, run.sys, kind);
-    if (!added.stored) {
+    if (!store_attendance(run.s.folder, files, run.sys, *run.spool, kind, person, date, run.month_days)) {
         run.beep();
         run.put(21, 11, "MAXIMUM NUMBER OF ENTRIES MADE...PRESS [SPACE] TO CONTINUE");
         run.wait_for(' ');
         run.clear_row(21);
-        return;
     }
-    if (const auto e = check_attendance(added.main_dates, added.overflow_dates, date, run.month_days))
-        run.spool->add(spool_line(person, date, *e));
 }
 
 void process_queued_names(AttendanceRun& run) {

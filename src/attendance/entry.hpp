@@ -1,6 +1,8 @@
 // Attendance entry and the matching of the names typed during it.
 #pragma once
 
+#include <filesystem>
+
 #include "attendance/attendance_run.hpp"
 #include "shared/index_files.hpp"
 
@@ -13,6 +15,12 @@ void enter_attendance(AttendanceRun& run, int kind);
 // Stores the date for the person in the kind being entered and runs the exception check; a
 // person whose records are full is told so and nothing is stored.
 void record_attendance(AttendanceRun& run, const AttPerson& person, std::string_view date);
+
+// The writes of record_attendance without the screen: the date stored and checked as one
+// journaled action. False when the person's records were full (nothing stored).
+bool store_attendance(const std::filesystem::path& folder, shared::AttendanceFiles& files, shared::SystemFile& sys,
+                      shared::ExceptionSpool& spool, int kind, const AttPerson& person, std::string_view date,
+                      std::string_view month_days);
 
 // Matches the queued names against the name index, records the accepted ones with their own
 // dates, and offers the list of the names not found. The queue is empty afterwards.

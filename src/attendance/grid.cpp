@@ -71,6 +71,14 @@ std::vector<std::string> grid_dates(const AttendanceGrid& grid, int kind) {
 }
 
 void write_grid_back(AttendanceRun& run, long slot, const AttendanceGrid& grid) {
+    // The kinds of one person are one action.
+    shared::JournaledAction action(run.s.folder, "Correcting attendance");
+    for (int k = 1; k <= run.kind_count; ++k) {
+        auto& files = run.files[static_cast<std::size_t>(k - 1)];
+        action.overwrites(files.main, slot, 1);
+        if (const long link = grid.overflow[static_cast<std::size_t>(k - 1)]; link > 0) action.overwrites(files.overflow, link, 1);
+    }
+    action.write_journal();
     for (int k = 1; k <= run.kind_count; ++k) {
         auto& files = run.files[static_cast<std::size_t>(k - 1)];
         const std::vector<std::string> dates = grid_dates(grid, k);
@@ -88,6 +96,7 @@ void write_grid_back(AttendanceRun& run, long slot, const AttendanceGrid& grid) 
         }
         files.main.write(slot, main);
     }
+    action.commit();
 }
 
 }  // namespace attendance

@@ -153,6 +153,19 @@ AddedDate add_attendance_date(AttendanceFiles& files, long slot, std::string_vie
     return added;
 }
 
+void declare_attendance_date(JournaledAction& action, AttendanceFiles& files, long slot, SystemFile& sys, int kind) {
+    action.overwrites(files.main, slot, 1);
+    std::string main = files.main.read(slot);
+    valid_prefix(main);
+    if (const long link = overflow_link(main); link > 0) {
+        action.overwrites(files.overflow, link, 1);
+    } else {
+        // A new overflow record lies past the end of the file.
+        action.extends(files.overflow);
+        action.overwrites(sys.file(), overflow_counter_base + kind, 1);
+    }
+}
+
 // ---- Exception spool ----
 
 std::string spool_number(long value, int scale) {
@@ -228,6 +241,11 @@ void ExceptionSpool::add(const SpoolLine& line) {
     file_.write(count_ + 2, spool_line_record(line));
     ++count_;
     save_count();
+}
+
+void ExceptionSpool::declare(JournaledAction& action) {
+    action.overwrites(file_, 1, 1);
+    action.extends(file_);
 }
 
 void ExceptionSpool::save_count() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/journal.hpp"
 #include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/system_file.hpp"
@@ -107,6 +108,8 @@ struct AddedDate {
 // overflow record, in its first free slot. Nothing is stored when the record to take the date
 // is full.
 AddedDate add_attendance_date(AttendanceFiles& files, long slot, std::string_view date, SystemFile& sys, int kind);
+// Declares to a journaled action everything add_attendance_date may write for the person.
+void declare_attendance_date(JournaledAction& action, AttendanceFiles& files, long slot, SystemFile& sys, int kind);
 
 // ---- Exception spool ----
 
@@ -142,6 +145,8 @@ public:
     SpoolLine line(long i) const;  // 1 to count
     void add(const SpoolLine& line);
     void save_count();
+    // Declares to a journaled action what add and save_count write.
+    void declare(JournaledAction& action);
 
 private:
     RecordFile file_;
