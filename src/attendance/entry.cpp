@@ -256,18 +256,19 @@ bool store_attendance(const std::filesystem::path& folder, shared::AttendanceFil
                       shared::ExceptionSpool& spool, int kind, const AttPerson& person, std::string_view date,
                       std::string_view month_days) {
     // The date, a new overflow record with its link and counter, and the exception line are
-    // one action: cut short, none of them stays.
+    // one action: cut short, none of them stays. Only what changes is declared, so that the
+    // usual recording puts one record and the journal on the disk.
+    const shared::DatePlan plan = shared::plan_attendance_date(files, person.slot, date, sys, kind);
+    if (!plan.fits) return false;
+    const auto exception = check_attendance(plan.main_dates, plan.overflow_dates, date, month_days);
     shared::JournaledAction action(folder, "Recording an attendance");
-    shared::declare_attendance_date(action, files, person.slot, sys, kind);
-    spool.declare(action);
+    shared::declare_attendance_date(action, files, sys, kind, plan);
+    if (exception) spool.declare(action);
     action.write_journal();
-    const shared::AddedDate added = shared::add_attendance_date(files, person.slot, date, sys, kind);
-    if (added.stored) {
-        if (const auto e = check_attendance(added.main_dates, added.overflow_dates, date, month_days))
-            spool.add(spool_line(person, date, *e));
-    }
+    shared::store_attendance_date(files, sys, kind, plan);
+    if (exception) spool.add(spool_line(person, date, *exception));
     action.commit();
-    return added.stored;
+    return true;
 }
 
 void record_attendance(AttendanceRun& run, const AttPerson& person, std::string_view date) {

@@ -118,52 +118,51 @@ std::vector<std::string> sorted(std::vector<std::string> dates) {
 }
 }  // namespace
 
-AddedDate add_attendance_date(AttendanceFiles& files, long slot, std::string_view date, SystemFile& sys, int kind) {
-    AddedDate added;
-    std::string main = files.main.read(slot);
-    const std::vector<std::string> in_main = valid_prefix(main);
-    added.main_dates = sorted(in_main);
-    const long link = overflow_link(main);
-    if (link == 0) {
-        if (in_main.size() < static_cast<std::size_t>(attendance_slots)) {
-            set(main, attendance::slot(static_cast<int>(in_main.size()) + 1), date);
-            files.main.write(slot, main);
-            added.stored = true;
-            return added;
+DatePlan plan_attendance_date(const AttendanceFiles& files, long slot, std::string_view date, const SystemFile& sys,
+                              int kind) {
+    DatePlan plan;
+    plan.slot = slot;
+    plan.main = files.main.read(slot);
+    const std::vector<std::string> in_main = valid_prefix(plan.main);
+    plan.main_dates = sorted(in_main);
+    const long link = overflow_link(plan.main);
+    const auto full = static_cast<std::size_t>(attendance_slots);
+    plan.fits = true;
+    if (link == 0 && in_main.size() < full) {
+        set(plan.main, attendance::slot(static_cast<int>(in_main.size()) + 1), date);
+        plan.main_changes = true;
+    } else if (link == 0) {
+        plan.overflow_record = next_free_overflow(sys, kind, files.overflow);
+        plan.overflow.assign(attendance_record_length, ' ');
+        set(plan.overflow, attendance::slot(1), date);
+        set_right(plan.main, attendance::link, number_text(plan.overflow_record));
+        plan.main_changes = true;
+        plan.next_free_overflow = plan.overflow_record + 1;
+    } else {
+        plan.overflow = files.overflow.read(link);
+        const std::vector<std::string> in_overflow = valid_prefix(plan.overflow);
+        plan.overflow_dates = sorted(in_overflow);
+        plan.fits = in_overflow.size() < full;
+        if (plan.fits) {
+            set(plan.overflow, attendance::slot(static_cast<int>(in_overflow.size()) + 1), date);
+            plan.overflow_record = link;
         }
-        // The overflow record first, then the link to it, then the counter: a run cut short
-        // between them leaves at most a record that the next hand-out passes over.
-        const long next = next_free_overflow(sys, kind, files.overflow);
-        std::string overflow(attendance_record_length, ' ');
-        set(overflow, attendance::slot(1), date);
-        files.overflow.write(next, overflow);
-        set_right(main, attendance::link, number_text(next));
-        files.main.write(slot, main);
-        save_next_free_overflow(sys, kind, next + 1);
-        added.stored = true;
-        return added;
     }
-    std::string overflow = files.overflow.read(link);
-    const std::vector<std::string> in_overflow = valid_prefix(overflow);
-    added.overflow_dates = sorted(in_overflow);
-    if (in_overflow.size() >= static_cast<std::size_t>(attendance_slots)) return added;
-    set(overflow, attendance::slot(static_cast<int>(in_overflow.size()) + 1), date);
-    files.overflow.write(link, overflow);
-    added.stored = true;
-    return added;
+    return plan;
 }
 
-void declare_attendance_date(JournaledAction& action, AttendanceFiles& files, long slot, SystemFile& sys, int kind) {
-    action.overwrites(files.main, slot, 1);
-    std::string main = files.main.read(slot);
-    valid_prefix(main);
-    if (const long link = overflow_link(main); link > 0) {
-        action.overwrites(files.overflow, link, 1);
-    } else {
-        // A new overflow record lies past the end of the file.
-        action.extends(files.overflow);
-        action.overwrites(sys.file(), overflow_counter_base + kind, 1);
-    }
+void declare_attendance_date(JournaledAction& action, AttendanceFiles& files, SystemFile& sys, int kind,
+                             const DatePlan& plan) {
+    if (plan.main_changes) action.overwrites(files.main, plan.slot, 1);
+    if (plan.overflow_record > 0) action.overwrites(files.overflow, plan.overflow_record, 1);
+    if (plan.next_free_overflow > 0) action.overwrites(sys.file(), overflow_counter_base + kind, 1);
+}
+
+void store_attendance_date(AttendanceFiles& files, SystemFile& sys, int kind, const DatePlan& plan) {
+    if (!plan.fits) return;
+    if (plan.overflow_record > 0) files.overflow.write(plan.overflow_record, plan.overflow);
+    if (plan.main_changes) files.main.write(plan.slot, plan.main);
+    if (plan.next_free_overflow > 0) save_next_free_overflow(sys, kind, plan.next_free_overflow);
 }
 
 // ---- Exception spool ----

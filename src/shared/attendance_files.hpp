@@ -93,23 +93,31 @@ long next_free_overflow(const SystemFile& sys, int kind, const RecordFile& overf
 
 // ---- Adding one date ----
 
-// What adding a date found before it stored it: the person's dates as they stood, each record's
-// list in ascending order (the exception check works on these).
-struct AddedDate {
-    bool stored = false;                 // false: both records were full
-    std::vector<std::string> main_dates;       // sorted
-    std::vector<std::string> overflow_dates;   // sorted; empty when no overflow record
+// Adding a date, planned before anything is written: what the person's records held (each
+// record's list in ascending order, for the exception check) and the records that take the
+// date. The date goes in the first free slot of the main record; when the main record is full
+// and has no overflow record yet, in slot 1 of a new overflow record (written whole: the date,
+// 61 blank slots, an empty link), with the main record's link and the raised counter of SYSFL.DAT
+// record 10 + kind; when the main record links to an overflow record, in its first free slot.
+struct DatePlan {
+    bool fits = false;                        // false: the record to take the date is full
+    std::vector<std::string> main_dates;      // sorted
+    std::vector<std::string> overflow_dates;  // sorted; empty when no overflow record
+    long slot = 0;
+    std::string main;                         // the new main record, when main_changes
+    bool main_changes = false;
+    long overflow_record = 0;                 // written when not 0
+    std::string overflow;
+    long next_free_overflow = 0;              // written to SYSFL.DAT when not 0
 };
-
-// Adds one date to the person's records of a kind: in the first free slot of the main record;
-// when the main record is full and has no overflow record yet, in slot 1 of a new overflow
-// record (written whole: the date, 61 blank slots, an empty link), then the main record's link,
-// then the raised counter in SYSFL.DAT record 10 + kind; when the main record links to an
-// overflow record, in its first free slot. Nothing is stored when the record to take the date
-// is full.
-AddedDate add_attendance_date(AttendanceFiles& files, long slot, std::string_view date, SystemFile& sys, int kind);
-// Declares to a journaled action everything add_attendance_date may write for the person.
-void declare_attendance_date(JournaledAction& action, AttendanceFiles& files, long slot, SystemFile& sys, int kind);
+DatePlan plan_attendance_date(const AttendanceFiles& files, long slot, std::string_view date, const SystemFile& sys,
+                              int kind);
+// Declares to a journaled action the records the plan writes.
+void declare_attendance_date(JournaledAction& action, AttendanceFiles& files, SystemFile& sys, int kind,
+                             const DatePlan& plan);
+// Writes the plan: the overflow record first, then the main record that links to it, then the
+// counter, so that a run cut short between them hands no record out twice.
+void store_attendance_date(AttendanceFiles& files, SystemFile& sys, int kind, const DatePlan& plan);
 
 // ---- Exception spool ----
 
