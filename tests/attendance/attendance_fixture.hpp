@@ -18,6 +18,8 @@
 #include "shared/record_file.hpp"
 #include "shared/system_file.hpp"
 #include "shared/text.hpp"
+#include "shared/journal.hpp"
+#include "shared/write_seam.hpp"
 #include "support/harness.hpp"
 
 namespace attendance_fixture {

@@ -93,6 +93,8 @@ TEST(AttendanceGrid, EscAtTheRowPromptLeavesTheFileAloneAndEscAtTheMonthPromptWr
 
 TEST(AttendanceGrid, ByNameFromTheFirstMatchOnThroughTheRestOfTheIndex) {
     GridFixture f;
+    // Agreed to earlier in the run: with no spool lines nothing is printed or asked at the end.
+    f.h.block().exception_report_agreed = 1;
     f.h.keys(keys("SMITH{Enter}MA{Enter}"))
         .keys(expect_text(4, 11, "RECORD NUMBER: 00002     NAME: SMITH, MARY"))
         .keys(keys("N"))

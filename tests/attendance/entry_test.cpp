@@ -196,3 +196,42 @@ TEST(AttendanceEntry, ErasingAMonthRemovesItsDatesFromEveryKindAndMovesTheRestFo
     EXPECT_EQ(f.overflow_record(1, 2), att_record({"0301"}, "0"));
     EXPECT_EQ(f.main_record(2, 1), att_record({"0301"}, "0"));
 }
+
+TEST(AttendanceEntry, ARunTimeErrorFirstRecordsTheQueuedNamesThenShowsTheErrorScreen) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    f.add_person("JONES", "MARY");
+    f.choose(1);
+    f.h.keys(keys("0210SMITH{Enter}JO{Enter}"))
+        .keys(platform::Script{}.check([](const platform::Screen&) { shared::write_seam::arm(1, shared::write_seam::Cut::fail); }))
+        .keys(keys("2{Enter}"))  // the disk is full: error 61
+        .keys(expect_text(20, 1, "Correct person? [Y/N]: _"))
+        .keys(platform::Script{}.check([](const platform::Screen&) { shared::write_seam::reset(); }))
+        .keys(keys("Y"))
+        .keys(platform::Script{}.check([](const platform::Screen& s) {
+            EXPECT_NE(s.dump().find("ERROR NUMBER 61 IN LINE"), std::string::npos) << s.dump();
+            EXPECT_NE(s.dump().find("PRESS [SPACE] TO CONTINUE"), std::string::npos) << s.dump();
+        }))
+        .keys(keys("x "));
+    f.run("");
+    EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{"0210"}));
+    EXPECT_TRUE(f.main_dates(1, 2).empty());
+}
+
+TEST(AttendanceEntry, ASecondFailureInTheErrorHandlerShowsTheNamesStillQueued) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    f.choose(1);
+    f.h.keys(keys("0210SMITH{Enter}JOHN{Enter}"))
+        .keys(platform::Script{}.check([](const platform::Screen&) { shared::write_seam::arm(1, shared::write_seam::Cut::fail); }))
+        .keys(keys("1{Enter}"))
+        .keys(platform::Script{}.check([](const platform::Screen& s) {
+            shared::write_seam::reset();
+            EXPECT_NE(s.dump().find("02/10 SMITH, JOHN"), std::string::npos) << s.dump();
+            EXPECT_NE(s.dump().find("ERROR NUMBER 61 IN LINE"), std::string::npos) << s.dump();
+        }))
+        .keys(keys(" "));
+    f.run("");
+    shared::roll_back_unfinished_action(f.h.folder());
+    EXPECT_TRUE(f.main_dates(1, 1).empty());
+}
