@@ -197,7 +197,7 @@ void AttendanceReport::heading() {
 }
 
 void AttendanceReport::new_page_when_full() {
-    if (page_ == 0 || lines_ > 55) heading();
+    if (lines_ > 55) heading();
 }
 
 void AttendanceReport::half(const AttendanceGrid& grid, int half) {
@@ -288,6 +288,7 @@ void print_attendance_report(AttendanceRun& run) {
     auto out = open_printer(run);
     out.arm_abort();
     AttendanceReport report(out, run);
+    report.begin();
     for (long n = range->start; n <= range->end; ++n)
         if (const auto p = run.read_person(n)) report.person(*p, fill_grid(run, p->slot));
     report.finish();

@@ -34,6 +34,8 @@ void print_attendance_report(AttendanceRun& run);
 class AttendanceReport {
 public:
     AttendanceReport(shared::ReportChannel& out, const AttendanceRun& run) : out_(out), run_(run) {}
+    // The first page heading, printed also when no person of the range is on file.
+    void begin() { heading(); }
     void person(const AttPerson& p, const AttendanceGrid& grid);
     void finish();
 
