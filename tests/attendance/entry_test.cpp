@@ -235,3 +235,31 @@ TEST(AttendanceEntry, ASecondFailureInTheErrorHandlerShowsTheNamesStillQueued) {
     shared::roll_back_unfinished_action(f.h.folder());
     EXPECT_TRUE(f.main_dates(1, 1).empty());
 }
+
+TEST(AttendanceEntry, APrinterFaultOnTheExceptionReportIsRetriedOrKeepsTheSpoolOnEsc) {
+    for (const bool retry : {true, false}) {
+        AttendanceFixture f;
+        f.add_person("SMITH", "JOHN", "Q");
+        {
+            shared::ExceptionSpool spool(f.h.folder(), "", "wor");
+            spool.add({"0219", 1, -100, 70, 28, "SMITH", "JOHN", "Q"});
+        }
+        std::filesystem::create_directory(f.h.folder() / "LPT1.PRN");  // the printer cannot be opened
+        f.choose(3);  // DISPLAY/edit: nothing done, the waiting report is offered at the end
+        f.h.keys(keys("{Esc}Y"))
+            .keys(expect_text(25, 1, "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING"));
+        if (retry) {
+            f.h.keys(platform::Script{}.check([&](const platform::Screen&) { std::filesystem::remove(f.h.folder() / "LPT1.PRN"); }))
+                .keys(keys("{Enter}"))
+                .keys(expect_text(19, 1, "Restart printing of report? [Y/N]: _"))
+                .keys(keys("N"));
+        } else {
+            f.h.keys(keys("{Esc}"));
+        }
+        f.run("");
+        EXPECT_EQ(std::filesystem::exists(f.h.file("ATTwor.SPL")), !retry) << retry;
+        if (retry) {
+            EXPECT_NE(f.printed().find(" 02/19: 00001  SMITH, JOHN Q"), std::string::npos) << f.printed();
+        }
+    }
+}
