@@ -78,6 +78,9 @@ void run_attendance(shared::Session& s) {
         AttendanceRun run(s);
         run.month_days = month_days_of_year(s.block.today);
         s.screen().show_cursor(true);
+        // The menu bar stays; the pull-down list and the shade below it give way to the
+        // attendance screens.
+        run.clear_rows(4, 24);
         try {
             run_function(run, chosen_function(run));
             print_exception_reports(run);

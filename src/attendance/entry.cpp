@@ -152,6 +152,7 @@ void enter_by_number(AttendanceRun& run, const EntryDate& date, char first, int&
 
 // One person by name; the first letter is already typed.
 void enter_by_name(AttendanceRun& run, const EntryDate& date, char first, int& counter) {
+    run.put(19, 1, std::string(70, ' '));
     run.put(19, 2, "Enter name: LAST: ");
     run.s.screen().write_cells(19, 20, std::string(30, '_') + "  FIRST: " + std::string(12, '_'), run.normal());
     const FieldValue last = read_field(run, AttField{19, 20, 30, 2, FieldKind::name}, std::string(1, first));
