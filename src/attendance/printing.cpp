@@ -1,9 +1,8 @@
 #include "attendance/printing.hpp"
 
-#include <filesystem>
-
 #include "platform/file_names.hpp"
 #include "shared/colours.hpp"
+#include "shared/file_replace.hpp"
 #include "shared/text.hpp"
 
 namespace attendance {
@@ -76,8 +75,7 @@ void delete_spools(const AttendanceRun& run) {
     for (int k = 1; k <= run.kind_count; ++k) {
         const auto path = platform::resolve_file(
             run.s.folder, run.s.block.program_prefix + shared::attendance_spool_file_name(run.file_code(k)));
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        shared::remove_file(path);
     }
 }
 

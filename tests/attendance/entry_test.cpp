@@ -136,7 +136,7 @@ TEST(AttendanceEntry, NamesAreMatchedWhenEntryEndsEachWithItsOwnDate) {
     f.add_person("BROWN", "ANN", "A");  // 4
     f.add_person("BROWN", "ANN", "B");  // 5: the same name twice: both are offered
     f.choose(1);
-    f.h.keys(keys("0208LI{Enter}AL{Enter}"))
+    f.h.keys(keys("0208LI{Ctrl-A}{Enter}AL{Enter}"))  // a control character is not taken into a name
         .keys(expect_text(14, 26, "LI, AL"))
         .keys(expect_text(4, 76, "   2"))
         .keys(keys("SMITH{Enter}JO{Enter}{Esc}0215BROWN{Enter}ANN{Enter}NOBODY{Enter}{Enter}{Esc}{Esc}"))

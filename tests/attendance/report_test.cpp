@@ -28,7 +28,9 @@ int count_of(const std::string& text, const std::string& what) {
 
 TEST(AttendanceReport, AnEmptyPersonPrintsHisNameAloneAndJulyOnlyPrintsNoFirstHalf) {
     ReportFixture f;
-    f.h.keys(keys("2{Enter}1{Enter}"))  // END below START: asked again
+    f.h.keys(keys("5{Enter}"))  // past the last person: asked again
+        .keys(expect_text(21, 2, "Enter range of records to print: START: _____  END: _____"))
+        .keys(keys("2{Enter}1{Enter}"))  // END below START: asked again
         .keys(expect_text(21, 2, "Enter range of records to print: START: _____  END: _____"))
         .keys(keys("1{Enter}2{Enter}"));
     f.run("");
