@@ -69,18 +69,15 @@ void AttendanceRun::clear_rows(int first, int last) {
 bool AttendanceRun::ask_yes_no(int row, int col, std::string_view question) {
     auto& screen = s.screen();
     put(row, col, question);
-    int c = col + static_cast<int>(question.size());
-    screen.write_cells(row, c, "[", normal());
-    screen.write_cells(row, c + 1, "Y", highlight());
-    screen.write_cells(row, c + 2, "/", normal());
-    screen.write_cells(row, c + 3, "N", highlight());
-    screen.write_cells(row, c + 4, "]: _", normal());
+    const int prompt_col = col + static_cast<int>(question.size());
+    screen.locate(row, prompt_col);
+    shared::print_prompt(s, "[Y/N]: _", sc::lists);
     screen.show_cursor(true);
-    screen.locate(row, c + 7);
+    screen.locate(row, prompt_col + 7);
     for (;;) {
         const char k = shared::upper_case(static_cast<char>(s.console.read_key().ch));
         if (k == 'Y' || k == 'N') {
-            screen.write_cells(row, c + 7, std::string(1, k), input());
+            screen.write_cells(row, prompt_col + 7, std::string(1, k), input());
             return k == 'Y';
         }
     }

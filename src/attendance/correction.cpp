@@ -3,7 +3,9 @@
 #include "attendance/entry.hpp"
 #include "attendance/grid.hpp"
 #include "platform/keys.hpp"
+#include "shared/colours.hpp"
 #include "shared/index_files.hpp"
+#include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
 
 namespace attendance {
@@ -59,10 +61,10 @@ void show_edit_prompt(AttendanceRun& run) {
     run.put(21, 2, "Enter month number, row of data to edit: ");
     run.s.screen().write_cells(21, 43, "__,__     ", run.input());
     run.clear_row(23);
-    const std::string hint = "('P' for next page / 'N' for next record)";
-    run.put(23, 18, hint);
-    for (const char* key : {"'P'", "'N'"})
-        run.s.screen().write_cells(23, 18 + static_cast<int>(hint.find(key)) + 1, std::string(1, key[1]), run.highlight());
+    auto& screen = run.s.screen();
+    screen.set_colour(run.normal());
+    screen.locate(23, 18);
+    shared::print_highlighted(run.s, "('P' for next page / 'N' for next record)", shared::scheme::lists);
 }
 
 enum class CellEnd { next, previous, escape };

@@ -148,4 +148,16 @@ inline platform::Script expect_text(int row, int col, std::string text) {
     return s;
 }
 
+// A check step that expects the colours of scheme 2 (attendance): the foreground of role
+// `role` on the scheme's background at (row, col).
+inline platform::Script expect_role(int row, int col, int role) {
+    platform::Script s;
+    s.check([=](const platform::Screen& screen) {
+        const auto table = shared::ColourTable::installed_default();
+        EXPECT_EQ(screen.at(row, col).attr, table.on(shared::scheme::lists, role, shared::role::background))
+            << "at " << row << "," << col << "\n" << screen.dump();
+    });
+    return s;
+}
+
 }  // namespace attendance_fixture

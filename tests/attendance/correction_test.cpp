@@ -45,6 +45,8 @@ TEST(AttendanceGrid, APersonWithMarchOnlyShowsTheMarchColumnsOfBothKinds) {
         .keys(expect_cells(1, 1, "      "))
         .keys(expect_text(21, 2, "Enter month number, row of data to edit: __,__"))
         .keys(expect_text(23, 18, "('P' for next page / 'N' for next record)"))
+        .keys(expect_role(23, 20, shared::role::highlight))  // the key letters stand out
+        .keys(expect_role(23, 23, shared::role::normal))
         .keys(keys("P"))
         .keys(expect_text(6, 5, bar + "  JUL[7]  " + bar + "  AUG[8]  " + bar + "  SEP[9]  " + bar + "  OCT[10] " + bar))
         .keys(expect_cells(3, 1, "      "))

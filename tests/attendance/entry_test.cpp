@@ -27,6 +27,11 @@ TEST(AttendanceEntry, TheDatePromptAsksToEraseInTheFirstWeekAndRefusesImpossible
     f.choose(1);
     f.h.keys(keys("0205"))
         .keys(expect_text(21, 2, "Erase all previous entries for FEB? [Y/N]: _"))
+        .keys(platform::Script{}.check([](const platform::Screen& screen) {
+            // Y of [Y/N] in the highlight colour (the prompt routine's own background).
+            const int highlight = shared::ColourTable::installed_default()(shared::scheme::lists, shared::role::highlight);
+            EXPECT_EQ(platform::foreground_of(screen.at(21, 39).attr), highlight);
+        }))
         .keys(keys("x7N"))
         .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (FEB 05)"))
         .keys(expect_text(19, 1, "Enter number or name of person: "))
@@ -36,6 +41,7 @@ TEST(AttendanceEntry, TheDatePromptAsksToEraseInTheFirstWeekAndRefusesImpossible
         .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (NOV 15)"))  // the 3 was refused
         .keys(keys("{Esc}0"))
         .keys(expect_text(21, 2, "Enter date of attendance: 0_/__"))
+        .keys(expect_role(21, 28, shared::role::data))  // what is typed, in the input colour
         .keys(keys("231"))
         .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (FEB 31)"))
         .keys(keys("{Esc}{Esc}"));
