@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "attendance/exception_check.hpp"
 #include "kirv_sample_church.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
@@ -19,6 +20,7 @@
 #include "programs.hpp"
 #include "shared/attendance_files.hpp"
 #include "shared/attendance_kinds.hpp"
+#include "shared/index_files.hpp"
 #include "shared/journal.hpp"
 #include "shared/person_files.hpp"
 #include "shared/runner.hpp"
@@ -94,6 +96,25 @@ int main() {
                 church_size, run_ms, spool.count());
     std::printf("time per person: mean %.3f ms, median %.3f ms, 95%% %.3f ms, max %.3f ms (goal: under 1 ms)\n", mean,
                 times[times.size() / 2], times[times.size() * 95 / 100], times.back());
+
+    // The reading and the check alone, without writing: what a recording costs before the disk.
+    {
+        auto files = shared::open_attendance_files(folder, "", shared::attendance_file_code(block.attendance_types[0]));
+        const auto sys = shared::open_system_file(folder);
+        const std::string month_days = attendance::month_days_of_year(block.today);
+        const auto mas = shared::open_record_file(folder, shared::master_index_name, shared::master_entry_length);
+        long checked = 0;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < persons_entered; ++i) {
+            const long n = 1 + i * (church_size / persons_entered);
+            const auto place = shared::locate_person(mas, block.person_count, n);
+            if (!place) continue;
+            const auto plan = shared::plan_attendance_date(files, place->slot, "1231", sys, 1);
+            if (attendance::check_attendance(plan.main_dates, plan.overflow_dates, "1231", month_days)) ++checked;
+        }
+        std::printf("reading and checking alone: %.3f ms a person (%ld exceptions)\n",
+                    milliseconds(Clock::now() - t0) / persons_entered, checked);
+    }
 
     // The journal's share: the same number of bare actions of one record each (the usual
     // recording without an exception line), from the journal's write to its removal.
