@@ -4,6 +4,7 @@
 
 #include "archive/membership_archive.hpp"
 #include "archive/membership_retrieve.hpp"
+#include "attendance/attendance.hpp"
 #include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
 #include "main/kirv_main.hpp"
@@ -19,6 +20,7 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"krvmnt", maintenance::run_maintenance},
         shared::ProgramEntry{"krvarchm", archive::run_membership_archive},
         shared::ProgramEntry{"krvretm", archive::run_membership_retrieve},
+        shared::ProgramEntry{"krvatt", attendance::run_attendance},
     };
     return programs;
 }

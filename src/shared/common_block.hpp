@@ -85,6 +85,10 @@ struct CommonBlock {
     int zip_index_changed = 0;
     int envelope_index_changed = 0;
     MemberEntryWork member_entry;
+    // Attendance (krvatt): the month names, "JANFEB...DEC", and whether the user agreed to print
+    // the exception report (1), which holds for the rest of the run.
+    std::string month_names;
+    int exception_report_agreed = 0;
 
     bool is_mono() const { return mono_display == mono_segment; }
 };
