@@ -6,6 +6,7 @@
 #include "index_sort/index_sort.hpp"
 #include "main/kirv_main.hpp"
 #include "member_entry/member_entry.hpp"
+#include "visitation/visitation.hpp"
 
 std::span<const shared::ProgramEntry> suite_programs() {
     static const std::array programs = {
@@ -13,6 +14,7 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"SORT", index_sort::run_sort},
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
         shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
+        shared::ProgramEntry{"krvved", visitation::run_visitation_editor},
     };
     return programs;
 }
