@@ -1,5 +1,6 @@
 #include "shared/visit_files.hpp"
 
+#include "shared/journal.hpp"
 #include "shared/person_record.hpp"
 
 namespace shared {
@@ -90,6 +91,16 @@ void write_visits(VisitFiles& files, const PersonPlace& place, const PersonVisit
         set(record, svis::visits, visits.shut_in_visits);
         files.svis.write(place.shut_in_record, record);
     }
+}
+
+void save_visits(const std::filesystem::path& folder, VisitFiles& files, const PersonPlace& place,
+                 const PersonVisits& visits) {
+    JournaledAction action(folder, "the visits of person " + std::to_string(place.person));
+    action.overwrites(files.mvis, member_visit_record(place.page1_record), 1);
+    if (place.shut_in_record > 0) action.overwrites(files.svis, place.shut_in_record, 1);
+    action.write_journal();
+    write_visits(files, place, visits);
+    action.commit();
 }
 
 }  // namespace shared

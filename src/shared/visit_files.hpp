@@ -78,5 +78,8 @@ bool visit_record_belongs_to(std::string_view record, long person);
 // Write visits: the member record, and the shut-in record when visits.shut_in and the person has
 // one; a record read as foreign is not written.
 void write_visits(VisitFiles& files, const PersonPlace& place, const PersonVisits& visits);
+// Write visits as one journaled action of the data folder: both records are written, or neither.
+void save_visits(const std::filesystem::path& folder, VisitFiles& files, const PersonPlace& place,
+                 const PersonVisits& visits);
 
 }  // namespace shared

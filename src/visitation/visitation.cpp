@@ -225,7 +225,7 @@ void write_changed_visits(EditorRun& run) {
     auto& w = run.work;
     if (!w.visits_changed || w.person == 0) return;
     if (auto place = shared::locate_person(run.index.mas, run.s.block.person_count, w.person))
-        shared::write_visits(run.files, *place, w.visits);
+        shared::save_visits(run.s.folder, run.files, *place, w.visits);
     w.visits_changed = 0;
 }
 
