@@ -5,6 +5,7 @@
 #include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
 #include "main/kirv_main.hpp"
+#include "maintenance/maintenance.hpp"
 #include "member_entry/member_entry.hpp"
 #include "visitation/visitation.hpp"
 
@@ -15,6 +16,7 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
         shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
         shared::ProgramEntry{"krvved", visitation::run_visitation_editor},
+        shared::ProgramEntry{"krvmnt", maintenance::run_maintenance},
     };
     return programs;
 }

@@ -1,6 +1,7 @@
 #include "shared/code_tables.hpp"
 
 #include "platform/run_error.hpp"
+#include "shared/journal.hpp"
 #include "shared/person_record.hpp"
 #include "shared/text.hpp"
 
@@ -105,6 +106,18 @@ void CodeFile::write_table(char letter, const std::vector<std::string>& slots) {
         block += left_justified(record, code_record_length);
     }
     file_.write_block(info->first_record, block);
+}
+
+void CodeFile::save_table(char letter, const std::vector<std::string>& slots, std::optional<std::string_view> counts) {
+    const CodeTableInfo* info = code_table_info(letter);
+    if (!info) return;
+    JournaledAction action(file_.path().parent_path(), "Saving a code table");
+    action.overwrites(file_, info->first_record, info->record_count);
+    if (counts) action.overwrites(file_, code_count_record, 1);
+    action.write_journal();
+    write_table(letter, slots);
+    if (counts) write_counts(*counts);
+    action.commit();
 }
 
 std::string CodeFile::read_counts() const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,9 @@ public:
     CodeTable read_table(char letter) const;
     // Write table: the slot texts in order, each record padded with blanks to 255 bytes.
     void write_table(char letter, const std::vector<std::string>& slots);
+    // Saves a table as one journaled action: its records and, when given, the 22 characters of
+    // the count record are written whole or, after a cut, put back as they were.
+    void save_table(char letter, const std::vector<std::string>& slots, std::optional<std::string_view> counts = {});
     // The 22 characters of the count record (blanks when never written).
     std::string read_counts() const;
     void write_counts(std::string_view counts);

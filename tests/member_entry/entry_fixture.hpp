@@ -21,21 +21,7 @@
 namespace entry_fixture {
 
 // Keys as text with named keys in braces: "SMITH{Enter}{Ctrl-P}".
-inline platform::Script keys(std::string_view text) {
-    platform::Script script;
-    while (!text.empty()) {
-        if (text.front() == '{') {
-            const auto end = text.find('}');
-            script.key(text.substr(1, end - 1));
-            text.remove_prefix(end + 1);
-        } else {
-            const auto end = std::min(text.find('{'), text.size());
-            script.type(text.substr(0, end));
-            text.remove_prefix(end);
-        }
-    }
-    return script;
-}
+inline platform::Script keys(std::string_view text) { return testing_support::key_script(text); }
 
 // A person as page 1 takes him up to the household code.
 struct Person {

@@ -1,5 +1,6 @@
 #include "support/harness.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,24 @@ std::string read_file_bytes(const std::filesystem::path& file) {
 void write_file_bytes(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+platform::Script key_script(std::string_view text) {
+    platform::Script script;
+    while (!text.empty()) {
+        if (text.front() == '{') {
+            const auto end = text.find('}');
+            const std::string_view name = text.substr(1, end - 1);
+            if (name == "wait") script.check([](const platform::Screen&) {});
+            else script.key(name);
+            text.remove_prefix(end + 1);
+        } else {
+            const auto end = std::min(text.find('{'), text.size());
+            script.type(text.substr(0, end));
+            text.remove_prefix(end);
+        }
+    }
+    return script;
 }
 
 Harness::Harness(platform::Script script, platform::Date today)

@@ -32,6 +32,10 @@ private:
 std::string read_file_bytes(const std::filesystem::path& file);
 void write_file_bytes(const std::filesystem::path& file, std::string_view bytes);
 
+// Keys as text with named keys in braces: "SMITH{Enter}{F1}". "{wait}" holds back what follows
+// until the program next waits for a key (the report channel reads keys between lines).
+platform::Script key_script(std::string_view text);
+
 // One run of the suite: its own folder, block, headless console, printer and session.
 class Harness {
 public:
