@@ -15,6 +15,7 @@
 #include "shared/person_files.hpp"
 #include "shared/person_record.hpp"
 #include "shared/person_search.hpp"
+#include "shared/report_channel.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/system_file.hpp"
 #include "shared/text.hpp"
@@ -571,16 +572,6 @@ void start_values(EditorRun& run) {
     shared::read_counters(sys, b);
 }
 
-void report_error(shared::Session& s, const platform::RunError& e) {
-    auto& screen = s.screen();
-    const Attribute a = s.block.is_mono() ? Attribute{112} : Attribute{0x0F};
-    screen.fill_rows(24, 24, s.block.is_mono() ? Attribute{112} : Attribute{0});
-    const std::string text = "ERROR " + std::to_string(e.number()) + " IN " + e.location() + "...[SPACE] to continue";
-    screen.write_cells(24, 1, text.substr(0, 80), a);
-    while (!s.console.read_key().is(' ')) {
-    }
-}
-
 [[noreturn]] void leave(shared::Session& s) {
     auto& screen = s.screen();
     const auto& c = s.block.colours;
@@ -612,7 +603,8 @@ void run_visitation_editor(shared::Session& s) {
         search_persons(run);
         write_changed_visits(run);
     } catch (const platform::RunError& e) {
-        report_error(s, e);
+        s.block.visitation = {};
+        shared::leave_after_fatal_error(s, e, shared::report_look(s, scheme::entry));
     }
     leave(s);
 }

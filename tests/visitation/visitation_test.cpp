@@ -258,4 +258,18 @@ TEST_F(VisitEditor, AVisitRecordOfAnotherPersonIsShownEmptyAndNotWrittenOver) {
     EXPECT_EQ(f.record("MVIS.DAT", 101, shared::member_visit_record(place_of(p).page1_record)), foreign);
 }
 
+TEST_F(VisitEditor, AVisitFileThatCannotBeOpenedEndsWithTheErrorScreen) {
+    add_person("SMITH", "JOHN", false);
+    std::filesystem::remove(f.h.file("MVIS.DAT"));
+    std::filesystem::create_directory(f.h.folder() / "MVIS.DAT");
+    auto script = keys("");
+    script.check([](const platform::Screen& s) {
+        EXPECT_NE(s.dump().find("ERROR NUMBER"), std::string::npos) << s.dump();
+        EXPECT_NE(s.dump().find("PRESS [SPACE] TO CONTINUE"), std::string::npos) << s.dump();
+    });
+    script.type(" ");
+    run(script);
+    EXPECT_EQ(f.h.session().current_program, "KIRV");
+}
+
 }  // namespace
