@@ -11,6 +11,7 @@
 #include "platform/run_error.hpp"
 #include "shared/code_tables.hpp"
 #include "shared/field_input.hpp"
+#include "shared/form.hpp"
 #include "shared/index_files.hpp"
 #include "shared/person_files.hpp"
 #include "shared/person_record.hpp"
@@ -41,14 +42,14 @@ constexpr int shut_in_visitor_list = 51;
 
 struct EditorRun {
     shared::Session& s;
+    shared::FormRun form;
     shared::VisitationWork& work;
-    shared::FieldInputState input;
     shared::IndexFiles index;
     shared::RecordFile masfl;
     shared::VisitFiles files;
 
     explicit EditorRun(shared::Session& session)
-        : s(session), work(session.block.visitation),
+        : s(session), form(session), work(session.block.visitation),
           index(shared::open_index_files(session.folder, session.block.data_prefix)),
           masfl(shared::open_person_files(session.folder, session.block.program_prefix).masfl),
           files(shared::open_visit_files(session.folder, session.block.program_prefix)) {}
@@ -59,28 +60,12 @@ struct EditorRun {
     shared::SearchFiles search_files() const { return {index, masfl, s.block.person_count}; }
 };
 
-const shared::ColourTable& colours(const EditorRun& run) { return run.s.block.colours; }
-Attribute normal_colour(const EditorRun& run) { return colours(run).on(scheme::entry, role::normal, role::background); }
-Attribute input_colour(const EditorRun& run) { return colours(run).on(scheme::entry, role::data, role::background); }
-Attribute line_colour(const EditorRun& run) {
-    constexpr int line_role = 6;
-    return colours(run).on(scheme::entry, line_role, role::background);
-}
-Attribute message_colour(const EditorRun& run) {
-    constexpr int message_role = 4;
-    if (run.s.block.is_mono()) return platform::make_attribute(0, 7);
-    return platform::make_attribute(colours(run)(scheme::entry, message_role), 0);
-}
-
-void put_text(EditorRun& run, int row, int col, std::string_view text) {
-    run.s.screen().write_cells(row, col, text, normal_colour(run));
-}
+void put_text(EditorRun& run, int row, int col, std::string_view text) { shared::put_text(run.form, row, col, text); }
 void put_value(EditorRun& run, int row, int col, std::string_view text) {
-    run.s.screen().write_cells(row, col, text, input_colour(run));
+    run.s.screen().write_cells(row, col, text, shared::input_colour(run.form));
 }
-void clear_band(EditorRun& run, int first, int last) { run.s.screen().fill_rows(first, last, normal_colour(run)); }
-void clear_bottom_row(EditorRun& run, int row) {
-    run.s.screen().fill_rows(row, row, run.s.block.is_mono() ? Attribute{112} : Attribute{0});
+void clear_band(EditorRun& run, int first, int last) {
+    run.s.screen().fill_rows(first, last, shared::normal_colour(run.form));
 }
 // Blanks `count` cells of a row from `col` in the normal colour.
 void blank_cells(EditorRun& run, int row, int col, int count) {
@@ -91,11 +76,10 @@ platform::Key read_key(EditorRun& run) { return run.s.console.read_key(); }
 
 // A field at (row, col) with the rest of its descriptor.
 shared::FieldDescriptor field_at(int row, int col, std::string_view rest) {
-    return shared::FieldDescriptor::parse(shared::zero_padded(row - 1, 2) + shared::zero_padded(col - 1, 2) +
-                                          std::string(rest));
+    return shared::FieldDescriptor::parse(shared::descriptor_at(row, col, rest));
 }
 
-int code_count(const EditorRun& run, char table) { return shared::table_count(run.s.block.code_counts, table); }
+int code_count(const EditorRun& run, char table) { return shared::code_count(run.form, table); }
 
 // ---- The visits being edited ----------------------------------------------------------------------
 
@@ -131,7 +115,7 @@ void store_visit(EditorRun& run, const VisitSlot& v, const shared::Visit& visit)
 
 void draw_box(EditorRun& run) {
     auto& screen = run.s.screen();
-    const Attribute a = line_colour(run);
+    const Attribute a = shared::line_colour(run.form);
     const std::string line(77, static_cast<char>(205));
     screen.write_cells(20, 1, std::string(1, static_cast<char>(201)) + line + static_cast<char>(187), a);
     screen.write_cells(21, 1, std::string(1, static_cast<char>(186)), a);
@@ -155,7 +139,7 @@ void draw_visit_line(EditorRun& run, int row, int col, int code, int visit) {
 
 void draw_labels(EditorRun& run) {
     const int n = run.offset();
-    run.s.screen().write_cells(2, 1, std::string(80, static_cast<char>(205)), line_colour(run));
+    shared::put_line(run.form, 2, static_cast<char>(205));
     put_text(run, 3, 21 + n, "MEMBER");
     put_text(run, 4, 21 + n, "======");
     put_text(run, 6, 14 + n, "NATURE PERSON     DATE");
@@ -204,9 +188,7 @@ void show_values(EditorRun& run) {
 void warn_foreign_records(EditorRun& run) {
     const auto& v = run.work.visits;
     if (!v.member_record_foreign && !v.shut_in_record_foreign) return;
-    clear_bottom_row(run, 25);
-    run.s.screen().write_cells(25, 5, "VISIT FILE DAMAGED: THESE VISITS ARE SHOWN EMPTY AND WILL NOT BE SAVED",
-                               message_colour(run));
+    shared::show_message(run.form, 25, 5, {{"VISIT FILE DAMAGED: THESE VISITS ARE SHOWN EMPTY AND WILL NOT BE SAVED"}});
 }
 
 void draw_visit_screen(EditorRun& run, const shared::FoundPerson& person) {
@@ -257,7 +239,7 @@ shared::FieldResult ask(EditorRun& run, const shared::FieldDescriptor& field, st
     options.zero_allowed = static_cast<bool>(on_first);
     options.on_first_character = on_first;
     for (;;) {
-        shared::FieldResult r = shared::input_field(run.s, run.input, field, old_value, options);
+        shared::FieldResult r = shared::input_field(run.s, run.form.input, field, old_value, options);
         if (!r.back) return r;
     }
 }
@@ -285,7 +267,7 @@ std::string digit_or_empty(char c) { return c == '0' ? std::string() : std::stri
 
 // The nature: the first key typed empties the visit; "0" leaves it empty and ends the edit.
 std::optional<EditEnd> edit_nature(EditorRun& run, const VisitSlot& v) {
-    const auto field = field_at(v.row, v.nature_col, std::string("0.7001000") + "1" + std::string(nature_label(v)));
+    const auto field = field_at(v.row, v.nature_col, "0.70010001" + std::string(nature_label(v)));
     const shared::FieldResult r = ask(run, field, digit_or_empty(visit_of(run, v).nature),
                                       code_count(run, nature_table(run, v)), [&] { empty_visit(run, v); });
     if (r.help) request_help(run, nature_topic(run, v), v.visit, v.visit);
@@ -418,7 +400,7 @@ void draw_search_screen(EditorRun& run) {
 
 void clear_prompt_line(EditorRun& run) {
     blank_cells(run, 23, 3, 70);
-    clear_bottom_row(run, 24);
+    shared::clear_row(run.form, 24);
 }
 
 // "Search by Number or nAme? [N/A]:": 'N', 'A', or 0 for Esc.
@@ -513,8 +495,7 @@ SearchOutcome search_by_name(EditorRun& run) {
     if (result.taken) return {SearchEnd::found, std::move(result.taken)};
     if (result.gave_up) return {SearchEnd::start_over, {}};
     blank_cells(run, 23, 1, 78);
-    clear_bottom_row(run, 24);
-    run.s.screen().write_cells(24, 27, "DESIRED PERSON NOT ON FILE      ", message_colour(run));
+    shared::show_message(run.form, 24, 27, {{"DESIRED PERSON NOT ON FILE      "}});
     return {SearchEnd::ask_again, {}};
 }
 
@@ -597,8 +578,8 @@ void run_visitation_editor(shared::Session& s) {
             s.block.help_returned = 0;
             s.block.visitation = {};
             clear_band(run, 1, 23);
-            clear_bottom_row(run, 24);
-            clear_bottom_row(run, 25);
+            shared::clear_row(run.form, 24);
+            shared::clear_row(run.form, 25);
         }
         search_persons(run);
         write_changed_visits(run);
