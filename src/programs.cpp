@@ -10,6 +10,7 @@
 #include "main/kirv_main.hpp"
 #include "maintenance/maintenance.hpp"
 #include "member_entry/member_entry.hpp"
+#include "visitation/visitation.hpp"
 
 std::span<const shared::ProgramEntry> suite_programs() {
     static const std::array programs = {
@@ -17,6 +18,7 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"SORT", index_sort::run_sort},
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
         shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
+        shared::ProgramEntry{"krvved", visitation::run_visitation_editor},
         shared::ProgramEntry{"krvmnt", maintenance::run_maintenance},
         shared::ProgramEntry{"krvarchm", archive::run_membership_archive},
         shared::ProgramEntry{"krvretm", archive::run_membership_retrieve},

@@ -7,7 +7,7 @@ namespace help_viewer {
 namespace {
 
 // In the order the tests are made: the first that matches wins.
-constexpr std::array<HelpList, 13> help_lists = {{
+constexpr std::array<HelpList, 14> help_lists = {{
     {"ADDR", 1, ListKind::address_configuration, 99, ' ', "ADDRESS CONFIGURATION"},
     {"OCCU", 1, ListKind::long_table, 1, 'A', "OCCUPATIONS"},
     {"GEOG", 1, ListKind::long_table, 8, 'B', "GEOGRAPHICAL AREAS"},
@@ -21,6 +21,9 @@ constexpr std::array<HelpList, 13> help_lists = {{
     {"NATU", 7, ListKind::short_table, 50, 'H', "NATURE OF VISIT CODE", true},
     {"PERS", 7, ListKind::short_table, 53, 'J', "CHURCH PERSONNEL", true},
     {"MEMB", 1, ListKind::short_table, 54, 'K', "HOW CAME TO MEMBERSHIP"},
+    // The member visits of a shut-in are checked against the shut-in natures: the visit editor
+    // asks for this list there, so the list shown is the list the check uses.
+    {"SHUT", 1, ListKind::short_table, 52, 'I', "NATURE OF VISIT CODE (SHUT-IN)", true},
 }};
 
 constexpr HelpList no_list{};

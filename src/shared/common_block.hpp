@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shared/colours.hpp"
+#include "shared/person_visits.hpp"
 
 namespace shared {
 
@@ -37,6 +38,14 @@ struct MemberEntryWork {
     int page = 0;                          // the page being entered: 1, 2 or 3 (potential member)
     ExactDecimal help_resume;              // where to resume after the help viewer (0: not)
     ExactDecimal help_colour;              // the normal colour handed over: foreground + background / 100
+};
+
+// The visitation editor (krvved): the person whose visits are on the screen and his visits as
+// edited so far, kept in the block so that they survive the round trip through the help viewer.
+struct VisitationWork {
+    long person = 0;          // 0: none on the screen
+    PersonVisits visits;
+    int visits_changed = 0;   // 1: the visits must be written back before the next person
 };
 
 struct CommonBlock {
@@ -89,6 +98,7 @@ struct CommonBlock {
     // the exception report (1), which holds for the rest of the run.
     std::string month_names;
     int exception_report_agreed = 0;
+    VisitationWork visitation;
 
     bool is_mono() const { return mono_display == mono_segment; }
 };
