@@ -91,6 +91,7 @@ void report_run_error(shared::Session& s, const platform::RunError& e) {
     screen.print(report);
     s.console.present();
     s.closing_message = "kirv: " + report;
+    s.exit_status = e.number();
 }
 
 void start_up(KirvRun& run) {
@@ -101,6 +102,7 @@ void start_up(KirvRun& run) {
         if (system_file_lost(s)) {
             s.closing_message =
                 "kirv: the system file SYSFL.DAT is missing or damaged while person records exist; restore it from a backup";
+            s.exit_status = 1;
             shared::end_run();
         }
         if (!first_time_profile(run)) end_of_run(s);
@@ -133,7 +135,10 @@ void end_of_run(shared::Session& s) {
         for (int r : {rec::today, rec::login_state, rec::menu_position}) sys.write_left(r, "");
     } catch (const platform::RunError& e) {
         // The run ends regardless; the next start then asks for the password anyway.
-        if (s.closing_message.empty()) s.closing_message = "kirv: error " + std::to_string(e.number()) + " in line " + e.location();
+        if (s.closing_message.empty()) {
+            s.closing_message = "kirv: error " + std::to_string(e.number()) + " in line " + e.location();
+            s.exit_status = e.number();
+        }
     }
     s.images.clear();
     auto& screen = s.screen();

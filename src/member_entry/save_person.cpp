@@ -78,9 +78,12 @@ bool room_for_save(const DiskRoom& room) {
 void show_refusal(EntryRun& run, const std::string& message) {
     auto& screen = run.s.screen();
     run.s.console.beep();
-    clear_row(run, 24);
-    clear_row(run, 25);
-    screen.write_cells(24, 2, message.substr(0, 78), message_colour(run));
+    // A long message takes the rows above row 24, broken between words.
+    const std::vector<std::string> lines = shared::lines_of_words(message, 78);
+    const int first_row = 25 - std::max<int>(1, static_cast<int>(lines.size()));
+    for (int row = first_row; row <= 25; ++row) clear_row(run, row);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        screen.write_cells(first_row + static_cast<int>(i), 2, lines[i], message_colour(run));
     screen.write_cells(25, 2, "[SPACE] ", message_highlight(run));
     screen.write_cells(25, 10, "to return to Master Menu", message_colour(run));
     wait_for_key(run, ' ');

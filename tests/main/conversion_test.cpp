@@ -3,6 +3,7 @@
 
 #include "kirv_scripts.hpp"
 #include "main/conversion.hpp"
+#include "platform/run_error.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/text.hpp"
 #include "shared/system_file.hpp"
@@ -217,7 +218,7 @@ TEST(Conversion, APersonFileOfNeitherLayoutIsLeftAlone) {
     old_installation(h, "");
     write_file_bytes(h.folder() / "masfl.dat", std::string(500, 'Z'));
     h.keys(login()).keys(confirm_with_password());
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), platform::error_number::input_past_end);
     EXPECT_EQ(h.bytes("masfl.dat"), std::string(500, 'Z'));
     EXPECT_EQ(record(h, 30), "      ");
     EXPECT_NE(h.session().closing_message.find("convert masfl.dat"), std::string::npos);

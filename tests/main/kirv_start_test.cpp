@@ -92,7 +92,7 @@ TEST(KirvStart, EscInTheFirstTimeFormSavesNothing) {
 TEST(KirvStart, PersonsWithoutASystemFileAreNeverRunOver) {
     Harness h;
     testing_support::write_file_bytes(h.file("MASFL.DAT"), std::string(690, 'X'));
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), 1) << "a refusal to start";
     EXPECT_FALSE(std::filesystem::exists(h.file("SYSFL.DAT")));
     EXPECT_NE(h.session().closing_message.find("SYSFL.DAT is missing or damaged"), std::string::npos);
 }

@@ -153,7 +153,7 @@ TEST(MasterMenu, AProgramNotInTheBuildIsARunTimeError) {
     Harness h;
     logged_in(h);
     h.keys(Script{}.keys({"Left", "Left", "Enter"}).type("LEDGER"));  // ACCOUNTING, item 1
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), 53) << "the run ends with the error's number";
     EXPECT_EQ(h.session().closing_message, "kirv: error 53 in line start krvacct");
     EXPECT_EQ(record(h, 14), "      ");  // the run ended
 }
