@@ -11,4 +11,7 @@ namespace shared {
 // until it is done. Throws RunError on failure; the old file then stays as it was.
 void replace_file(const std::filesystem::path& fresh, const std::filesystem::path& target);
 
+// Removes a file this system made (a temporary copy, a finished journal); nothing when absent.
+void remove_file(const std::filesystem::path& path);
+
 }  // namespace shared
