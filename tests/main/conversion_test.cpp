@@ -66,6 +66,16 @@ std::map<std::string, std::string> folder_bytes(const Harness& h) {
     return files;
 }
 
+// The names of the files that differ between two folders (or stand in one only).
+std::string files_that_differ(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) names += name + " ";
+    return names;
+}
+
 Script login() { return std::move(Script{}.type(kirv_scripts::master_password).key("Enter")); }
 
 // Confirm the warning, establish the contribution and the accounting password.
@@ -285,7 +295,7 @@ TEST(Conversion, AFileThatFitsNeitherLayoutStopsItBeforeAnythingChanges) {
         EXPECT_TRUE(shared::is_blank(record(h, 33)) && shared::is_blank(record(h, 31))) << c.file;
         before.erase("SYSFL.DAT");  // the login and the end of the run write there
         after.erase("SYSFL.DAT");
-        EXPECT_EQ(after, before) << c.file;
+        EXPECT_EQ(files_that_differ(after, before), "") << c.file;
     }
 }
 
@@ -340,6 +350,6 @@ TEST(Conversion, StoppedBeforeAnyOfItsWritesAndRenamesTheNextRunEndsInTheSameByt
         keys_after_cut(h);
         EXPECT_EQ(h.run(), 0) << "cut before change " << k;
         EXPECT_TRUE(h.console().script_done()) << "cut before change " << k;
-        EXPECT_EQ(folder_bytes(h), expected) << "cut before change " << k;
+        EXPECT_EQ(files_that_differ(folder_bytes(h), expected), "") << "cut before change " << k;
     }
 }
