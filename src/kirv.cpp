@@ -36,6 +36,7 @@ int main(int, char** argv) {
         name = "KIRV";
     }
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit is then a full disk
 
     std::error_code ec;
     const fs::path folder = fs::current_path(ec);
