@@ -73,7 +73,7 @@ TEST(KirvThroughTmux, NewInstallationLoginMenuAndAttendanceKinds) {
     ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
 
     EXPECT_EQ(kirv.format("#{alternate_on}"), "0");
-    EXPECT_EQ(kirv.format("#{pane_dead_status}"), "0") << "a normal end";
+    EXPECT_TRUE(kirv.wait_for_format("#{pane_dead_status}", "0")) << "a normal end";
     EXPECT_EQ(system_record(folder.path(), 21), "KIRV  ");
     EXPECT_EQ(system_record(folder.path(), 15), "PASTOR");
     for (int r : {1, 14, 27}) EXPECT_EQ(system_record(folder.path(), r), "      ") << r;
@@ -97,7 +97,7 @@ TEST(KirvThroughTmux, ARefusalToStartEndsWithStatus1AndItsMessageBrokenBetweenWo
     testing_support::write_file_bytes(folder.path() / "MASFL.DAT", std::string(690, 'X'));  // persons, no SYSFL.DAT
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
     ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
-    EXPECT_EQ(kirv.format("#{pane_dead_status}"), "1");
+    EXPECT_TRUE(kirv.wait_for_format("#{pane_dead_status}", "1"));
     // The message is broken between words at column 80.
     const std::string pane = kirv.capture();
     const auto second_line = pane.find("exist; restore it from a backup");
