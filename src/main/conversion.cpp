@@ -133,8 +133,7 @@ FoundFile find_file(shared::Session& s, const std::string& name) {
 
 // The number at `offset` of the file's first record (its header count).
 std::int64_t header_count(const FoundFile& f, std::size_t offset, std::size_t width) {
-    shared::RecordFile file(f.path, offset + width);
-    return shared::number_value(file.read(1).substr(offset, width));
+    return shared::number_value(shared::RecordFile::for_reading(f.path, offset + width).read(1).substr(offset, width));
 }
 
 // What the conversion appends to each deposit slip: the 2-byte integers 0 and 9999.
@@ -187,7 +186,7 @@ std::int64_t accounts_length(shared::Session& s) {
 Held codes_held(shared::Session& s) {
     const FoundFile f = codes_file(s);
     if (f.size == 0) return Held::nothing;
-    shared::RecordFile file(f.path, maintenance_length);
+    const auto file = shared::RecordFile::for_reading(f.path, maintenance_length);
     if (file.read(55).substr(0, 4) == "KIRV") return Held::converted;
     if (file.read(54).substr(0, 4) == "KIRV" && f.size <= 55 * static_cast<std::int64_t>(maintenance_length))
         return Held::old;
@@ -202,7 +201,7 @@ Held envelopes_held(shared::Session& s) { return held_by_count(envelope_file(s),
 Held members_held(shared::Session& s) {
     const FoundFile f = members_file(s);
     if (f.size == 0) return Held::nothing;
-    const std::string first = shared::RecordFile(f.path, 131).read(1);
+    const std::string first = shared::RecordFile::for_reading(f.path, 131).read(1);
     const std::int64_t old_count = shared::number_value(first.substr(90, 5));
     const std::int64_t new_count = shared::number_value(first.substr(126, 5));
     const bool old = old_count > 0 && f.size == old_count * 95;
@@ -216,7 +215,7 @@ Held members_held(shared::Session& s) {
 Held slips_held(shared::Session& s) {
     const FoundFile f = slips_file(s);
     if (f.size == 0) return Held::nothing;
-    const std::string header = shared::RecordFile(f.path, 17).read(1);
+    const std::string header = shared::RecordFile::for_reading(f.path, 17).read(1);
     const Held held = held_by_count(f, shared::number_value(header.substr(0, 5)) + 1, 13, 17);
     if (held == Held::converted && header.substr(13, 4) != slip_tail()) cannot_convert(f);
     return held;
@@ -262,7 +261,7 @@ std::int64_t convert_person_file(shared::Session& s) {
     const std::int64_t count = std::max<std::int64_t>(s.block.counter_5 - 1, 0);
     if (persons_held(s) != Held::old) return count;
     const FoundFile file = person_file(s);
-    shared::RecordFile old_file(file.path, old_person_length);
+    const auto old_file = shared::RecordFile::for_reading(file.path, old_person_length);
     shared::RecordFile fresh = temporary(s, s.block.program_prefix + "masfl.new", new_person_length);
     auto& screen = s.screen();
     constexpr std::int64_t chunk = 100;  // records written at a time, the progress shown after each
@@ -290,7 +289,7 @@ double amount_value(const std::string& text) {
 void convert_accounts_to_monthly(shared::Session& s) {
     if (accounts_length(s) != 176) return;
     const FoundFile file = accounts_file(s);
-    shared::RecordFile old_file(file.path, 176);
+    const auto old_file = shared::RecordFile::for_reading(file.path, 176);
     const std::int64_t n = file.size / 176;
     std::string records;
     for (std::int64_t r = 1; r <= n; ++r) {
@@ -314,7 +313,7 @@ void move_code_counts(shared::Session& s) {
     if (codes_held(s) != Held::old) return;
     const FoundFile file = codes_file(s);
     constexpr auto length = static_cast<std::int64_t>(maintenance_length);
-    const shared::RecordFile old_file(file.path, maintenance_length);
+    const auto old_file = shared::RecordFile::for_reading(file.path, maintenance_length);
     const std::int64_t records = std::max<std::int64_t>(55, (file.size + length - 1) / length);
     std::string codes = old_file.read_block(1, records);
     const std::string old_counts = codes.substr(52 * maintenance_length, 20);
@@ -332,7 +331,7 @@ std::optional<fs::path> convert_envelope_index(shared::Session& s) {
     if (envelopes_held(s) != Held::old) return std::nullopt;
     const FoundFile file = envelope_file(s);
     const std::int64_t count = s.block.envelope_count;
-    shared::RecordFile old_file(file.path, 27);
+    const auto old_file = shared::RecordFile::for_reading(file.path, 27);
     const std::string zeros(21, '0');
     std::string entries, next_year;
     for (std::int64_t r = 1; r <= count; ++r) {
@@ -352,7 +351,7 @@ std::optional<fs::path> convert_envelope_index(shared::Session& s) {
 std::optional<fs::path> convert_accounts_to_funds(shared::Session& s) {
     if (accounts_length(s) != 264) return std::nullopt;
     const FoundFile file = accounts_file(s);
-    shared::RecordFile old_file(file.path, 264);
+    const auto old_file = shared::RecordFile::for_reading(file.path, 264);
     const std::int64_t n = file.size / 264;
     std::string records;
     for (std::int64_t r = 1; r <= n; ++r) records += old_file.read(r) + "M00";
@@ -366,7 +365,7 @@ std::optional<fs::path> convert_accounts_to_funds(shared::Session& s) {
 std::optional<fs::path> convert_member_contributions(shared::Session& s) {
     if (members_held(s) != Held::old) return std::nullopt;
     const FoundFile file = members_file(s);
-    shared::RecordFile old_file(file.path, 95);
+    const auto old_file = shared::RecordFile::for_reading(file.path, 95);
     const std::int64_t count = file.size / 95;
     std::string records;
     for (std::int64_t r = 1; r <= count; ++r) {
@@ -385,7 +384,7 @@ std::optional<fs::path> convert_member_contributions(shared::Session& s) {
 std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
     if (slips_held(s) != Held::old) return std::nullopt;
     const FoundFile file = slips_file(s);
-    shared::RecordFile old_file(file.path, 13);
+    const auto old_file = shared::RecordFile::for_reading(file.path, 13);
     const std::int64_t count = file.size / 13;
     std::string records;
     for (std::int64_t r = 1; r <= count; ++r) records += old_file.read(r) + slip_tail();

@@ -79,7 +79,7 @@ void read_codes_and_attendance(shared::Session& s) {
     auto& b = s.block;
     b.code_counts.clear();
     if (shared::file_has_content(s.folder, b.data_prefix + shared::code_file_name))
-        b.code_counts = shared::blanks_for_zeros(shared::open_code_file(s.folder, b.data_prefix).read_counts());
+        b.code_counts = shared::blanks_for_zeros(shared::open_code_file_for_reading(s.folder, b.data_prefix).read_counts());
     b.attendance_types = shared::read_attendance_kinds(s.folder, b.program_prefix);
     b.attendance_type_count = shared::count_attendance_kinds(b.attendance_types);
 }

@@ -10,7 +10,7 @@ AttendanceKinds read_attendance_kinds(const std::filesystem::path& folder, std::
     AttendanceKinds kinds;
     kinds.fill(std::string(attendance_kind_length, ' '));
     if (!file_has_content(folder, name)) return kinds;
-    const RecordFile file = open_record_file(folder, name, attendance_kind_length);
+    const RecordFile file = open_record_file_for_reading(folder, name, attendance_kind_length);
     for (std::size_t k = 0; k < kinds.size(); ++k) kinds[k] = blanks_for_zeros(file.read(static_cast<std::int64_t>(k + 1)));
     return kinds;
 }

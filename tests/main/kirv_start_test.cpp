@@ -1,8 +1,12 @@
 // Whole starts of KIRV on the headless console: the first-time profile, the title and login,
 // the date, the return from another program, and the end of the run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "kirv_scripts.hpp"
+#include "shared/code_tables.hpp"
 #include "shared/colours.hpp"
 #include "shared/system_file.hpp"
 #include "support/harness.hpp"
@@ -261,5 +265,44 @@ TEST(KirvStart, ColourTableFromTheInstallationOrTheBuiltInDefault) {
         h.run();
         EXPECT_EQ(h.block().colours, table);
         EXPECT_EQ(h.block().colours.on(1, 1, 2), 30);
+    }
+}
+
+TEST(KirvStart, FilesItOnlyReadsMayBeReadOnly) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    shared::save_colour_table(h.folder(), shared::ColourTable::installed_default());
+    {
+        shared::CodeFile codes = shared::open_code_file(h.folder());
+        codes.initialise_if_new();
+        codes.write_counts(" 3 0 0 0 0 0 0 0 0 0 0");
+    }
+    const char* read_only[] = {"LCOLOR.DAT", "MAINTFL.DAT", "attdefn.dat", "church.dat"};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root may write anything: the run is then made as another user, who owns the files.
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0) {
+            for (const auto& f : std::filesystem::recursive_directory_iterator(h.folder()))
+                if (::chown(f.path().c_str(), nobody, nobody) != 0) ::_exit(3);
+            if (::chown(h.folder().c_str(), nobody, nobody) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(3);
+        }
+        for (const char* name : read_only)
+            if (::chmod(h.file(name).c_str(), 0444) != 0) ::_exit(4);
+        h.keys(Script{}.type(kirv_scripts::master_password).key("Enter")).keys(exit_kirv());
+        const int status = h.run();
+        const bool counts_read = h.block().code_counts.starts_with(" 3");
+        ::_exit(status == 0 && h.console().script_done() && counts_read ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the start stopped at a read-only file (3, 4: the set-up failed)";
+    for (const char* name : read_only) {
+        struct stat st {};
+        ASSERT_EQ(::stat(h.file(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u) << name;
     }
 }
