@@ -166,7 +166,7 @@ Held persons_held(shared::Session& s) {
     const std::int64_t count = s.block.counter_5 - 1;
     if (f.size == 0 && count <= 0) return Held::nothing;
     if (count > 0 && f.size == count * static_cast<std::int64_t>(old_person_length)) return Held::old;
-    if (count > 0 && f.size >= count * static_cast<std::int64_t>(new_person_length) && f.size % 345 == 0)
+    if (f.size > 0 && f.size % 345 == 0 && f.size >= count * static_cast<std::int64_t>(new_person_length))
         return Held::converted;
     cannot_convert(f);
 }
@@ -193,7 +193,16 @@ Held codes_held(shared::Session& s) {
     cannot_convert(f);
 }
 
-Held envelopes_held(shared::Session& s) { return held_by_count(envelope_file(s), s.block.envelope_count, 27, 49); }
+// ENV.NDX: envelope_count entries of 27 bytes before, of 49 bytes now, where entries beyond the
+// count may follow (left by a save that was cut short before it counted them).
+Held envelopes_held(shared::Session& s) {
+    const FoundFile f = envelope_file(s);
+    const std::int64_t count = s.block.envelope_count;
+    if (f.size == 0 && count <= 0) return Held::nothing;
+    if (count > 0 && f.size == count * 27) return Held::old;
+    if (f.size > 0 && f.size % 49 == 0 && f.size >= count * 49) return Held::converted;
+    cannot_convert(f);
+}
 
 // MEMCON.DAT: its first record ends in the number of records, at offset 90 of 95 bytes before,
 // at offset 126 of 131 bytes now, where the 126 bytes before it are blank. A file that reads

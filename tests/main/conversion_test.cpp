@@ -193,6 +193,9 @@ TEST(Conversion, FilesInTheNewLayoutUnderAnotherVersionMarkAreLeftAsTheyAre) {
     for (auto [r, text] : {std::pair{31, "NY55RN"}, {32, "NNNY"}, {36, "BAPTIS"}, {37, "M DAY"}, {22, "2031"}})
         set_record(h, r, text);
     write_file_bytes(h.file("attdefn.dat"), "choir          cCHR" + std::string(38, ' '));
+    // A save cut short left a person and an envelope entry beyond the counts.
+    write_file_bytes(h.file("masfl.dat"), h.bytes("masfl.dat") + std::string(690, 'N'));
+    write_file_bytes(h.file("ENV.NDX"), h.bytes("ENV.NDX") + std::string(49, 'E'));
     for (const char* mark : {"", "3.1", "XYZ"}) {
         set_record(h, 30, mark);
         std::map<std::string, std::string> before;
