@@ -7,6 +7,7 @@
 #include "kirv_scripts.hpp"
 #include "main/conversion.hpp"
 #include "platform/run_error.hpp"
+#include "shared/write_seam.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/text.hpp"
 #include "shared/system_file.hpp"
@@ -343,16 +344,30 @@ TEST(Conversion, StoppedBeforeAnyOfItsWritesAndRenamesTheNextRunEndsInTheSameByt
     ASSERT_EQ(expected.at("MEMCON.DAT").size(), 131u * 131);
     ASSERT_EQ(expected.at("MEMCON.DAT").substr(131 * 130, 21), std::string(15, 'g') + std::string(6, ' '));
     ASSERT_GT(changes, 30);
-    for (long k = 1; k <= changes; ++k) {
-        Harness h;
-        old_installation_of_131_members(h);
-        ASSERT_TRUE(testing_support::killed_at_change(k, [&] {
-            whole_conversion(h);
-            h.run();
-        })) << "change " << k;
-        keys_after_cut(h);
-        EXPECT_EQ(h.run(), 0) << "cut before change " << k;
-        EXPECT_TRUE(h.console().script_done()) << "cut before change " << k;
-        EXPECT_EQ(files_that_differ(folder_bytes(h), expected), "") << "cut before change " << k;
+    // Killed before change k, or a full disk from change k on (the run ends with its report).
+    for (const bool killed : {true, false}) {
+        for (long k = 1; k <= changes; ++k) {
+            const std::string where = (killed ? "killed before change " : "disk full from change ") + std::to_string(k);
+            Harness cut;
+            old_installation_of_131_members(cut);
+            if (killed) {
+                ASSERT_TRUE(testing_support::killed_at_change(k, [&] {
+                    whole_conversion(cut);
+                    cut.run();
+                })) << where;
+            } else {
+                shared::write_seam::arm(k, shared::write_seam::Cut::fail);
+                whole_conversion(cut);
+                const int status = cut.run();
+                shared::write_seam::reset();
+                ASSERT_EQ(status, platform::error_number::disk_full) << where;
+            }
+            Harness next;  // the next start, on the files the cut left
+            for (const auto& [name, bytes] : folder_bytes(cut)) write_file_bytes(next.folder() / name, bytes);
+            keys_after_cut(next);
+            EXPECT_EQ(next.run(), 0) << where;
+            EXPECT_TRUE(next.console().script_done()) << where;
+            EXPECT_EQ(files_that_differ(folder_bytes(next), expected), "") << where;
+        }
     }
 }
