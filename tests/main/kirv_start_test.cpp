@@ -157,7 +157,7 @@ TEST(KirvStart, FiveWrongPasswordsShowTheCapsLockMessage) {
     });
     s.type("x");
     h.keys(s);
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), 1) << "the login refused";
     EXPECT_EQ(record(h, 14), "      ");
     EXPECT_EQ(h.console().beeps(), 2);  // Enter after "ab", and the fifth failure
 }
