@@ -144,14 +144,6 @@ std::string slip_tail() {
     return tail;
 }
 
-// Old and new layouts of a file of `count` records, told apart by the count.
-Held held_by_count(const FoundFile& f, std::int64_t count, std::int64_t old_length, std::int64_t new_length) {
-    if (f.size == 0 && count <= 0) return Held::nothing;
-    if (count > 0 && f.size == count * old_length) return Held::old;
-    if (count > 0 && f.size == count * new_length) return Held::converted;
-    cannot_convert(f);
-}
-
 FoundFile person_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "masfl.dat"); }
 FoundFile accounts_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "ACCOUNTS.DAT"); }
 FoundFile codes_file(shared::Session& s) { return find_file(s, s.block.data_prefix + shared::code_file_name); }
@@ -225,9 +217,10 @@ Held slips_held(shared::Session& s) {
     const FoundFile f = slips_file(s);
     if (f.size == 0) return Held::nothing;
     const std::string header = shared::RecordFile::for_reading(f.path, 17).read(1);
-    const Held held = held_by_count(f, shared::number_value(header.substr(0, 5)) + 1, 13, 17);
-    if (held == Held::converted && header.substr(13, 4) != slip_tail()) cannot_convert(f);
-    return held;
+    const std::int64_t records = shared::number_value(header.substr(0, 5)) + 1;
+    if (records > 0 && f.size == records * 13) return Held::old;
+    if (records > 0 && f.size == records * 17 && header.substr(13, 4) == slip_tail()) return Held::converted;
+    cannot_convert(f);
 }
 
 bool attendance_kinds_defined(shared::Session& s) {
