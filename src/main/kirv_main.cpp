@@ -83,7 +83,7 @@ void read_codes_and_attendance(shared::Session& s) {
     auto& b = s.block;
     b.code_counts.clear();
     if (shared::file_has_content(s.folder, b.data_prefix + shared::code_file_name))
-        b.code_counts = shared::blanks_for_zeros(shared::open_code_file(s.folder, b.data_prefix).read_counts());
+        b.code_counts = shared::blanks_for_zeros(shared::open_code_file_for_reading(s.folder, b.data_prefix).read_counts());
     b.attendance_types = shared::read_attendance_kinds(s.folder, b.program_prefix);
     b.attendance_type_count = shared::count_attendance_kinds(b.attendance_types);
 }
@@ -95,6 +95,7 @@ void report_run_error(shared::Session& s, const platform::RunError& e) {
     screen.print(report);
     s.console.present();
     s.closing_message = "kirv: " + report;
+    s.exit_status = e.number();
 }
 
 // An action cut short when kirv last ran is undone before anything reads the files, and the
@@ -137,6 +138,7 @@ void start_up(KirvRun& run) {
         if (system_file_lost(s)) {
             s.closing_message =
                 "kirv: the system file SYSFL.DAT is missing or damaged while person records exist; restore it from a backup";
+            s.exit_status = 1;
             shared::end_run();
         }
         if (!first_time_profile(run)) end_of_run(s);
@@ -171,7 +173,10 @@ void end_of_run(shared::Session& s) {
         for (int r : {rec::today, rec::login_state, rec::menu_position}) sys.write_left(r, "");
     } catch (const platform::RunError& e) {
         // The run ends regardless; the next start then asks for the password anyway.
-        if (s.closing_message.empty()) s.closing_message = "kirv: error " + std::to_string(e.number()) + " in line " + e.location();
+        if (s.closing_message.empty()) {
+            s.closing_message = "kirv: error " + std::to_string(e.number()) + " in line " + e.location();
+            s.exit_status = e.number();
+        }
     }
     s.images.clear();
     auto& screen = s.screen();

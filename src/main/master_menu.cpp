@@ -154,6 +154,12 @@ bool access_allowed(KirvRun& run, const MenuText& text, int m, int i) {
     return true;
 }
 
+// The rows where a refused choice leaves its message (below the list, and the CAPS LOCK line),
+// given back to the menu background.
+void clear_refusal(shared::Session& s, const std::string& header) {
+    for (int row : {item_count(header) + 7, 24}) s.screen().write_cells(row, 1, std::string(80, '\xB0'), shade_attribute);
+}
+
 void write_menu_position(shared::Session& s, int m, int i) {
     shared::open_system_file(s.folder, s.block.data_prefix).write_left(rec::menu_position, std::to_string(m) + std::to_string(i));
 }
@@ -279,6 +285,7 @@ void master_menu(KirvRun& run) {
         screen_ready = true;
         i = 6;
     }
+    bool refused = false;
     for (;;) {
         if (!screen_ready) draw_menu_screen(s);
         screen_ready = false;
@@ -289,6 +296,8 @@ void master_menu(KirvRun& run) {
             s.screen().write_cells(25, 42, "to exit" + std::string(15, ' '), hint_first(s));
         }
         shared::PickList list = module_list(s, text, m, i);
+        if (refused) list.on_first_key = [&s, &header] { clear_refusal(s, header); };
+        refused = false;
         const shared::PickResult picked = pick_from_list(s, list);
         if (!picked.chosen()) {
             m = next_module(s, m, picked.key);
@@ -298,6 +307,7 @@ void master_menu(KirvRun& run) {
         i = list.highlighted;
         if (!access_allowed(run, text, m, i)) {
             screen_ready = true;  // the reason stays in view until the next key
+            refused = true;
             continue;
         }
         write_menu_position(s, m, i);

@@ -77,7 +77,12 @@ bool room_for_save(const DiskRoom& room) {
 
 void show_refusal(EntryRun& run, const std::string& message) {
     run.s.console.beep();
-    shared::show_message(run, 24, 2, {{std::string_view(message).substr(0, 78)}});
+    // A long message takes the rows above row 24, broken between words.
+    const std::vector<std::string> lines = shared::lines_of_words(message, 78);
+    const int first_row = 25 - std::max<int>(1, static_cast<int>(lines.size()));
+    for (int row = first_row; row < 25; ++row) shared::clear_row(run, row);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        shared::show_message(run, first_row + static_cast<int>(i), 2, {{lines[i]}});
     shared::show_message(run, 25, 2, {{"[SPACE] ", true}, {"to return to Master Menu"}});
     shared::wait_for_key(run, ' ');
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
 
 namespace shared {
@@ -36,6 +37,8 @@ AttendanceKinds read_attendance_kinds(const std::filesystem::path& folder, std::
 void write_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
                             const AttendanceKinds& kinds);
 // Writes them as one journaled action of its own ("DEFINE attendance").
+// attdefn.dat opened for writing (created when absent).
+RecordFile open_attendance_kinds_file(const std::filesystem::path& folder, std::string_view program_prefix);
 void save_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
                            const AttendanceKinds& kinds);
 // The number of definitions that are not all blanks.

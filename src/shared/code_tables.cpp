@@ -151,4 +151,8 @@ CodeFile open_code_file(const std::filesystem::path& folder, std::string_view da
     return CodeFile(open_record_file(folder, std::string(data_prefix) + code_file_name, code_record_length));
 }
 
+CodeFile open_code_file_for_reading(const std::filesystem::path& folder, std::string_view data_prefix) {
+    return CodeFile(open_record_file_for_reading(folder, std::string(data_prefix) + code_file_name, code_record_length));
+}
+
 }  // namespace shared

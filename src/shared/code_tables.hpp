@@ -116,5 +116,7 @@ private:
 
 // Opens (creating when absent) data_prefix + "MAINTFL.DAT".
 CodeFile open_code_file(const std::filesystem::path& folder, std::string_view data_prefix = "");
+// Opens the existing file for reading only (its writes then fail).
+CodeFile open_code_file_for_reading(const std::filesystem::path& folder, std::string_view data_prefix = "");
 
 }  // namespace shared

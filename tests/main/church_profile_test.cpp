@@ -50,12 +50,13 @@ TEST(ChurchProfileChange, ANewMasterPasswordNeedsTheCurrentOne) {
         s.type("200 OAK AVENUE").key("Enter");
         for (int i = 1; i < change_fields - 1; ++i) s.key("Enter");
         s.type("NEWPW").key("Enter").type(right ? "PASTOR" : "WRONG1");
-        if (!right)
+        if (!right)  // the refusal stays until a key is pressed
             s.check([](const Screen& screen) {
                 EXPECT_EQ(screen.text_at(15, 15, 51), "** INVALID CURRENT PASSWORD...PASSWORD UNCHANGED **");
-            });
+            }).type("x");
         h.keys(s);
         change_form(h);
+        EXPECT_TRUE(h.console().script_done());
         EXPECT_EQ(record(h, 15), right ? "NEWPW " : "PASTOR");
         EXPECT_EQ(h.bytes("church.dat").substr(40, 14), "200 OAK AVENUE");  // saved either way
     }
