@@ -30,7 +30,9 @@ protected:
         set(p.record.page2, page2::sex, std::string(1, sex));
         return p;
     }
-    SavedPerson save(NewPerson p) { return save_new_person(persons, visits, index, sys, block, std::move(p)); }
+    SavedPerson save(NewPerson p, SaveSync sync = SaveSync::journaled) {
+        return save_new_person(persons, visits, index, sys, block, std::move(p), sync);
+    }
     PersonRecord record_of(long n) {
         const auto place = locate_person(index.mas, block.person_count, n);
         EXPECT_TRUE(place) << n;
@@ -168,7 +170,7 @@ TEST_F(Persons, ACounterOutOfStepNeverWritesOverAnotherPerson) {
 }
 
 TEST_F(Persons, ScanningReadsEveryPersonOnFileInNumberOrder) {
-    for (int i = 0; i < 1200; ++i) save(person("P" + std::to_string(i), "X", "", 'M'));
+    for (int i = 0; i < 1200; ++i) save(person("P" + std::to_string(i), "X", "", 'M'), SaveSync::fresh_folder);
     mark_person_deleted(index.mas, 600);
     long seen = 0;
     long last = 0;
