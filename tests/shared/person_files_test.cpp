@@ -161,6 +161,14 @@ TEST_F(Persons, ACounterOutOfStepNeverWritesOverAnotherPerson) {
     EXPECT_THROW(save(person("THREE", "C", "", 'M')), SaveRefused);
     EXPECT_EQ(bytes("MASFL.DAT"), masfl);
     EXPECT_EQ(block.person_count, 2);
+    // The person count behind the files (record 3 damaged) with the slot counter right: person
+    // 2's index entries are never taken over.
+    const std::string indexes = bytes("MAS.NDX") + bytes("NAM.NDX") + bytes("ZIP.NDX");
+    block.person_count = 1;
+    block.counter_5 = 3;
+    EXPECT_THROW(save(person("THREE", "C", "", 'M')), SaveRefused);
+    EXPECT_EQ(bytes("MAS.NDX") + bytes("NAM.NDX") + bytes("ZIP.NDX"), indexes);
+    block.person_count = 2;
     // A save of the same person cut short before the counters may be done again.
     block.counter_5 = 3;
     save(person("THREE", "C", "", 'M'));
