@@ -156,15 +156,13 @@ void restore(const fs::path& folder, const Journal& j) {
     }
 }
 
-}  // namespace
-
-namespace {
 // Whether an action is under way in this process: a second one begun inside it would take its
 // journal for one left by a cut run and roll it back.
 bool& action_under_way() {
     static bool under_way = false;
     return under_way;
 }
+
 }  // namespace
 
 JournaledAction::JournaledAction(fs::path folder, std::string name) : folder_(std::move(folder)) {
