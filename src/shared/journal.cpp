@@ -1,6 +1,7 @@
 #include "shared/journal.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/run_error.hpp"
 #include "shared/file_replace.hpp"
@@ -155,14 +156,24 @@ void restore(const fs::path& folder, const Journal& j) {
     }
 }
 
+// Whether an action is under way in this process: a second one begun inside it would take its
+// journal for one left by a cut run and roll it back.
+bool& action_under_way() {
+    static bool under_way = false;
+    return under_way;
+}
+
 }  // namespace
 
 JournaledAction::JournaledAction(fs::path folder, std::string name) : folder_(std::move(folder)) {
+    if (action_under_way()) throw std::logic_error("journal: " + name + " begun inside another action");
     content_.action = std::move(name);
     roll_back_unfinished_action(folder_);
+    action_under_way() = true;
 }
 
 JournaledAction::~JournaledAction() {
+    action_under_way() = false;
     if (!written_ || committed_) return;
     try {
         restore(folder_, content_);

@@ -44,6 +44,7 @@ struct JournalContent {
 class JournaledAction {
 public:
     // Begins the action (first rolling back a journal left in the folder); writes nothing yet.
+    // One action at a time: a second one begun while this one lives is a logic_error.
     JournaledAction(std::filesystem::path folder, std::string name);
     // Not committed: puts the old bytes back at once; when that fails, the journal stays for
     // the next start or save to roll back.

@@ -193,6 +193,8 @@ TEST_F(Sorting, ASortCutAtAnyWriteIsUndoneWhole) {
     EXPECT_TRUE(round.faults.empty()) << faults;
     EXPECT_GE(round.changes, 6);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
+    RecordProperty("SORT", std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " +
+                               std::to_string(round.undone) + " undone, " + std::to_string(round.completed) + " completed");
 }
 
 TEST_F(Sorting, AnEnvelopePairLeftHalfReplacedIsFinished) {

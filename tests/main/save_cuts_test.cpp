@@ -74,6 +74,6 @@ TEST(SaveCuts, EveryActionOfTheMainProgramIsDoneWholeOrUndoneWhereverItIsCut) {
         EXPECT_TRUE(round.faults.empty()) << a.name << ":\n" << all(round.faults);
         EXPECT_GE(round.changes, a.at_least) << a.name;
         EXPECT_EQ(round.undone + round.completed, round.cuts) << a.name;
-        RecordProperty(a.name, std::to_string(round.changes) + " changes");
+        RecordProperty(a.name, std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " + std::to_string(round.undone) + " undone, " + std::to_string(round.completed) + " completed");
     }
 }

@@ -105,6 +105,10 @@ TEST(Journal, AnActionThatFailsUndoesItselfAndOneThatCommitsLeavesNoJournal) {
     }
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAABBBBCCCC");
     EXPECT_FALSE(fs::exists(dir.path() / journal_file_name));
+
+    // An action begun inside another would roll the outer one's journal back.
+    JournaledAction outer(dir.path(), "SORT");
+    EXPECT_THROW(JournaledAction(dir.path(), "inner"), std::logic_error);
 }
 
 TEST(Journal, DeclarationsInStepsAreRolledBackLastFirstAndAStepCutWhileJournaledIsIgnored) {

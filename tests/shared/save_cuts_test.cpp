@@ -61,7 +61,7 @@ TEST(SaveCuts, ANewPersonIsSavedWholeOrNotAtAllWhereverTheSaveIsCut) {
         }();
         EXPECT_EQ(round.undone + round.completed, round.cuts) << who->first;
         EXPECT_GT(round.changes, 8) << who->first;
-        RecordProperty(std::string("cuts_") + who->first, std::to_string(round.cuts));
+        RecordProperty(who->first, std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " + std::to_string(round.undone) + " undone, " + std::to_string(round.completed) + " completed");
         TempFolder dir;
         lay_out(dir.path(), before);
         save(dir.path(), *who);
