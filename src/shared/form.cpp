@@ -4,6 +4,7 @@
 
 #include "shared/code_tables.hpp"
 #include "shared/colours.hpp"
+#include "shared/help_handover.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
 
@@ -170,14 +171,7 @@ std::string trimmed(std::string_view record, Field f) {
 
 void request_help(FormRun& run, std::string_view return_program, std::string_view topic, ExactDecimal resume,
                   int entry) {
-    auto& b = run.s.block;
-    b.member_entry.help_resume = resume;
-    b.member_entry.default_area_code = run.input.default_area_code;
-    b.member_entry.help_colour = {b.colours(scheme::entry, role::normal), b.colours(scheme::entry, role::background)};
-    b.help_entry = entry;
-    b.help_topic = std::string(topic);
-    b.return_program = std::string(return_program);
-    start_program(run.s, "krvhlp");
+    request_help(run.s, {return_program, topic, resume, entry, run.input.default_area_code});
 }
 
 }  // namespace shared

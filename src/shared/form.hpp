@@ -124,7 +124,7 @@ std::string trimmed(std::string_view record, Field f);
 
 // Hands the field over to the help viewer, which shows the code list of `topic` (the field's
 // label) and starts `return_program` again; `resume` and `entry` (the slot of a repeated field)
-// say where that program resumes. Saves the default area code and the form colour for the return.
+// say where that program resumes (shared/help_handover.hpp). The default area code goes with it.
 [[noreturn]] void request_help(FormRun& run, std::string_view return_program, std::string_view topic,
                                ExactDecimal resume, int entry);
 
