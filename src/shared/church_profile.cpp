@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "shared/accounts_file.hpp"
 #include "shared/attendance_kinds.hpp"
 #include "shared/record_file.hpp"
 #include "shared/system_file.hpp"
@@ -14,11 +15,13 @@ namespace rec = shared::sysrec;
 
 namespace {
 
-// Character i of a record as a one-character value (none when blank).
-std::string character(const std::string& record, std::size_t i) {
+// A one-character setting of a record (none when blank).
+std::string character(const std::string& record, shared::Field f) {
+    const std::size_t i = f.offset;
     if (i >= record.size() || record[i] == '\0' || record[i] == ' ') return "";
     return std::string(1, record[i]);
 }
+std::string character(const std::string& record) { return character(record, {0, 1}); }
 
 // A one-character value as it is stored: a blank when none was given.
 char stored(const std::string& value) { return value.empty() ? ' ' : value[0]; }
@@ -49,22 +52,24 @@ ChurchProfile load_church_profile(const std::filesystem::path& folder, std::stri
     const auto address = shared::read_church_address(folder, program_prefix);
     p.street = shared::trim_field(address.street);
     p.city_line = shared::trim_field(address.city_line);
-    const std::string r31 = sys.read_record(rec::directory_settings);
-    p.flag_deviations = character(r31, 0);
-    p.display_name = character(r31, 1);
-    p.left_margin = character(r31, 2);
-    p.family_spacing = character(r31, 3);
-    p.phone_side = character(r31, 4);
-    p.work_phone = character(r31, 5);
-    p.area_with_address = character(sys.read_record(rec::area_with_address), 0);
+    namespace dir = shared::directory_setting;
+    const std::string directory = sys.read_record(rec::directory_settings);
+    p.flag_deviations = character(directory, dir::flag_deviations);
+    p.display_name = character(directory, dir::display_name);
+    p.left_margin = character(directory, dir::left_margin);
+    p.family_spacing = character(directory, dir::family_spacing);
+    p.phone_side = character(directory, dir::phone_side);
+    p.work_phone = character(directory, dir::work_phone);
+    p.area_with_address = character(sys.read_record(rec::area_with_address));
     p.user_date_label = sys.read_label(rec::user_date_label);
     p.user_field_label = sys.read_label(rec::user_field_label);
-    p.suppress_pledge = character(sys.read_record(rec::suppress_pledge), 0);
-    const std::string r32 = sys.read_record(rec::statement_settings);
-    p.statement_detail = character(r32, 0);
-    p.by_period = character(r32, 1);
-    p.by_account = character(r32, 2);
-    p.three_level = character(r32, 3);
+    p.suppress_pledge = character(sys.read_record(rec::suppress_pledge));
+    namespace statement = shared::statement_setting;
+    const std::string statements = sys.read_record(rec::statement_settings);
+    p.statement_detail = character(statements, statement::detail);
+    p.by_period = character(statements, statement::by_period);
+    p.by_account = character(statements, statement::by_account);
+    p.three_level = character(statements, statement::three_level);
     p.fiscal_month = shared::trim_field(shared::blanks_for_zeros(sys.read_record(rec::fiscal_month)));
     p.year = shared::blanks_for_zeros(sys.read_record(rec::membership_year)).substr(2);
     if (shared::is_blank(p.year)) p.year.clear();
@@ -82,11 +87,19 @@ void save_church_profile(const std::filesystem::path& folder, const ChurchProfil
     sys.write_left(rec::suppress_pledge, std::string(1, stored(p.suppress_pledge)));
     sys.write_right(rec::membership_year, p.year);
     sys.write_left(rec::area_with_address, std::string(1, stored(p.area_with_address)));
-    sys.write_left(rec::directory_settings,
-                   std::string{stored(p.flag_deviations), stored(p.display_name), stored(p.left_margin),
-                               stored(p.family_spacing), stored(p.phone_side), stored(p.work_phone)});
-    sys.write_left(rec::statement_settings, std::string{stored(p.statement_detail), stored(p.by_period),
-                                                        stored(p.by_account), stored(p.three_level)});
+    namespace dir = shared::directory_setting;
+    std::string directory(shared::system_record_length, ' ');
+    for (const auto& [f, value] : {std::pair{dir::flag_deviations, &p.flag_deviations}, {dir::display_name, &p.display_name},
+                                   {dir::left_margin, &p.left_margin}, {dir::family_spacing, &p.family_spacing},
+                                   {dir::phone_side, &p.phone_side}, {dir::work_phone, &p.work_phone}})
+        directory[f.offset] = stored(*value);
+    sys.write_left(rec::directory_settings, directory);
+    namespace statement = shared::statement_setting;
+    std::string statements(statement::three_level.offset + 1, ' ');
+    for (const auto& [f, value] : {std::pair{statement::detail, &p.statement_detail}, {statement::by_period, &p.by_period},
+                                   {statement::by_account, &p.by_account}, {statement::three_level, &p.three_level}})
+        statements[f.offset] = stored(*value);
+    sys.write_left(rec::statement_settings, statements);
     sys.write_left(rec::master_password, p.master_password);
     sys.write_label(rec::user_field_label, p.user_field_label);
     sys.write_label(rec::user_date_label, p.user_date_label);
@@ -112,14 +125,15 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
 
     write_year_marker(folder, program_prefix, "ATTEND.VER", p.year);
     shared::write_attendance_kinds(folder, program_prefix, shared::first_profile_kinds);
-    auto accounts = shared::open_record_file(folder, std::string(program_prefix) + "ACCOUNTS.DAT", 267);
+    auto accounts = shared::open_record_file(folder, std::string(program_prefix) + shared::accounts_file_name,
+                                             shared::accounts_record_length);
     for (std::size_t i = 0; i < default_accounts.size(); ++i)
-        accounts.write(static_cast<std::int64_t>(i + 1), shared::left_justified(default_accounts[i], 176));
+        accounts.write(static_cast<std::int64_t>(i + 1), shared::left_justified(default_accounts[i], shared::account_text.width));
     write_year_marker(folder, program_prefix, "ACCOUNT.VER", p.year);
     write_year_marker(folder, program_prefix, "KIRV1.VER", p.year);
 
     for (int r = rec::next_person_slot; r <= rec::data_disk; ++r) sys.write_right(r, "1");
-    sys.write_left(rec::installation_tag, "KIRV");
+    sys.write_left(rec::installation_tag, shared::installation_tag_text);
 }
 
 }  // namespace main_program
