@@ -136,13 +136,9 @@ void clear_row(FormRun& run, int row) {
     run.s.screen().fill_rows(row, row, run.s.block.is_mono() ? Attribute{112} : Attribute{0});
 }
 
-void show_message(FormRun& run, int row, int col, std::initializer_list<MessagePart> parts) {
+void show_message(FormRun& run, int row, int col, std::initializer_list<TextPart> parts) {
     clear_row(run, row);
-    for (const MessagePart& part : parts) {
-        const Attribute colour = part.highlight ? message_highlight(run) : message_colour(run);
-        run.s.screen().write_cells(row, col, part.text, colour);
-        col += static_cast<int>(part.text.size());
-    }
+    write_parts(run.s, row, col, parts, message_colour(run), message_highlight(run));
 }
 
 void show_error_report(FormRun& run, int row, std::string_view text) {

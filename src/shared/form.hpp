@@ -17,6 +17,7 @@
 #include "shared/field_input.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/runner.hpp"
+#include "shared/screen_routines.hpp"
 
 namespace shared {
 
@@ -99,14 +100,9 @@ void put_line(FormRun& run, int row, char line);
 // Blanks row 24 or 25: black, or white on a monochrome display.
 void clear_row(FormRun& run, int row);
 
-// One piece of a bottom-row message: its text, in the highlight colour when `highlight`.
-struct MessagePart {
-    std::string_view text;
-    bool highlight = false;
-};
 // Clears `row` (24 or 25) and writes the parts one after another from `col`, in the message
-// colour and its highlight.
-void show_message(FormRun& run, int row, int col, std::initializer_list<MessagePart> parts);
+// colour, key names ({"[ENTER] ", true}) in its highlight.
+void show_message(FormRun& run, int row, int col, std::initializer_list<TextPart> parts);
 // The same, centred in the row ahead of column 20 as the error report of a program places it.
 void show_error_report(FormRun& run, int row, std::string_view text);
 
