@@ -130,9 +130,11 @@ TEST(Form, DisplayOnlyAndAFieldOpenedByItsEditCode) {
     f.h.keys(keys("{Enter}"));
     EXPECT_EQ(shared::ask_row(f.page, 0, &edit), shared::Move::next);
     EXPECT_EQ(f.first.substr(0, 10), "BOB       ");
-    f.h.keys(keys("BEN{Enter}"));
-    shared::ask_row(f.page, 0, &edit);
+    f.h.keys(keys("BEN{Tab}"));
+    shared::FieldResult result;
+    shared::ask_row(f.page, 0, &edit, &result);
     EXPECT_EQ(f.first.substr(0, 10), "BEN       ");
+    EXPECT_TRUE(result.tab);  // the caller goes on to the next field
 }
 
 }  // namespace
