@@ -16,16 +16,45 @@ namespace rec = shared::sysrec;
 namespace {
 
 // A one-character setting of a record (none when blank).
-std::string character(const std::string& record, shared::Field f) {
+std::string character(const std::string& record, shared::Field f = {0, 1}) {
     const std::size_t i = f.offset;
     if (i >= record.size() || record[i] == '\0' || record[i] == ' ') return "";
     return std::string(1, record[i]);
 }
-std::string character(const std::string& record) { return character(record, {0, 1}); }
 
 // A one-character value as it is stored: a blank when none was given.
 char stored(const std::string& value) { return value.empty() ? ' ' : value[0]; }
 
+// The one-character settings of records 31 and 32, and where the profile holds them.
+struct Setting {
+    shared::Field field;
+    std::string ChurchProfile::*value;
+};
+namespace dir = shared::directory_setting;
+namespace statement = shared::statement_setting;
+const std::array<Setting, 6> directory_settings = {{{dir::flag_deviations, &ChurchProfile::flag_deviations},
+                                                    {dir::display_name, &ChurchProfile::display_name},
+                                                    {dir::left_margin, &ChurchProfile::left_margin},
+                                                    {dir::family_spacing, &ChurchProfile::family_spacing},
+                                                    {dir::phone_side, &ChurchProfile::phone_side},
+                                                    {dir::work_phone, &ChurchProfile::work_phone}}};
+const std::array<Setting, 4> statement_settings = {{{statement::detail, &ChurchProfile::statement_detail},
+                                                    {statement::by_period, &ChurchProfile::by_period},
+                                                    {statement::by_account, &ChurchProfile::by_account},
+                                                    {statement::three_level, &ChurchProfile::three_level}}};
+
+template <std::size_t n>
+void read_settings(const std::string& record, const std::array<Setting, n>& settings, ChurchProfile& p) {
+    for (const Setting& setting : settings) p.*setting.value = character(record, setting.field);
+}
+
+// The settings as their record holds them: one character each, as many as there are.
+template <std::size_t n>
+std::string settings_record(const std::array<Setting, n>& settings, const ChurchProfile& p) {
+    std::string record(n, ' ');
+    for (const Setting& setting : settings) record[setting.field.offset] = stored(p.*setting.value);
+    return record;
+}
 
 void write_year_marker(const std::filesystem::path& folder, std::string_view prefix, std::string_view name,
                        const std::string& year) {
@@ -52,24 +81,12 @@ ChurchProfile load_church_profile(const std::filesystem::path& folder, std::stri
     const auto address = shared::read_church_address(folder, program_prefix);
     p.street = shared::trim_field(address.street);
     p.city_line = shared::trim_field(address.city_line);
-    namespace dir = shared::directory_setting;
-    const std::string directory = sys.read_record(rec::directory_settings);
-    p.flag_deviations = character(directory, dir::flag_deviations);
-    p.display_name = character(directory, dir::display_name);
-    p.left_margin = character(directory, dir::left_margin);
-    p.family_spacing = character(directory, dir::family_spacing);
-    p.phone_side = character(directory, dir::phone_side);
-    p.work_phone = character(directory, dir::work_phone);
+    read_settings(sys.read_record(rec::directory_settings), directory_settings, p);
     p.area_with_address = character(sys.read_record(rec::area_with_address));
     p.user_date_label = sys.read_label(rec::user_date_label);
     p.user_field_label = sys.read_label(rec::user_field_label);
     p.suppress_pledge = character(sys.read_record(rec::suppress_pledge));
-    namespace statement = shared::statement_setting;
-    const std::string statements = sys.read_record(rec::statement_settings);
-    p.statement_detail = character(statements, statement::detail);
-    p.by_period = character(statements, statement::by_period);
-    p.by_account = character(statements, statement::by_account);
-    p.three_level = character(statements, statement::three_level);
+    read_settings(sys.read_record(rec::statement_settings), statement_settings, p);
     p.fiscal_month = shared::trim_field(shared::blanks_for_zeros(sys.read_record(rec::fiscal_month)));
     p.year = shared::blanks_for_zeros(sys.read_record(rec::membership_year)).substr(2);
     if (shared::is_blank(p.year)) p.year.clear();
@@ -87,19 +104,8 @@ void save_church_profile(const std::filesystem::path& folder, const ChurchProfil
     sys.write_left(rec::suppress_pledge, std::string(1, stored(p.suppress_pledge)));
     sys.write_right(rec::membership_year, p.year);
     sys.write_left(rec::area_with_address, std::string(1, stored(p.area_with_address)));
-    namespace dir = shared::directory_setting;
-    std::string directory(shared::system_record_length, ' ');
-    for (const auto& [f, value] : {std::pair{dir::flag_deviations, &p.flag_deviations}, {dir::display_name, &p.display_name},
-                                   {dir::left_margin, &p.left_margin}, {dir::family_spacing, &p.family_spacing},
-                                   {dir::phone_side, &p.phone_side}, {dir::work_phone, &p.work_phone}})
-        directory[f.offset] = stored(*value);
-    sys.write_left(rec::directory_settings, directory);
-    namespace statement = shared::statement_setting;
-    std::string statements(statement::three_level.offset + 1, ' ');
-    for (const auto& [f, value] : {std::pair{statement::detail, &p.statement_detail}, {statement::by_period, &p.by_period},
-                                   {statement::by_account, &p.by_account}, {statement::three_level, &p.three_level}})
-        statements[f.offset] = stored(*value);
-    sys.write_left(rec::statement_settings, statements);
+    sys.write_left(rec::directory_settings, settings_record(directory_settings, p));
+    sys.write_left(rec::statement_settings, settings_record(statement_settings, p));
     sys.write_left(rec::master_password, p.master_password);
     sys.write_label(rec::user_field_label, p.user_field_label);
     sys.write_label(rec::user_date_label, p.user_date_label);

@@ -410,12 +410,19 @@ void draw_name_row(FormRun& run, const MemberEntryWork& work, long record_number
     run.s.screen().write_cells(1, 36, name, input_colour(run));
 }
 
-void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
-    FormRun& run = page.run;
+namespace {
+// Rows 1 to `bottom` cleared, the name row and the line under it.
+void start_named_page(FormRun& run, const MemberEntryWork& work, long record_number, int bottom) {
     const auto& c = run.s.block.colours;
-    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, 23);
+    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, bottom);
     draw_name_row(run, work, record_number);
     put_line(run, 2, '\xCD');
+}
+}  // namespace
+
+void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
+    FormRun& run = page.run;
+    start_named_page(run, work, record_number, 23);
     put_line(run, 17, '\xC4');
     put_line(run, 23, '\xCD');
     put_text(run, 10, 56, "PASTORAL DATES");
@@ -424,10 +431,7 @@ void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long recor
 
 void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
     FormRun& run = page.run;
-    const auto& c = run.s.block.colours;
-    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, 22);
-    draw_name_row(run, work, record_number);
-    put_line(run, 2, '\xCD');
+    start_named_page(run, work, record_number, 22);
     put_text(run, 6, 5, "PRESENT MEMBERSHIP");
     draw_rows(page);
     auto& screen = run.s.screen();
