@@ -25,6 +25,7 @@ namespace shared {
 struct FormRun {
     Session& s;
     FieldInputState input;
+    FieldResult last_field;  // how the last field asked through a page's rows ended (TAB, Delete)
 
     explicit FormRun(Session& session) : s(session) {}
 };
@@ -233,11 +234,11 @@ void clear_rows(FormPage& page);
 // goes back (emptying the field gone back to, so the screen shows what is saved), the rows not
 // asked are skipped, and repeated groups end on an empty first row of a slot.
 FormEnd enter_rows(FormPage& page, std::size_t from = 0);
-// Asks row `i` once and stores what it takes; the move says how it ended. With `edit_options`
-// (the edit form) the row's edit descriptor is used and the stored value is the old one, which
-// Enter or TAB with nothing typed keeps. `result`, when given, receives the field's result (TAB,
-// Delete). Help requests leave for the help viewer.
-Move ask_row(FormPage& page, std::size_t i, const FieldOptions* edit_options = nullptr, FieldResult* result = nullptr);
+// Asks row `i` once and stores what it takes; the move says how it ended, FormRun::last_field how
+// the field did (TAB, Delete). With `edit_options` (the edit form) the row's edit descriptor is
+// used and the stored value is the old one, which Enter or TAB with nothing typed keeps. Help
+// requests leave for the help viewer.
+Move ask_row(FormPage& page, std::size_t i, const FieldOptions* edit_options = nullptr);
 // The first row opened by edit code `code` (of a group: at `slot`); nothing when no row has it.
 std::optional<std::size_t> row_of_code(const FormPage& page, int code, int slot = 1);
 // The rows that edit code `code` opens: [first, last).

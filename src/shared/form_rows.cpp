@@ -101,7 +101,7 @@ void store(FormPage& page, const FormRow& row, const std::string& value) {
     if (row.kept_record >= 0) set(*page.records[static_cast<std::size_t>(row.kept_record)], row.kept_field, value);
 }
 
-Outcome take_row(FormPage& page, std::size_t i, const FieldOptions* edit, FieldResult* result = nullptr) {
+Outcome take_row(FormPage& page, std::size_t i, const FieldOptions* edit) {
     const FormRow& row = page.rows[i];
     const std::string kept = kept_of(page, row);
     const FieldDescriptor d = descriptor_for(row, kept, edit != nullptr);
@@ -110,7 +110,7 @@ Outcome take_row(FormPage& page, std::size_t i, const FieldOptions* edit, FieldR
     options.table_count = table_count_of(page, row);
     options.zero_allowed = row.zero_allowed;
     const FieldResult r = input_field(page.run.s, page.run.input, d, old_value_of(page, row, kept, edit), options);
-    if (result) *result = r;
+    page.run.last_field = r;
     if (r.escape) return Outcome::escape;
     if (r.back) return Outcome::back;
     if (r.page && !r.page_entered) return Outcome::end_page;
@@ -250,8 +250,8 @@ FormEnd enter_rows(FormPage& page, std::size_t from) {
     return {false, i};
 }
 
-Move ask_row(FormPage& page, std::size_t i, const FieldOptions* edit_options, FieldResult* result) {
-    switch (take_row(page, i, edit_options, result)) {
+Move ask_row(FormPage& page, std::size_t i, const FieldOptions* edit_options) {
+    switch (take_row(page, i, edit_options)) {
         case Outcome::again: return Move::again;
         case Outcome::back: return Move::back;
         case Outcome::escape: return Move::escape;

@@ -131,10 +131,9 @@ TEST(Form, DisplayOnlyAndAFieldOpenedByItsEditCode) {
     EXPECT_EQ(shared::ask_row(f.page, 0, &edit), shared::Move::next);
     EXPECT_EQ(f.first.substr(0, 10), "BOB       ");
     f.h.keys(keys("BEN{Tab}"));
-    shared::FieldResult result;
-    shared::ask_row(f.page, 0, &edit, &result);
+    shared::ask_row(f.page, 0, &edit);
     EXPECT_EQ(f.first.substr(0, 10), "BEN       ");
-    EXPECT_TRUE(result.tab);  // the caller goes on to the next field
+    EXPECT_TRUE(f.run.last_field.tab);  // the caller goes on to the next field
 }
 
 }  // namespace
