@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shared/field_input.hpp"
@@ -171,8 +172,8 @@ struct FormRow {
     std::string kept_minimum;
     int kept_record = -1;
     Field kept_field{};
-    // code, letters: the code table that checks the value (' ' none) and the least count it
-    // counts as; help_resume is handed to the help viewer with the row's slot.
+    // The code table that checks the value (' ' none) and the least count it counts as;
+    // help_resume goes to the help viewer with the row's slot when "?" asks for its list.
     char table = ' ';
     int least_count = 0;
     ExactDecimal help_resume{};
