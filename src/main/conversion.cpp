@@ -8,6 +8,7 @@
 #include "platform/file_names.hpp"
 #include "platform/keys.hpp"
 #include "platform/run_error.hpp"
+#include "shared/accounts_file.hpp"
 #include "shared/attendance_kinds.hpp"
 #include "shared/code_tables.hpp"
 #include "shared/file_replace.hpp"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr std::size_t old_person_length = 362;
 constexpr std::size_t new_person_length = 690;
-constexpr std::size_t maintenance_length = 255;
 
 enum class Stage { done, abandoned, restart };
 
@@ -145,7 +145,11 @@ std::string slip_tail() {
 }
 
 FoundFile person_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "masfl.dat"); }
-FoundFile accounts_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "ACCOUNTS.DAT"); }
+constexpr auto first_accounts = static_cast<std::int64_t>(shared::first_accounts_length);
+constexpr auto monthly_accounts = static_cast<std::int64_t>(shared::monthly_accounts_length);
+constexpr auto accounts_now = static_cast<std::int64_t>(shared::accounts_record_length);
+
+FoundFile accounts_file(shared::Session& s) { return find_file(s, s.block.program_prefix + shared::accounts_file_name); }
 FoundFile codes_file(shared::Session& s) { return find_file(s, s.block.data_prefix + shared::code_file_name); }
 FoundFile envelope_file(shared::Session& s) { return find_file(s, s.block.data_prefix + "ENV.NDX"); }
 FoundFile members_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "MEMCON.DAT"); }
@@ -169,7 +173,7 @@ std::int64_t accounts_length(shared::Session& s) {
     const FoundFile f = accounts_file(s);
     if (f.size == 0) return 0;
     const std::int64_t n = header_count(f, 0, 6);
-    for (const std::int64_t length : {176, 264, 267})
+    for (const std::int64_t length : {first_accounts, monthly_accounts, accounts_now})
         if (n > 0 && f.size == n * length) return length;
     cannot_convert(f);
 }
@@ -178,9 +182,9 @@ std::int64_t accounts_length(shared::Session& s) {
 Held codes_held(shared::Session& s) {
     const FoundFile f = codes_file(s);
     if (f.size == 0) return Held::nothing;
-    const auto file = shared::RecordFile::for_reading(f.path, maintenance_length);
-    if (file.read(55).substr(0, 4) == "KIRV") return Held::converted;
-    if (file.read(54).substr(0, 4) == "KIRV" && f.size <= 55 * static_cast<std::int64_t>(maintenance_length))
+    const auto file = shared::RecordFile::for_reading(f.path, shared::code_record_length);
+    if (shared::is_code_file_tag(file.read(shared::code_tag_record))) return Held::converted;
+    if (shared::is_code_file_tag(file.read(shared::earlier_code_tag_record)) && f.size <= 55 * static_cast<std::int64_t>(shared::code_record_length))
         return Held::old;
     cannot_convert(f);
 }
@@ -239,12 +243,12 @@ struct WorkLeft {
 WorkLeft work_left(shared::Session& s, bool stage_a_may_run) {
     // Every file is looked at, whatever the first ones show.
     const std::int64_t accounts = accounts_length(s);
-    if (accounts == 176 && !stage_a_may_run) cannot_convert(accounts_file(s));
+    if (accounts == first_accounts && !stage_a_may_run) cannot_convert(accounts_file(s));
     const Held persons = persons_held(s), codes = codes_held(s), envelopes = envelopes_held(s),
                members = members_held(s), slips = slips_held(s);
     WorkLeft w;
-    w.stage_a = persons == Held::old || accounts == 176 || codes == Held::old;
-    w.stage_b = envelopes == Held::old || accounts == 176 || accounts == 264 || members == Held::old || slips == Held::old;
+    w.stage_a = persons == Held::old || accounts == first_accounts || codes == Held::old;
+    w.stage_b = envelopes == Held::old || accounts == first_accounts || accounts == monthly_accounts || members == Held::old || slips == Held::old;
     w.stage_c = !attendance_kinds_defined(s);
     return w;
 }
@@ -258,7 +262,7 @@ shared::RecordFile temporary(shared::Session& s, const std::string& name, std::s
     return shared::RecordFile(path, length);
 }
 
-// Step A.4: the person file; returns the number of persons.
+// The person file; returns the number of persons.
 std::int64_t convert_person_file(shared::Session& s) {
     const std::int64_t count = std::max<std::int64_t>(s.block.counter_5 - 1, 0);
     if (persons_held(s) != Held::old) return count;
@@ -287,12 +291,12 @@ double amount_value(const std::string& text) {
     return std::strtod(digits.c_str(), nullptr);
 }
 
-// Step A.5: ACCOUNTS.DAT from 176-byte records to 264-byte ones with twelve monthly amounts.
+// ACCOUNTS.DAT from 176-byte records to 264-byte ones with twelve monthly amounts.
 void convert_accounts_to_monthly(shared::Session& s) {
-    if (accounts_length(s) != 176) return;
+    if (accounts_length(s) != first_accounts) return;
     const FoundFile file = accounts_file(s);
-    const auto old_file = shared::RecordFile::for_reading(file.path, 176);
-    const std::int64_t n = file.size / 176;
+    const auto old_file = shared::RecordFile::for_reading(file.path, shared::first_accounts_length);
+    const std::int64_t n = file.size / first_accounts;
     std::string records;
     for (std::int64_t r = 1; r <= n; ++r) {
         const std::string old = old_file.read(r);
@@ -304,31 +308,31 @@ void convert_accounts_to_monthly(shared::Session& s) {
         }
         records += old.substr(0, 158) + monthly + old.substr(166, 10);
     }
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "ACCOUNTS.NEW", 264);
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::monthly_accounts_length);
     fresh.write_block(1, records);
     shared::replace_file(fresh.path(), file.path);
 }
 
-// Step A.6: the code file's counts move to record 54 (with "00" for table K) and its tag to
+// The code file's counts move to record 54 (with "00" for table K) and its tag to
 // record 55; record 53 becomes table K, blank. The new file is written whole and renamed.
 void move_code_counts(shared::Session& s) {
     if (codes_held(s) != Held::old) return;
     const FoundFile file = codes_file(s);
-    constexpr auto length = static_cast<std::int64_t>(maintenance_length);
-    const auto old_file = shared::RecordFile::for_reading(file.path, maintenance_length);
+    constexpr auto length = static_cast<std::int64_t>(shared::code_record_length);
+    const auto old_file = shared::RecordFile::for_reading(file.path, shared::code_record_length);
     const std::int64_t records = std::max<std::int64_t>(55, (file.size + length - 1) / length);
     std::string codes = old_file.read_block(1, records);
-    const std::string old_counts = codes.substr(52 * maintenance_length, 20);
-    const std::string old_tag = codes.substr(53 * maintenance_length, maintenance_length);
-    codes.replace(52 * maintenance_length, maintenance_length, std::string(maintenance_length, ' '));
-    codes.replace(53 * maintenance_length, maintenance_length, shared::left_justified(old_counts + "00", maintenance_length));
-    codes.replace(54 * maintenance_length, maintenance_length, old_tag);
-    shared::RecordFile fresh = temporary(s, s.block.data_prefix + "MAINTFL.NEW", maintenance_length);
+    const std::string old_counts = codes.substr(52 * shared::code_record_length, 20);
+    const std::string old_tag = codes.substr(53 * shared::code_record_length, shared::code_record_length);
+    codes.replace(52 * shared::code_record_length, shared::code_record_length, std::string(shared::code_record_length, ' '));
+    codes.replace(53 * shared::code_record_length, shared::code_record_length, shared::left_justified(old_counts + "00", shared::code_record_length));
+    codes.replace(54 * shared::code_record_length, shared::code_record_length, old_tag);
+    shared::RecordFile fresh = temporary(s, s.block.data_prefix + "MAINTFL.NEW", shared::code_record_length);
     fresh.write_block(1, codes);
     shared::replace_file(fresh.path(), file.path);
 }
 
-// Step B.4: the envelope index gains its 49-byte layout, and ENVNY.NDX is made beside it.
+// The envelope index gains its 49-byte layout, and ENVNY.NDX is made beside it.
 std::optional<fs::path> convert_envelope_index(shared::Session& s) {
     if (envelopes_held(s) != Held::old) return std::nullopt;
     const FoundFile file = envelope_file(s);
@@ -349,20 +353,20 @@ std::optional<fs::path> convert_envelope_index(shared::Session& s) {
     return fresh.path();
 }
 
-// Step B.6: ACCOUNTS.DAT from 264-byte records to 267-byte ones ending in "M00".
+// ACCOUNTS.DAT from 264-byte records to 267-byte ones ending in the fund status "M00".
 std::optional<fs::path> convert_accounts_to_funds(shared::Session& s) {
-    if (accounts_length(s) != 264) return std::nullopt;
+    if (accounts_length(s) != monthly_accounts) return std::nullopt;
     const FoundFile file = accounts_file(s);
-    const auto old_file = shared::RecordFile::for_reading(file.path, 264);
-    const std::int64_t n = file.size / 264;
+    const auto old_file = shared::RecordFile::for_reading(file.path, shared::monthly_accounts_length);
+    const std::int64_t n = file.size / monthly_accounts;
     std::string records;
-    for (std::int64_t r = 1; r <= n; ++r) records += old_file.read(r) + "M00";
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "ACCOUNTS.NEW", 267);
+    for (std::int64_t r = 1; r <= n; ++r) records += old_file.read(r) + shared::converted_fund_status;
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::accounts_record_length);
     fresh.write_block(1, records);
     return fresh.path();
 }
 
-// Step B.7: MEMCON.DAT from six 15-character groups to six of 21 characters. The contributions
+// MEMCON.DAT from six 15-character groups to six of 21 characters. The contributions
 // programs rebuild the groups from their transactions; here each group keeps its 15 characters.
 std::optional<fs::path> convert_member_contributions(shared::Session& s) {
     if (members_held(s) != Held::old) return std::nullopt;
@@ -382,7 +386,7 @@ std::optional<fs::path> convert_member_contributions(shared::Session& s) {
     return fresh.path();
 }
 
-// Step B.8: DEPSLIP.SPL from 13-byte records to 17-byte ones.
+// DEPSLIP.SPL from 13-byte records to 17-byte ones.
 std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
     if (slips_held(s) != Held::old) return std::nullopt;
     const FoundFile file = slips_file(s);
@@ -414,7 +418,7 @@ void write_version(shared::Session& s, std::string_view version) {
     shared::open_system_file(s.folder, s.block.data_prefix).write_left(rec::data_version, version);
 }
 
-// Stage B from step 3: the files of the contributions programs and the envelope index.
+// The second stage: the files of the contributions programs and the envelope index.
 void convert_contribution_files(shared::Session& s) {
     write_at(s, 13, 24, "Conversion to 5.0 in progress...");
     s.console.present();

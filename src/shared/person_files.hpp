@@ -67,9 +67,9 @@ struct FamilyName {
 // The person on file that a family entry names in link i: the first entry of NAM.NDX with the
 // entry's name key whose page-1 record has the same first name, middle initial and last name
 // (the first 15 characters, 30 for the spouse), all without regard to case. 0 when nobody
-// matches.
+// matches. skip_person (the person being saved) is never taken for his own relative.
 long find_relative(const IndexFiles& index, const RecordFile& masfl, long person_count, int i,
-                   const FamilyName& name);
+                   const FamilyName& name, long skip_person = 0);
 
 // Links person n to person m in link i on both sides: n's link i becomes m, and m's page-2
 // record gets the link back (set_link_back; only its family links change). n's own record is

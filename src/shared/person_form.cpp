@@ -1,6 +1,7 @@
 #include "shared/person_form.hpp"
 
 #include "shared/colours.hpp"
+#include "shared/help_handover.hpp"
 #include "shared/person_record.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
@@ -118,7 +119,7 @@ void page_one_names_and_address(FormPage& page) {
         carrier_route_rule;
     FormRow& configuration = with_help(add(page, "122600000201.1ADDRESS CONFIGURATION", "   address configuration: ",
                                            page2_record, p2::address_configuration, RowKind::plain, 12),
-                                       ' ', {1, 10});
+                                       ' ', help_resume::address_configuration);
     configuration.rule = address_configuration_rule;
     configuration.edit_field = FieldDescriptor::parse("12260000020001ADDRESS CONFIGURATION");
     add(page, "13081.60010001SEX", "   sex: ", page2_record, p2::sex, RowKind::plain, 13);
@@ -141,7 +142,7 @@ void page_one_phones_and_names(FormPage& page) {
     shut_in.empty_value = "N", shut_in.edit_field = FieldDescriptor::parse("05591.40010001SHUT-IN CODE");
     with_help(add(page, "06720.700201.1OCCUPATION CODE", "occupation/profession: ", page1_record, p1::occupation,
                   RowKind::code, 21),
-              'A', {1, 20});
+              'A', help_resume::occupation);
 }
 
 void page_one_codes_and_dates(FormPage& page, const UserLabels& labels) {
@@ -149,13 +150,13 @@ void page_one_codes_and_dates(FormPage& page, const UserLabels& labels) {
     add(page, "086200031010.1PHONE NUMBER", "work phone: (", page2_record, p2::work_phone, RowKind::plain, 23).edit_field =
         FieldDescriptor::parse("086200031010.1WORK PHONE NUMBER");
     with_help(add(page, "09660.700201.1GEOGRAPHICAL AREA", "geographic area: ", page1_record, p1::area, RowKind::code, 24),
-              'B', {1, 30});
+              'B', help_resume::area);
     add(page, "106300200201.1YEAR IN SCHOOL", "school grade: ", page1_record, p1::school_year, RowKind::plain, 25);
     add(page, "11630.210604.1BIRTH DATE", "birth:", page1_record, p1::birth_date, RowKind::date, 26).label_col = 50;
     add(page, "12630.210604.1DATE", "baptism:", page1_record, p1::baptism_date, RowKind::date, 27).label_col = 50;
     add(page, "13630.210604.1DATE", "membership:   ", page1_record, p1::membership_date, RowKind::date, 28).label_col = 50;
     FormRow& membership = with_help(
-        add(page, "13720.700101.1MEMBERSHIP CODE", " ", page2_record, p2::membership, RowKind::plain, 28), 'K', {1, 70});
+        add(page, "13720.700101.1MEMBERSHIP CODE", " ", page2_record, p2::membership, RowKind::plain, 28), 'K', help_resume::membership_code);
     membership.least_count = 1, membership.asked = has_membership_date, membership.rule = membership_code_rule;
     add(page, "14630.210604.1DATE", labels.date + ":", page1_record, p1::user_date, RowKind::date, 29).label_col = 50;
     add(page, "156300101201.1USER-DEFINED FIELD", labels.field + ":", page2_record, p2::user_field, RowKind::plain, 30)
@@ -173,15 +174,15 @@ struct PageOneList {
     int step;
     int record;
     Field (*code_of)(int);
-    int resume_hundredths;  // help_resume of slot i: 1 + (hundredths + i) / 100
+    int resume_slots;  // help_resume of slot i: help_resume::slot(resume_slots, i)
     int edit_code;
 };
 
 Field talent_code(int i) { return p1::talent(i); }
 
-constexpr PageOneList group_list{1, 'G', "GROUP CODE/DATE", 1, 10, page2_record, p2::group_code, 40, 31};
-constexpr PageOneList talent_list{2, 'C', "TALENT CODE", 46, 4, page1_record, talent_code, 50, 32};
-constexpr PageOneList interest_list{3, 'D', "INTEREST CODE", 66, 4, page2_record, p2::interest, 60, 33};
+constexpr PageOneList group_list{1, 'G', "GROUP CODE/DATE", 1, 10, page2_record, p2::group_code, help_resume::group_slots, 31};
+constexpr PageOneList talent_list{2, 'C', "TALENT CODE", 46, 4, page1_record, talent_code, help_resume::talent_slots, 32};
+constexpr PageOneList interest_list{3, 'D', "INTEREST CODE", 66, 4, page2_record, p2::interest, help_resume::interest_slots, 33};
 
 void page_one_list(FormPage& page, const PageOneList& k) {
     for (int i = 1; i <= 12; ++i) {
@@ -190,7 +191,7 @@ void page_one_list(FormPage& page, const PageOneList& k) {
         const std::string gap = (i - 1) % 4 == 0 ? "" : "  ";
         FormRow& code = add(page, descriptor_at(row, col, std::string("0.700201.1") + k.label), gap, k.record,
                             k.code_of(i), RowKind::code, k.edit_code);
-        slot_of(with_help(code, k.table, {1, k.resume_hundredths + i}), k.group, i, true);
+        slot_of(with_help(code, k.table, help_resume::slot(k.resume_slots, i)), k.group, i, true);
         if (k.table != 'G') continue;
         const Field since = p2::group_since(i);
         slot_of(add(page, descriptor_at(row, col + 3, "0.20020001GROUP CODE/DATE"), " ", page2_record, part(since, 0, 2),
@@ -286,7 +287,7 @@ void page_two_pastoral(FormPage& page) {
     for (int i = 1; i <= page2::pastoral_count; ++i) {
         FormRow& code = add(page, descriptor_at(i + 10, 64, "0.700201.1PASTORAL DATE"), i == 1 ? "code/year: " : "",
                             page2_record, p2::pastoral_code(i), RowKind::code, 17 + i);
-        slot_of(with_help(code, 'E', {2, 0}), group2::pastoral, i, true);
+        slot_of(with_help(code, 'E', help_resume::pastoral_date), group2::pastoral, i, true);
         slot_of(add(page, descriptor_at(i + 10, 67, "0.21060004PASTORAL DATE"), " ", page2_record, p2::pastoral_date(i),
                     RowKind::date, 17 + i),
                 group2::pastoral, i, false);
@@ -409,12 +410,19 @@ void draw_name_row(FormRun& run, const MemberEntryWork& work, long record_number
     run.s.screen().write_cells(1, 36, name, input_colour(run));
 }
 
-void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
-    FormRun& run = page.run;
+namespace {
+// Rows 1 to `bottom` cleared, the name row and the line under it.
+void start_named_page(FormRun& run, const MemberEntryWork& work, long record_number, int bottom) {
     const auto& c = run.s.block.colours;
-    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, 23);
+    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, bottom);
     draw_name_row(run, work, record_number);
     put_line(run, 2, '\xCD');
+}
+}  // namespace
+
+void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
+    FormRun& run = page.run;
+    start_named_page(run, work, record_number, 23);
     put_line(run, 17, '\xC4');
     put_line(run, 23, '\xCD');
     put_text(run, 10, 56, "PASTORAL DATES");
@@ -423,10 +431,7 @@ void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long recor
 
 void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
     FormRun& run = page.run;
-    const auto& c = run.s.block.colours;
-    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, 22);
-    draw_name_row(run, work, record_number);
-    put_line(run, 2, '\xCD');
+    start_named_page(run, work, record_number, 22);
     put_text(run, 6, 5, "PRESENT MEMBERSHIP");
     draw_rows(page);
     auto& screen = run.s.screen();
@@ -439,23 +444,19 @@ void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long reco
 // ---- Resuming after the help viewer -------------------------------------------------------------
 
 std::size_t page_one_help_row(const FormPage& page, const CommonBlock& block) {
-    // The list codes the help viewer hands back (help_list_start), by code table.
-    struct ListCode {
-        int code;
-        char table;
-    };
-    static constexpr ListCode lists[] = {{1, 'A'}, {8, 'B'}, {15, 'G'}, {22, 'C'}, {29, 'D'}, {54, 'K'}};
-    char table = ' ';  // any other: the address configuration
-    for (const ListCode& l : lists)
-        if (l.code == block.help_list_start) table = l.table;
+    // Any list but those of page 1 resumes at the address configuration (table ' ').
+    const char table = help_list_of_code(block.help_list_start).table;
     // The slot comes back from the help viewer; a value out of range starts the list again.
     int slot = block.attendance_type_count;
     if (slot < 1 || slot > 12) slot = 1;
+    std::size_t configuration = 0;
     for (std::size_t i = 0; i < page.rows.size(); ++i) {
         const FormRow& row = page.rows[i];
-        if (row.help && row.table == table && (row.group == 0 || row.slot == slot)) return i;
+        if (!row.help) continue;
+        if (row.table == ' ') configuration = i;
+        if (row.table == table && (row.group == 0 || row.slot == slot)) return i;
     }
-    return 0;
+    return configuration;
 }
 
 std::size_t pastoral_row(const FormPage& page, int entry) {

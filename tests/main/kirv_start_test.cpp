@@ -7,6 +7,7 @@
 
 #include "kirv_scripts.hpp"
 #include "shared/code_tables.hpp"
+#include "programs.hpp"
 #include "shared/colours.hpp"
 #include "shared/journal.hpp"
 #include "shared/write_seam.hpp"
@@ -376,5 +377,16 @@ TEST(KirvStart, FilesItOnlyReadsMayBeReadOnly) {
         struct stat st {};
         ASSERT_EQ(::stat(h.file(name).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0444u) << name;
+    }
+}
+
+TEST(ProgramTable, TheThirteenNamesOfTheSuiteWhetherBuiltOrNot) {
+    for (const char* name : {"KIRV", "krvinp", "krvedi", "krvved", "krvmnt", "krvatt", "krvarchm", "krvretm", "krvhlp",
+                             "krvlst", "krvlst2", "krvlst3", "SORT", "KRVINP", "kirv"})
+        EXPECT_TRUE(is_suite_program_name(name)) << name;
+    for (const char* name : {"krvcon", "memrep", "krv", "krvinp2", ""}) EXPECT_FALSE(is_suite_program_name(name)) << name;
+    for (const auto& p : suite_programs()) {
+        EXPECT_TRUE(is_suite_program_name(p.name)) << p.name;
+        EXPECT_NE(p.main, nullptr) << p.name;  // only the programs this build holds
     }
 }
