@@ -12,6 +12,7 @@
 #include "shared/code_tables.hpp"
 #include "shared/field_input.hpp"
 #include "shared/form.hpp"
+#include "shared/help_handover.hpp"
 #include "shared/index_files.hpp"
 #include "shared/person_files.hpp"
 #include "shared/person_record.hpp"
@@ -34,9 +35,6 @@ constexpr int highest_member_code = 12;
 constexpr int shut_in_kind_code = 13;
 constexpr int highest_shut_in_code = 25;
 constexpr int first_visit_row = 8;
-// The lists the help viewer reports back for a visitor field (member visit, shut-in visit).
-constexpr int member_visitor_list = 53;
-constexpr int shut_in_visitor_list = 51;
 
 // ---- The run ------------------------------------------------------------------------------------
 
@@ -540,7 +538,8 @@ void resume_after_help(EditorRun& run) {
         return;
     }
     show_values(run);
-    const bool from_visitor = b.help_list_start == member_visitor_list || b.help_list_start == shut_in_visitor_list;
+    // A list of the church personnel was asked from a visitor field.
+    const bool from_visitor = shared::help_list_of_code(b.help_list_start).table == 'J';
     if (edit_field(run, b.help_field_back, from_visitor) == EditEnd::escape) return;
     edit_prompt(run);
 }
