@@ -53,10 +53,11 @@ void for_each_person(const RecordFile& mas, const RecordFile& masfl, long person
 }
 
 long find_relative(const IndexFiles& index, const RecordFile& masfl, long person_count, int i,
-                   const FamilyName& name) {
+                   const FamilyName& name, long skip_person) {
     const std::string key = make_name_key(name.last_name, name.first_name, name.middle_initial);
     const std::size_t last_width = i == relation::spouse ? 30 : 15;
     for (const NameHit& hit : entries_with_key(index.nam, person_count, key)) {
+        if (hit.person == skip_person) continue;
         const auto place = locate_person(index.mas, person_count, hit.person);
         if (!place) continue;
         const auto person = read_person(masfl, *place);
@@ -96,10 +97,6 @@ void write_counters(SystemFile& sys, const CommonBlock& block) {
     sys.write_right(sysrec::next_shut_in_visit, number_text(block.counter_7));
 }
 
-namespace {
-
-// Refuses a record that already holds another person: a record past the end, a blank one, or
-// one that a save of this same person left when it was cut short may be written.
 void check_record_is_free(const RecordFile& file, long record, Field number_field, const std::string& number,
                           const char* what) {
     if (record > file.record_count()) return;
@@ -108,8 +105,6 @@ void check_record_is_free(const RecordFile& file, long record, Field number_fiel
     throw SaveRefused("Not saved: " + std::string(what) + " record " + std::to_string(record) + " already holds person " +
                       held + "; the counters in SYSFL.DAT do not match the files.");
 }
-
-}  // namespace
 
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
                             CommonBlock& block, NewPerson person) {

@@ -1,0 +1,186 @@
+#include "shared/person_edit.hpp"
+
+#include "shared/format_limits.hpp"
+#include "shared/text.hpp"
+
+namespace shared {
+
+namespace {
+
+constexpr const char* no_link = "00000";
+
+long envelope_of(std::string_view page1_record) {
+    return static_cast<long>(number_value(get(page1_record, page1::envelope)));
+}
+
+std::string four_digits(long number) {
+    const std::string digits = std::to_string(number < 0 ? 0 : number);
+    return digits.size() >= 4 ? digits.substr(digits.size() - 4) : std::string(4 - digits.size(), '0') + digits;
+}
+
+// The relative a changed family entry names, looked for as member entry looks for him.
+FamilyName family_name_of(const std::string& entry, int i, std::string_view own_last_name) {
+    const std::string padded = left_justified(entry, 43);
+    FamilyName name{padded.substr(13), padded.substr(0, 12), padded.substr(12, 1)};
+    // A spouse's last name taken as the first 15 characters of the person's own is the whole one.
+    const std::string own(own_last_name);
+    if (i == relation::spouse && name.last_name == left_justified(own.substr(0, 15), 30)) name.last_name = own;
+    return name;
+}
+
+bool has_spouse_or_child_link(std::string_view page2_record) {
+    if (get(page2_record, page2::family_link(relation::spouse)) != no_link) return true;
+    for (int c = relation::first_child; c <= relation::last_child; ++c)
+        if (get(page2_record, page2::family_link(c)) != no_link) return true;
+    return false;
+}
+
+// The family members whose address was the head's old one get his new address and phone.
+void carry_address_to_family(PersonFiles& persons, IndexFiles& index, CommonBlock& block, const EditedPerson& head,
+                             bool area_with_address) {
+    const std::string& page1_of_head = head.record.page1;
+    for (int i = relation::spouse; i <= relation::last_child; ++i) {
+        if (i == relation::father || i == relation::mother) continue;
+        if (get(head.record.page2, page2::family_link(i)) == no_link) continue;
+        const long m = family_link(head.record.page2, i);
+        if (m == head.place.person) continue;
+        const auto place = locate_person(index.mas, block.person_count, m);
+        if (!place) continue;
+        const auto relative = read_person(persons.masfl, *place);
+        if (!relative || address_block(relative->page1, area_with_address) != head.old_address_block) continue;
+        std::string page1_of_m = relative->page1;
+        for (Field f : {page1::address_one, page1::address_two, page1::city, page1::state, page1::zip, page1::home_phone})
+            set(page1_of_m, f, get(page1_of_head, f));
+        if (area_with_address) set(page1_of_m, page1::area, get(page1_of_head, page1::area));
+        if (get(page1_of_m, page1::zip) != get(relative->page1, page1::zip))
+            change_zip(index.zip, block, m, get(page1_of_m, page1::zip));
+        persons.masfl.write(place->page1_record, page1_of_m);
+    }
+}
+
+}  // namespace
+
+std::string address_block(std::string_view page1_record, bool area_with_address) {
+    std::string block;
+    for (Field f : {page1::address_one, page1::address_two, page1::city, page1::state, page1::zip, page1::home_phone})
+        block += get(page1_record, f);
+    if (area_with_address) block += get(page1_record, page1::area);
+    return block;
+}
+
+EditPlan plan_edit_save(const PersonFiles& persons, const IndexFiles& index, const CommonBlock& block,
+                        const EditedPerson& person, bool area_with_address) {
+    EditPlan plan;
+    const long n = person.place.person;
+    plan.envelope_refusal =
+        check_envelope_update(index, block.envelope_count, n, person.old_envelope, envelope_of(person.record.page1));
+    std::string links = person.record.page2;
+    const std::string own_last = get(person.record.page1, page1::last_name);
+    for (int i = 1; i <= page2::link_count; ++i) {
+        const auto at = static_cast<std::size_t>(i - 1);
+        if (!person.family_changed[at] || is_blank(person.family_names[at])) continue;
+        plan.relatives[at] = find_relative(index, persons.masfl, block.person_count, i,
+                                           family_name_of(person.family_names[at], i, own_last), n);
+        if (plan.relatives[at] > 0) set_family_link(links, i, plan.relatives[at]);
+    }
+    plan.may_carry_address = get(person.record.page1, page1::household) == "H" &&
+                             address_block(person.record.page1, area_with_address) != person.old_address_block &&
+                             has_spouse_or_child_link(links);
+    return plan;
+}
+
+void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
+                        CommonBlock& block, EditedPerson& person, const EditPlan& plan, bool carry_address,
+                        bool area_with_address) {
+    PersonPlace& place = person.place;
+    const long n = place.person;
+    const std::string number = record_number_text(n);
+    PersonRecord& record = person.record;
+    record.page1 = left_justified(record.page1, person_record_length);
+    record.page2 = left_justified(record.page2, person_record_length);
+    const bool potential = get(record.page1, page1::status) == "P";
+    const bool shut_in = get(record.page1, page1::shut_in) == "Y";
+    const bool new_potential = potential && place.potential_record == 0;
+    const bool new_shut_in = shut_in && place.shut_in_record == 0;
+    const long potential_record = block.counter_6 > 0 ? block.counter_6 : 1;
+    const long shut_in_record = block.counter_7 > 0 ? block.counter_7 : 1;
+    // Refusals first, before anything is written.
+    if (new_potential) {
+        check_room_for_potential_record(potential_record);
+        check_record_is_free(persons.potfl, potential_record, potential::record_number, number, "POTFL.DAT");
+    }
+    if (new_shut_in) {
+        check_room_for_shut_in_record(shut_in_record);
+        check_record_is_free(visits.svis, shut_in_record, svis::record_number, number, "SVIS.DAT");
+    }
+    const auto stored = read_person(persons.masfl, place);
+    const std::string old_page1 = stored ? stored->page1 : record.page1;
+
+    // The records beyond the counts, then the counters: a save cut short leaves at most a
+    // record that nobody points at, never one given out twice.
+    CommonBlock next = block;
+    if (potential) {
+        std::string pot = left_justified(person.potential.empty() ? new_potential_record(n) : person.potential,
+                                         potential_record_length);
+        set(pot, potential::record_number, number);
+        if (new_potential) {
+            place.potential_record = potential_record;
+            next.counter_6 = potential_record + 1;
+        }
+        persons.potfl.write(place.potential_record, pot);
+        person.potential = pot;
+    }
+    if (shut_in) {
+        std::string visits_record = person.shut_in_visits.empty() ? new_shut_in_visit_record(number, "01")
+                                                                  : left_justified(person.shut_in_visits,
+                                                                                   shut_in_visit_record_length);
+        set(visits_record, svis::record_number, number);
+        if (new_shut_in) {
+            place.shut_in_record = shut_in_record;
+            next.counter_7 = shut_in_record + 1;
+        }
+        visits.svis.write(place.shut_in_record, visits_record);
+        person.shut_in_visits = visits_record;
+    }
+    const long new_envelope = envelope_of(record.page1);
+    if (plan.envelope_refusal != EnvelopeRefusal::none) {
+        set(record.page1, page1::envelope, four_digits(person.old_envelope));
+    } else if (new_envelope != person.old_envelope &&
+               update_envelope(index, next, n, person.old_envelope, new_envelope) == EnvelopeRefusal::none) {
+        set(record.page1, page1::envelope, four_digits(new_envelope));
+        person.old_envelope = new_envelope;
+    }
+    if (next.envelope_count != block.envelope_count || next.counter_6 != block.counter_6 ||
+        next.counter_7 != block.counter_7)
+        write_counters(sys, next);
+    block = std::move(next);
+
+    // What changes in place.
+    if (get(record.page1, page1::zip) != get(old_page1, page1::zip))
+        change_zip(index.zip, block, n, get(record.page1, page1::zip));
+    if (name_key_of(record.page1) != name_key_of(old_page1)) rekey(index.nam, block, n, name_key_of(record.page1));
+    const char sex = get(record.page2, page2::sex)[0];
+    for (int i = 1; i <= page2::link_count; ++i) {
+        const long m = plan.relatives[static_cast<std::size_t>(i - 1)];
+        if (m > 0) link_relative(persons.masfl, index, block.person_count, record.page2, n, sex, i, m);
+    }
+    if (carry_address && plan.may_carry_address) carry_address_to_family(persons, index, block, person, area_with_address);
+    set(record.page1, page1::reserved, " ");
+    write_person(persons.masfl, place, record);
+    if (new_potential || new_shut_in)
+        write_master_entry(index.mas, n,
+                           {n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
+    person.old_address_block = address_block(record.page1, area_with_address);
+    person.family_changed = {};
+}
+
+EnvelopeRefusal delete_person(IndexFiles& index, CommonBlock& block, long n, long old_envelope) {
+    if (old_envelope > 0) {
+        const EnvelopeRefusal refusal = update_envelope(index, block, n, old_envelope, 0);
+        if (refusal != EnvelopeRefusal::none) return refusal;
+    }
+    mark_person_deleted(index.mas, n);
+    return EnvelopeRefusal::none;
+}
+
+}  // namespace shared
