@@ -4,6 +4,7 @@
 
 #include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
+#include "inquiry_edit/inquiry_edit.hpp"
 #include "main/kirv_main.hpp"
 #include "member_entry/member_entry.hpp"
 
@@ -13,6 +14,7 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"SORT", index_sort::run_sort},
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
         shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
+        shared::ProgramEntry{"krvedi", inquiry_edit::run_inquiry_edit},
     };
     return programs;
 }

@@ -5,6 +5,7 @@
 #include "platform/settings.hpp"
 #include "shared/church_file.hpp"
 #include "shared/colours.hpp"
+#include "shared/edit_screen_texts.hpp"
 
 namespace tools {
 
@@ -12,6 +13,7 @@ void install_church(const std::filesystem::path& folder, std::string_view church
     std::filesystem::create_directories(folder);
     shared::write_church_name(folder, church_name);
     shared::save_colour_table(folder, shared::ColourTable::installed_default());
+    shared::write_edit_screen_texts(folder);
     const auto ini = folder / platform::settings_file_name;
     if (!std::filesystem::exists(ini)) {
         std::ofstream out(ini);

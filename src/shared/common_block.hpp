@@ -39,6 +39,23 @@ struct MemberEntryWork {
     ExactDecimal help_colour;              // the normal colour handed over: foreground + background / 100
 };
 
+// Inquiry and edit (krvedi): how the person was found and what the edit of the person in
+// member_entry's working fields remembers, kept in the block for the round trip through the
+// help viewer.
+struct InquiryEditWork {
+    int search_mode = 0;           // 1 by record number, 2 by name
+    long position = 0;             // the person number, or his NAM.NDX entry
+    int page = 0;                  // 1, 2 or 3 (potential member)
+    int help_resume = 0;           // 1 or 2: the help viewer starts krvedi again on that page
+    int resume_code = 0;           // the code whose field asked for the code list
+    bool changed = false;          // a field was opened for editing
+    std::string shut_in_visits;    // the SVIS.DAT record of a shut-in, as loaded
+    std::array<bool, 13> family_changed{};
+    std::string old_address_block;
+    long old_envelope = 0;
+    std::string default_area_code;
+};
+
 struct CommonBlock {
     // Group 1: run-wide values, set by KIRV.
     std::string today;                          // MMDDYY
@@ -85,6 +102,7 @@ struct CommonBlock {
     int zip_index_changed = 0;
     int envelope_index_changed = 0;
     MemberEntryWork member_entry;
+    InquiryEditWork inquiry_edit;
 
     bool is_mono() const { return mono_display == mono_segment; }
 };
