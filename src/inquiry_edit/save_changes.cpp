@@ -1,8 +1,8 @@
 // Leaving a changed person: "Saving...", the envelope refusal, the question whether the family
-// takes the head's new address, the save itself with termination signals held back; and the
-// deletion of a person after its question.
+// takes the head's new address, the save itself; and the deletion of a person after its
+// question. Each save and each deletion is one journaled action of the data layer: cut short,
+// it is undone whole.
 #include "inquiry_edit/edit_run.hpp"
-#include "platform/signals.hpp"
 #include "shared/format_limits.hpp"
 #include "shared/person_edit.hpp"
 #include "shared/screen_routines.hpp"
@@ -91,7 +91,6 @@ void save_changes(EditRun& run) {
     const bool carry = plan.may_carry_address && family_takes_address(run);
     try {
         auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
-        const platform::TerminationDeferred deferred;
         shared::save_edited_person(f.persons, f.visits, f.index, sys, s.block, person, plan, carry,
                                    run.area_with_address);
     } catch (const shared::SaveRefused& refused) {
@@ -115,11 +114,8 @@ bool delete_shown_person(EditRun& run) {
     const std::string number = shared::record_number_text(run.place.person);
     if (run.work.page == 1) clear_row(run, 23);
     if (!ask_yes_no(run, "Delete record #" + number + "?  ", input_colour(run), 23, false)) return false;
-    shared::EnvelopeRefusal refusal;
-    {
-        const platform::TerminationDeferred deferred;
-        refusal = shared::delete_person(run.files->index, s.block, run.place.person, run.work.old_envelope);
-    }
+    const shared::EnvelopeRefusal refusal =
+        shared::delete_person(run.files->index, s.block, run.place.person, run.work.old_envelope);
     if (refusal != shared::EnvelopeRefusal::none) {
         envelope_refused(run, refusal);
         return false;

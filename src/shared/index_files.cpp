@@ -255,6 +255,13 @@ std::vector<NameHit> search_names(const RecordFile& nam, long count, const NameS
     return hits;
 }
 
+std::optional<long> name_position_of(const RecordFile& nam, long count, long person) {
+    const auto entries = read_name_index(nam, count);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].person == person) return static_cast<long>(i) + 1;
+    return std::nullopt;
+}
+
 bool rekey(RecordFile& nam, CommonBlock& block, long person, std::string_view key) {
     block.name_index_changed = 1;
     const long count = block.person_count;
@@ -308,6 +315,13 @@ std::vector<ZipEntry> read_zip_index(const RecordFile& zip, long count) {
 void add_zip(RecordFile& zip, CommonBlock& block, std::string_view zip_field, long person) {
     zip.write(block.person_count, zip_entry_record(zip_entry_of(zip_field, person)));
     block.zip_index_changed = 1;
+}
+
+std::optional<long> zip_position_of(const RecordFile& zip, long count, long person) {
+    const auto entries = read_zip_index(zip, count);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].person == person) return static_cast<long>(i) + 1;
+    return std::nullopt;
 }
 
 bool change_zip(RecordFile& zip, CommonBlock& block, long person, std::string_view zip_field) {
@@ -420,6 +434,10 @@ void rewrite_envelope_number(IndexFiles& files, long k, long number) {
 }
 
 }  // namespace
+
+long envelope_entry_holding(const RecordFile& env, long count, long person, long number) {
+    return entry_holding(read_envelope_index(env, count), person, number);
+}
 
 EnvelopeRefusal check_envelope_update(const IndexFiles& files, long envelope_count, long person, long old_number,
                                       long new_number) {

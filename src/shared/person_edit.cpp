@@ -1,6 +1,9 @@
 #include "shared/person_edit.hpp"
 
+#include <vector>
+
 #include "shared/format_limits.hpp"
+#include "shared/journal.hpp"
 #include "shared/text.hpp"
 
 namespace shared {
@@ -35,27 +38,42 @@ bool has_spouse_or_child_link(std::string_view page2_record) {
     return false;
 }
 
-// The family members whose address was the head's old one get his new address and phone.
-void carry_address_to_family(PersonFiles& persons, IndexFiles& index, CommonBlock& block, const EditedPerson& head,
-                             bool area_with_address) {
+// A family member who takes the head's new address: where he lies and his page 1 as it will be.
+struct AddressTaken {
+    PersonPlace place;
+    std::string page1;
+    bool zip_changed = false;
+};
+
+// The spouse and children on file whose address was the head's old one, with the head's new
+// address and phone (and area, when it belongs to the address).
+// `links` is the head's page 2 with the links this save makes.
+std::vector<AddressTaken> family_at_old_address(const PersonFiles& persons, const IndexFiles& index,
+                                                const CommonBlock& block, const EditedPerson& head,
+                                                const std::string& links, bool area_with_address) {
+    std::vector<AddressTaken> family;
     const std::string& page1_of_head = head.record.page1;
     for (int i = relation::spouse; i <= relation::last_child; ++i) {
         if (i == relation::father || i == relation::mother) continue;
-        if (get(head.record.page2, page2::family_link(i)) == no_link) continue;
-        const long m = family_link(head.record.page2, i);
+        if (get(links, page2::family_link(i)) == no_link) continue;
+        const long m = family_link(links, i);
         if (m == head.place.person) continue;
         const auto place = locate_person(index.mas, block.person_count, m);
         if (!place) continue;
         const auto relative = read_person(persons.masfl, *place);
         if (!relative || address_block(relative->page1, area_with_address) != head.old_address_block) continue;
-        std::string page1_of_m = relative->page1;
+        AddressTaken taken{*place, relative->page1, false};
         for (Field f : {page1::address_one, page1::address_two, page1::city, page1::state, page1::zip, page1::home_phone})
-            set(page1_of_m, f, get(page1_of_head, f));
-        if (area_with_address) set(page1_of_m, page1::area, get(page1_of_head, page1::area));
-        if (get(page1_of_m, page1::zip) != get(relative->page1, page1::zip))
-            change_zip(index.zip, block, m, get(page1_of_m, page1::zip));
-        persons.masfl.write(place->page1_record, page1_of_m);
+            set(taken.page1, f, get(page1_of_head, f));
+        if (area_with_address) set(taken.page1, page1::area, get(page1_of_head, page1::area));
+        taken.zip_changed = get(taken.page1, page1::zip) != get(relative->page1, page1::zip);
+        family.push_back(std::move(taken));
     }
+    return family;
+}
+
+void declare_zip_entry(JournaledAction& action, IndexFiles& index, long count, long person) {
+    if (const auto at = zip_position_of(index.zip, count, person)) action.overwrites(index.zip, *at, 1);
 }
 
 }  // namespace
@@ -115,6 +133,53 @@ void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& in
     }
     const auto stored = read_person(persons.masfl, place);
     const std::string old_page1 = stored ? stored->page1 : record.page1;
+    const long new_envelope = envelope_of(record.page1);
+    const bool envelope_changes = plan.envelope_refusal == EnvelopeRefusal::none && new_envelope != person.old_envelope;
+    const bool zip_changes = get(record.page1, page1::zip) != get(old_page1, page1::zip);
+    const bool key_changes = name_key_of(record.page1) != name_key_of(old_page1);
+    std::string links = record.page2;
+    for (int i = 1; i <= page2::link_count; ++i) {
+        const long m = plan.relatives[static_cast<std::size_t>(i - 1)];
+        if (m > 0 && m != n && locate_person(index.mas, block.person_count, m)) set_family_link(links, i, m);
+    }
+    const auto family = carry_address && plan.may_carry_address
+                            ? family_at_old_address(persons, index, block, person, links, area_with_address)
+                            : std::vector<AddressTaken>{};
+
+    // One action: everything it overwrites is declared before the first write.
+    JournaledAction action(sys.file().path().parent_path(), "Saving the changes of a person");
+    action.overwrites(sys.file(), sysrec::person_count, 5);
+    if (potential) {
+        if (new_potential) action.extends(persons.potfl);
+        else action.overwrites(persons.potfl, place.potential_record, 1);
+    }
+    if (shut_in) {
+        if (new_shut_in) action.extends(visits.svis);
+        else action.overwrites(visits.svis, place.shut_in_record, 1);
+    }
+    if (envelope_changes) {
+        const long k = envelope_entry_holding(index.env, block.envelope_count, n, person.old_envelope);
+        if (k > 0) {
+            action.overwrites(index.env, k, 1);
+            action.overwrites(index.envny, k, 1);
+        } else {
+            action.extends(index.env);
+            action.extends(index.envny);
+        }
+    }
+    if (zip_changes) declare_zip_entry(action, index, block.person_count, n);
+    if (key_changes)
+        if (const auto at = name_position_of(index.nam, block.person_count, n)) action.overwrites(index.nam, *at, 1);
+    for (long m : plan.relatives)
+        if (const auto relative = m > 0 && m != n ? locate_person(index.mas, block.person_count, m) : std::nullopt)
+            action.overwrites(persons.masfl, relative->page2_record, 1);
+    for (const AddressTaken& taken : family) {
+        action.overwrites(persons.masfl, taken.place.page1_record, 1);
+        if (taken.zip_changed) declare_zip_entry(action, index, block.person_count, taken.place.person);
+    }
+    action.overwrites(persons.masfl, place.page1_record, 2);
+    if (new_potential || new_shut_in) action.overwrites(index.mas, n, 1);
+    action.write_journal();
 
     // The records beyond the counts, then the counters: a save cut short leaves at most a
     // record that nobody points at, never one given out twice.
@@ -142,10 +207,9 @@ void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& in
         visits.svis.write(place.shut_in_record, visits_record);
         person.shut_in_visits = visits_record;
     }
-    const long new_envelope = envelope_of(record.page1);
     if (plan.envelope_refusal != EnvelopeRefusal::none) {
         set(record.page1, page1::envelope, four_digits(person.old_envelope));
-    } else if (new_envelope != person.old_envelope &&
+    } else if (envelope_changes &&
                update_envelope(index, next, n, person.old_envelope, new_envelope) == EnvelopeRefusal::none) {
         set(record.page1, page1::envelope, four_digits(new_envelope));
         person.old_envelope = new_envelope;
@@ -153,33 +217,47 @@ void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& in
     if (next.envelope_count != block.envelope_count || next.counter_6 != block.counter_6 ||
         next.counter_7 != block.counter_7)
         write_counters(sys, next);
-    block = std::move(next);
 
     // What changes in place.
-    if (get(record.page1, page1::zip) != get(old_page1, page1::zip))
-        change_zip(index.zip, block, n, get(record.page1, page1::zip));
-    if (name_key_of(record.page1) != name_key_of(old_page1)) rekey(index.nam, block, n, name_key_of(record.page1));
+    if (zip_changes) change_zip(index.zip, next, n, get(record.page1, page1::zip));
+    if (key_changes) rekey(index.nam, next, n, name_key_of(record.page1));
     const char sex = get(record.page2, page2::sex)[0];
     for (int i = 1; i <= page2::link_count; ++i) {
         const long m = plan.relatives[static_cast<std::size_t>(i - 1)];
-        if (m > 0) link_relative(persons.masfl, index, block.person_count, record.page2, n, sex, i, m);
+        if (m > 0) link_relative(persons.masfl, index, next.person_count, record.page2, n, sex, i, m);
     }
-    if (carry_address && plan.may_carry_address) carry_address_to_family(persons, index, block, person, area_with_address);
+    for (const AddressTaken& taken : family) {
+        if (taken.zip_changed) change_zip(index.zip, next, taken.place.person, get(taken.page1, page1::zip));
+        persons.masfl.write(taken.place.page1_record, taken.page1);
+    }
     set(record.page1, page1::reserved, " ");
     write_person(persons.masfl, place, record);
     if (new_potential || new_shut_in)
         write_master_entry(index.mas, n,
                            {n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
+    action.commit();
+    // The block takes the counters and flags once the action is complete.
+    block = std::move(next);
     person.old_address_block = address_block(record.page1, area_with_address);
     person.family_changed = {};
 }
 
 EnvelopeRefusal delete_person(IndexFiles& index, CommonBlock& block, long n, long old_envelope) {
-    if (old_envelope > 0) {
-        const EnvelopeRefusal refusal = update_envelope(index, block, n, old_envelope, 0);
-        if (refusal != EnvelopeRefusal::none) return refusal;
+    const EnvelopeRefusal refusal = check_envelope_update(index, block.envelope_count, n, old_envelope, 0);
+    if (refusal != EnvelopeRefusal::none) return refusal;
+    JournaledAction action(index.mas.path().parent_path(), "Deleting a person");
+    const long k = old_envelope > 0 ? envelope_entry_holding(index.env, block.envelope_count, n, old_envelope) : 0;
+    if (k > 0) {
+        action.overwrites(index.env, k, 1);
+        action.overwrites(index.envny, k, 1);
     }
+    action.overwrites(index.mas, n, 1);
+    action.write_journal();
+    CommonBlock next = block;
+    if (k > 0) update_envelope(index, next, n, old_envelope, 0);
     mark_person_deleted(index.mas, n);
+    action.commit();
+    block = std::move(next);
     return EnvelopeRefusal::none;
 }
 
