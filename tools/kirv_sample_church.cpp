@@ -7,7 +7,7 @@
 
 #include "index_sort/index_sort.hpp"
 #include "installation.hpp"
-#include "main/church_profile.hpp"
+#include "shared/church_profile.hpp"
 #include "shared/attendance_files.hpp"
 #include "shared/attendance_kinds.hpp"
 #include "shared/code_tables.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "main/church_profile.hpp"
+#include "shared/church_profile.hpp"
 #include "main/field_entry.hpp"
 #include "platform/keys.hpp"
 #include "shared/church_file.hpp"

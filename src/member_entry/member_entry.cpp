@@ -21,7 +21,7 @@ bool has_status(const EntryRun& run, const char* status) {
 
 void start_program_values(EntryRun& run) {
     auto& b = run.s.block;
-    b.return_program = "krvinp";
+    b.return_program = program_name;
     b.month_days = shared::full_month_days;
     run.s.screen().set_colour(b.colours(shared::scheme::entry, shared::role::normal),
                               b.colours(shared::scheme::entry, shared::role::background));
@@ -29,8 +29,8 @@ void start_program_values(EntryRun& run) {
 
 void read_labels_and_counters(EntryRun& run, bool resumed) {
     const auto sys = shared::open_system_file(run.s.folder, run.s.block.data_prefix);
-    run.user_field_label = sys.read_label(shared::sysrec::user_field_label);
-    run.user_date_label = sys.read_label(shared::sysrec::user_date_label);
+    run.labels.field = sys.read_label(shared::sysrec::user_field_label);
+    run.labels.date = sys.read_label(shared::sysrec::user_date_label);
     if (!resumed) shared::read_counters(sys, run.s.block);
 }
 
@@ -54,9 +54,9 @@ bool room_for_another_person(EntryRun& run) {
 
 PersonEnd saved_or_leave(EntryRun& run) { return save_person(run) ? PersonEnd::next_person : PersonEnd::leave; }
 
-// Page 2 (from the top, or from a pastoral entry), the potential-member page, the save.
-PersonEnd finish_person(EntryRun& run, int pastoral_entry) {
-    PageEnd end = enter_page_two(run, pastoral_entry);
+// Page 2 (from the top, or after the help viewer), the potential-member page, the save.
+PersonEnd finish_person(EntryRun& run, bool after_help) {
+    PageEnd end = enter_page_two(run, after_help);
     for (;;) {
         if (end == PageEnd::discard) return PersonEnd::next_person;
         if (!has_status(run, "P")) break;
@@ -66,9 +66,9 @@ PersonEnd finish_person(EntryRun& run, int pastoral_entry) {
     return saved_or_leave(run);
 }
 
-// Page 1 from `from`, then what follows it.
-PersonEnd enter_person(EntryRun& run, PageOnePosition from) {
-    switch (enter_page_one(run, from)) {
+// Page 1 (from the top, or after the help viewer), then what follows it.
+PersonEnd enter_person(EntryRun& run, bool after_help) {
+    switch (enter_page_one(run, after_help)) {
         case PageEnd::leave: return PersonEnd::leave;
         case PageEnd::discard: return PersonEnd::next_person;
         default: break;
@@ -80,14 +80,14 @@ PersonEnd enter_person(EntryRun& run, PageOnePosition from) {
         run.work.page2 = std::move(person.page2);
         return saved_or_leave(run);
     }
-    return finish_person(run, 0);
+    return finish_person(run, false);
 }
 
 void enter_persons(EntryRun& run) {
     while (room_for_another_person(run)) {
         start_new_person(run);
         draw_page_one(run);
-        if (enter_person(run, {}) == PersonEnd::leave) return;
+        if (enter_person(run, false) == PersonEnd::leave) return;
     }
 }
 
@@ -101,27 +101,24 @@ void resume_after_help(EntryRun& run) {
     b.help_returned = 0;
     run.input.default_area_code = w.default_area_code;
     run.s.screen().set_colour(w.help_colour.whole, w.help_colour.hundredths);
-    const PersonEnd end = page == 2 ? finish_person(run, page_two_resume(b)) : enter_person(run, page_one_resume(b));
+    const PersonEnd end = page == 2 ? finish_person(run, true) : enter_person(run, true);
     if (end == PersonEnd::next_person) enter_persons(run);
 }
 
 // The run-time error report on row 24; the space bar leads to leaving.
 void report_error(EntryRun& run, const platform::RunError& e) {
-    clear_row(run, 24);
     const std::string text = e.number() == platform::error_number::disk_full
                                  ? "Disk full!...[SPACE] to return to Master Menu"
                                  : "ERROR " + std::to_string(e.number()) + " IN " + e.location() + "...[SPACE] to continue";
-    const int col = std::max(1, std::min(20, 81 - static_cast<int>(text.size())));
-    run.s.screen().write_cells(24, col, text.substr(0, 80), message_colour(run));
-    wait_for_key(run, ' ');
+    shared::show_error_report(run, 24, text);
+    shared::wait_for_key(run, ' ');
 }
 
 // Leaving: the sorting step first when ZIP entries were added to more than one.
 [[noreturn]] void leave(EntryRun& run) {
     auto& s = run.s;
     run.files.reset();
-    clear_row(run, 25);
-    s.screen().write_cells(25, 26, "-- RETURNING TO MASTER MENU --", message_colour(run));
+    shared::show_message(run, 25, 26, {{"-- RETURNING TO MASTER MENU --"}});
     s.console.present();
     if (s.block.zip_index_changed && s.block.person_count != 1) {
         s.block.return_program = "KIRV";

@@ -1,31 +1,62 @@
-// The pages of member entry and the save, in the order a person is entered.
+// The run of member entry, its pages and the save, in the order a person is entered.
 #pragma once
 
-#include "member_entry/entry_form.hpp"
+#include <optional>
+#include <string>
+
+#include "shared/form.hpp"
+#include "shared/index_files.hpp"
+#include "shared/person_files.hpp"
+#include "shared/person_form.hpp"
+#include "shared/system_file.hpp"
+#include "shared/visit_files.hpp"
 
 namespace member_entry {
 
-// Page 1: the person.
-struct PageOnePosition {
-    int field = 1;  // 1 (status code) to 35 (interests)
-    int slot = 1;   // the slot of the group, talent or interest lists
+inline constexpr const char* program_name = "krvinp";
+
+// The files a save writes, opened on the first save and kept open until the program leaves.
+struct SaveFiles {
+    shared::PersonFiles persons;
+    shared::VisitFiles visits;
+    shared::IndexFiles index;
+    shared::SystemFile system;
 };
+
+// One run of krvinp: the form run, the person being entered (in the common block), the labels
+// of the user-defined fields and the files of the saves.
+struct EntryRun : shared::FormRun {
+    shared::MemberEntryWork& work;
+    shared::UserLabels labels;
+    std::optional<SaveFiles> files;
+    // The rows of pages 1 and 2, made once for the run.
+    std::optional<shared::FormPage> page_one;
+    std::optional<shared::FormPage> page_two;
+
+    explicit EntryRun(shared::Session& session) : FormRun(session), work(session.block.member_entry) {}
+    long record_number() const { return s.block.person_count + 1; }
+};
+
+// How a page ended.
+enum class PageEnd {
+    done,     // the page is complete (or ended early)
+    discard,  // Esc: the person is given up, an empty form follows
+    leave,    // Esc on the first field of the form: back to the master menu
+    back,     // Esc on the first field of the potential-member page: page 2 again
+};
+
+// Page 1: the person.
 // Gives the working fields their values for a new person; last name, address, city, state and
 // ZIP code stay as the previous person left them.
 void start_new_person(EntryRun& run);
 void draw_page_one(EntryRun& run);
-// Enters page 1 from the given field to its end.
-PageEnd enter_page_one(EntryRun& run, PageOnePosition from = {});
-// Where page 1 resumes after the help viewer: the field whose list was shown, at the slot
-// handed back.
-PageOnePosition page_one_resume(const shared::CommonBlock& block);
+// Enters page 1 from its first field, or after the help viewer from the field whose list was
+// shown.
+PageEnd enter_page_one(EntryRun& run, bool after_help = false);
 
-// Page 2: family, family dates, include code, pastoral dates, emergency contact, comment and
-// alternate mailing. From the top it is drawn afresh; a pastoral entry (1 to 4) resumes there
-// after the help viewer.
-PageEnd enter_page_two(EntryRun& run, int pastoral_entry = 0);
-// The pastoral entry page 2 resumes at after the help viewer.
-int page_two_resume(const shared::CommonBlock& block);
+// Page 2: from the top it is drawn afresh; after the help viewer it resumes at the pastoral entry
+// handed back.
+PageEnd enter_page_two(EntryRun& run, bool after_help = false);
 
 // The potential-member page (status "P"), drawn afresh.
 PageEnd enter_potential_page(EntryRun& run);

@@ -36,14 +36,18 @@ SaveFiles open_save_files(shared::Session& s) {
 std::array<long, 13> relatives_on_file(EntryRun& run) {
     std::array<long, 13> relatives{};
     const SaveFiles& files = *run.files;
+    namespace entry_of = shared::family_entry;
     for (int i = 1; i <= 13; ++i) {
         const std::string& entry = run.work.family_names[static_cast<std::size_t>(i - 1)];
         if (shared::is_blank(entry) || entry.size() < 14) continue;
-        shared::FamilyName name{entry.substr(13), entry.substr(0, 12), entry.substr(12, 1)};
+        shared::FamilyName name{entry.substr(entry_of::last_name(i).offset), shared::get(entry, entry_of::first_name),
+                                shared::get(entry, entry_of::initial)};
         // A spouse's last name left empty took the first 15 characters of the person's own; the
         // spouse is found by all 30 of them, so a longer own last name is looked for whole.
         const std::string own = shared::get(run.work.page1, shared::page1::last_name);
-        if (i == 1 && name.last_name == shared::left_justified(own.substr(0, 15), 30)) name.last_name = own;
+        if (i == shared::relation::spouse &&
+            name.last_name == shared::left_justified(own.substr(0, entry_of::last_width), entry_of::spouse_last_width))
+            name.last_name = own;
         relatives[static_cast<std::size_t>(i - 1)] =
             shared::find_relative(files.index, files.persons.masfl, run.s.block.person_count, i, name);
     }
@@ -51,15 +55,11 @@ std::array<long, 13> relatives_on_file(EntryRun& run) {
 }
 
 void duplicate_envelope_message(EntryRun& run) {
-    auto& screen = run.s.screen();
     run.s.console.beep();
-    clear_row(run, 25);
-    const std::string text = "Duplicate envelope number (record added w/o envelope)...";
-    screen.write_cells(25, 2, text, message_colour(run));
-    screen.write_cells(25, 2 + static_cast<int>(text.size()), " [ENTER] ", message_highlight(run));
-    screen.write_cells(25, 11 + static_cast<int>(text.size()), "to continue", message_colour(run));
-    wait_for_key(run, platform::enter);
-    clear_row(run, 25);
+    shared::show_message(run, 25, 2,
+                         {{"Duplicate envelope number (record added w/o envelope)..."}, {" [ENTER] ", true}, {"to continue"}});
+    shared::wait_for_key(run, platform::enter);
+    shared::clear_row(run, 25);
 }
 
 }  // namespace
@@ -76,20 +76,15 @@ bool room_for_save(const DiskRoom& room) {
 }
 
 void show_refusal(EntryRun& run, const std::string& message) {
-    auto& screen = run.s.screen();
     run.s.console.beep();
-    clear_row(run, 24);
-    clear_row(run, 25);
-    screen.write_cells(24, 2, message.substr(0, 78), message_colour(run));
-    screen.write_cells(25, 2, "[SPACE] ", message_highlight(run));
-    screen.write_cells(25, 10, "to return to Master Menu", message_colour(run));
-    wait_for_key(run, ' ');
+    shared::show_message(run, 24, 2, {{std::string_view(message).substr(0, 78)}});
+    shared::show_message(run, 25, 2, {{"[SPACE] ", true}, {"to return to Master Menu"}});
+    shared::wait_for_key(run, ' ');
 }
 
 bool save_person(EntryRun& run) {
     auto& s = run.s;
-    clear_row(run, 25);
-    s.screen().write_cells(25, 36, "Saving...", message_colour(run));
+    shared::show_message(run, 25, 36, {{"Saving..."}});
     s.console.present();
     // Nothing is written when the disk cannot take the whole save.
     if (const auto room = disk_room(s.folder); room && !room_for_save(*room))

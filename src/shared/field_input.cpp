@@ -103,6 +103,7 @@ private:
     Step take_key(Key key);
     Step take_character(char c);
     Step take_enter(bool tab);
+    Step take_page();
     Step take_backspace();
     Step wait_when_full();
 
@@ -163,10 +164,7 @@ FieldReader::Step FieldReader::take_key(Key key) {
         if (options_.edit_form) restore_old_value();
         return Step::done;
     }
-    if (key.is(platform::ctrl_p) && options_.allow_page) {
-        result_.page = true;
-        return Step::done;
-    }
+    if (key.is(platform::ctrl_p) && options_.allow_page) return take_page();
     if (c == '?' && help_asked()) {
         result_.help = true;
         restore_old_value();
@@ -223,6 +221,19 @@ FieldReader::Step FieldReader::take_enter(bool tab) {
     return Step::done;
 }
 
+// Ctrl-P ends the field as Enter would first, so that what is typed is not lost: a value Enter
+// refuses keeps the field open with the message.
+FieldReader::Step FieldReader::take_page() {
+    if (nothing_typed()) {
+        typed_.clear();
+        result_.page = true;
+        return Step::done;
+    }
+    if (take_enter(false) == Step::go_on) return Step::go_on;
+    result_.page = result_.page_entered = true;
+    return Step::done;
+}
+
 FieldReader::Step FieldReader::take_backspace() {
     if (p_ == 1) {
         result_.back = true;
@@ -261,7 +272,8 @@ FieldReader::Step FieldReader::wait_when_full() {
 void FieldReader::clear_message() {
     if (!state_.message_shown) return;
     state_.message_shown = false;
-    if ((options_.allow_page || options_.edit_form) && !state_.page_hint.empty()) show_hint_line(s_, state_.page_hint);
+    const bool hint_here = options_.allow_page || options_.edit_form || state_.hint_on_every_field;
+    if (hint_here && !state_.page_hint.empty()) show_hint_line(s_, state_.page_hint);
     else clear_hint_row(s_);
 }
 

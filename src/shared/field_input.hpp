@@ -40,6 +40,9 @@ struct FieldResult {
     bool escape = false;
     bool back = false;   // Backspace in the first position
     bool page = false;   // Ctrl-P, where allowed
+    // Ctrl-P ended a typed value that Enter accepts (page is set with it): the caller takes the
+    // value as after Enter, then ends the page. With nothing typed, page alone is set.
+    bool page_entered = false;
     bool help = false;   // "?" asked for a code list
     bool tab = false;    // edit form: TAB ended the field
     // Edit form: Delete (or Ctrl-D) emptied a field that may be empty; tab is set with it, as the
@@ -67,6 +70,9 @@ struct FieldInputState {
     // the edit form). Its text stands from column 1 (leading blanks give the column); key names
     // in brackets ("[ESC]") and words beginning "CTRL-" show in the highlight colour.
     std::string page_hint;
+    // The page's hint stands on every field, Ctrl-P or not (page 1 of member entry), so it is
+    // redrawn after every message.
+    bool hint_on_every_field = false;
 };
 
 // Reads one field at its place; old_value is restored on a help request (and in the edit form).

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "main/church_profile.hpp"
+#include "shared/church_profile.hpp"
 #include "platform/headless.hpp"
 #include "shared/church_file.hpp"
 #include "shared/system_file.hpp"

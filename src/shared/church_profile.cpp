@@ -1,4 +1,4 @@
-#include "main/church_profile.hpp"
+#include "shared/church_profile.hpp"
 
 #include <array>
 
