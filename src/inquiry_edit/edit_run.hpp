@@ -11,6 +11,7 @@
 #include "platform/screen.hpp"
 #include "shared/edit_screen_texts.hpp"
 #include "shared/field_input.hpp"
+#include "shared/form.hpp"
 #include "shared/index_files.hpp"
 #include "shared/person_files.hpp"
 #include "shared/person_search.hpp"
@@ -26,11 +27,11 @@ struct EditFiles {
     shared::IndexFiles index;
 };
 
-struct EditRun {
-    shared::Session& s;
+// One run of krvedi: a run of the form layer (the session and the field input's state) with the
+// person shown and the files.
+struct EditRun : shared::FormRun {
     shared::MemberEntryWork& person;  // the working fields of the person shown
     shared::InquiryEditWork& work;
-    shared::FieldInputState input;
     std::string user_date_label;
     std::string user_field_label;
     bool area_with_address = false;  // SYSFL.DAT record 26: the geographical area belongs to the address
@@ -41,26 +42,15 @@ struct EditRun {
     bool message_shown = false;      // a message stands on row 24 until the next key
 
     explicit EditRun(shared::Session& session)
-        : s(session), person(session.block.member_entry), work(session.block.inquiry_edit) {}
+        : FormRun(session), person(session.block.member_entry), work(session.block.inquiry_edit) {}
 
     shared::SearchFiles search_files() const {
         return {files->index, files->persons.masfl, s.block.person_count};
     }
 };
 
-// ---- colours and rows ----
+// ---- rows ----
 
-platform::Attribute normal_colour(const EditRun& run);
-platform::Attribute line_colour(const EditRun& run);
-platform::Attribute input_colour(const EditRun& run);
-platform::Attribute highlight_colour(const EditRun& run);
-// Messages on rows 23 to 25: role 4 (text) or 3 (highlight) of the entry scheme on black; black on
-// white on a monochrome display.
-platform::Attribute message_colour(const EditRun& run);
-platform::Attribute message_highlight(const EditRun& run);
-void put_text(EditRun& run, int row, int col, std::string_view text);
-void put_line(EditRun& run, int row, char line);
-void clear_row(EditRun& run, int row);
 // Waits for one of the keys (upper-cased letters); returns it.
 std::uint8_t wait_for_one_of(EditRun& run, std::string_view keys);
 

@@ -75,7 +75,9 @@ void resume_after_help(EditRun& run) {
     const int page = w.help_resume;
     w.help_resume = 0;
     run.s.block.help_returned = 0;
-    run.input.default_area_code = w.default_area_code;
+    run.input.default_area_code = run.person.default_area_code;
+    const auto colour = run.person.help_colour;
+    run.s.screen().set_colour(colour.whole, colour.hundredths);
     const long n = static_cast<long>(shared::number_value(shared::get(run.person.page1, shared::page1::record_number)));
     const auto place = shared::locate_person(run.files->index.mas, run.s.block.person_count, n);
     if (!place) return;

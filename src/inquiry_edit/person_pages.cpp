@@ -94,8 +94,10 @@ PromptAnswer read_prompt(EditRun& run, int page) {
             } else if (c >= '0' && c <= '9') {
                 digits += c;
                 run.s.screen().write_cells(24, 30, std::string(1, c), input_colour(run));
-            } else if (!key.is(platform::enter) || digits == "0") {
+            } else if (!key.is(platform::enter)) {
                 continue;
+            } else if (digits == "0") {
+                break;  // "0" then ENTER is ignored: the prompt again
             }
             const int number = std::stoi(digits);
             if (number >= 1 && number <= code_limit(page)) return {PromptAnswer::code, number};

@@ -53,7 +53,6 @@ struct InquiryEditWork {
     std::array<bool, 13> family_changed{};
     std::string old_address_block;
     long old_envelope = 0;
-    std::string default_area_code;
 };
 
 struct CommonBlock {

@@ -53,8 +53,8 @@ std::string page_one_text() {
     g.put(9, 47, "23 work phone: (___) ___-____");
     g.put(10, 47, "24 geographic area: __");
     g.put(11, 47, "25 school grade: __");
-    g.put(12, 47, "26 birth:       __/__/__");
-    g.put(13, 47, "27 baptism:     __/__/__");
+    g.put(12, 47, "26 birth:        __/__/__");
+    g.put(13, 47, "27 baptism:      __/__/__");
     g.put(14, 47, "28 membership:   __/__/__ _");
     g.put(15, 47, "29");  // the user-defined labels are the installation's, written with the frame
     g.put(15, 64, "__/__/__");
@@ -82,7 +82,7 @@ std::string page_two_text() {
         const int code = child + 3;
         std::string label = (code < 10 ? " " : "") + std::to_string(code) + " child " + std::to_string(child) + ":";
         label.resize(15, ' ');
-        g.put(5 + child, 1, label + under(12) + " _ " + under(15));
+        g.put(6 + child, 1, label + under(12) + " _ " + under(15));
     }
     g.put(5, 50, "14 marriage:     __/__/__");
     g.put(6, 50, "15 spouse term.: __/__/__");

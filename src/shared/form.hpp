@@ -24,6 +24,7 @@ namespace shared {
 struct FormRun {
     Session& s;
     FieldInputState input;
+    FieldResult last_field;  // how the last field asked through a page's rows ended (TAB, Delete)
 
     explicit FormRun(Session& session) : s(session) {}
 };
