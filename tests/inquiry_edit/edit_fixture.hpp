@@ -9,6 +9,7 @@
 
 #include "member_entry/entry_fixture.hpp"
 #include "shared/person_files.hpp"
+#include "shared/record_layout.hpp"
 #include "shared/system_file.hpp"
 #include "shared/visit_files.hpp"
 #include "support/person_store.hpp"
@@ -57,6 +58,36 @@ public:
     }
 
     std::string text_at(int row, int col, int length) const { return h.screen().text_at(row, col, length); }
+};
+
+// Person 1, SMITH JOHN A, head of household with a phone, envelope 12, three groups, two talents
+// and four children; person 2 his wife MARY; persons 3 to 6 the children ANN, BOB, CARL, DORA,
+// all at his address.
+struct Family : EditFixture {
+    Family() {
+        namespace p1 = shared::page1;
+        namespace p2 = shared::page2;
+        using shared::set;
+        auto head = testing_support::PersonStore::person("SMITH", "JOHN", "A");
+        set(head.record.page1, p1::envelope, "0012");
+        set(head.record.page1, p1::talent(1), "02");
+        set(head.record.page1, p1::talent(2), "03");
+        set(head.record.page2, p2::nickname, "JACK");
+        for (int g = 1; g <= 3; ++g) {
+            set(head.record.page2, p2::group_code(g), "0" + std::to_string(g));
+            set(head.record.page2, p2::group_since(g), "0" + std::to_string(g) + "99");
+        }
+        add(std::move(head));
+        add("SMITH", "MARY", "", 'F');
+        for (const char* child : {"ANN", "BOB", "CARL", "DORA"}) add("SMITH", child);
+        // The family links as member entry would have made them.
+        auto persons = shared::open_person_files(h.folder());
+        std::string page2 = persons.masfl.read(2);
+        shared::set(page2, p2::family_links, "00002000000000000003000040000500006" + std::string(30, '0'));
+        persons.masfl.write(2, page2);
+    }
+    std::string page1_of(long s) const { return record("MASFL.DAT", 345, 2 * s - 1); }
+    std::string page2_of(long s) const { return record("MASFL.DAT", 345, 2 * s); }
 };
 
 }  // namespace edit_fixture
