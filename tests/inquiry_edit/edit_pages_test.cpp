@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.hpp"
+#include "shared/edit_screen_texts.hpp"
 #include "shared/person_record.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/text.hpp"
@@ -166,4 +167,20 @@ TEST(EditPages, ANicknameChangeRewritesThePersonAndTouchesNoIndex) {
     EXPECT_EQ(get(f.page2_of(1), p2::nickname), shared::left_justified("JAY", 10));
     EXPECT_EQ(f.page1_of(2) + f.page2_of(2), wife);
     EXPECT_EQ(f.h.session().current_program, "KIRV");
+}
+
+TEST(EditPages, TheScreenTextsComeFromLscreenDatAndAShortLineFromTheBuiltInText) {
+    Family f;
+    const auto built_in = shared::built_in_edit_screen_texts();
+    for (std::size_t i = 0; i < built_in.size(); ++i) EXPECT_EQ(built_in[i].size(), shared::edit_screen_line_lengths[i]);
+    // Line 1 too short (the built-in page 1 is shown), line 2 the installation's own.
+    std::string page2(shared::edit_screen_line_lengths[1], ' ');
+    page2.replace(0, 12, "1 HUSBAND:  ");
+    testing_support::write_file_bytes(f.h.folder() / "lscreen.dat", "SHORT\r\n" + page2 + "\r\n");
+    f.type("1{Enter}").check([](const Screen& s) { EXPECT_EQ(s.text_at(3, 1, 16), " 1 status code: "); });
+    f.type("P").check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(3, 2, 26), "1 HUSBAND:    MARY        ");
+        EXPECT_EQ(s.text_at(17, 1, 3), "\xC4\xC4\xC4");  // the frame's line over the text
+    });
+    f.type("{Esc}{Esc}").run_edit();
 }
