@@ -2,12 +2,11 @@
 // the first offer, and the save of an edited person whose last name (a rekey) and ZIP code
 // changed. Goals: the search under 5 ms, the save under 2 ms (median).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
-#include "kirv_sample_church.hpp"
+#include "bench_church.hpp"
 #include "shared/index_files.hpp"
 #include "shared/person_edit.hpp"
 #include "shared/person_files.hpp"
@@ -18,31 +17,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr long church_size = 16000;
-
-class BenchChurch {
-public:
-    BenchChurch() {
-        std::string pattern = (fs::temp_directory_path() / "kirv-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        root_ = pattern;
-        tools::write_sample_church(folder(), church_size);
-    }
-    ~BenchChurch() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path folder() const { return root_ / "church"; }
-
-private:
-    fs::path root_;
-};
-
-const BenchChurch& church() {
-    static const BenchChurch c;
-    return c;
-}
+using bench::church;
+using bench::church_size;
 
 struct OpenChurch {
     shared::PersonFiles persons = shared::open_person_files(church().folder());

@@ -146,9 +146,14 @@ void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& in
                             ? family_at_old_address(persons, index, block, person, links, area_with_address)
                             : std::vector<AddressTaken>{};
 
+    const long envelope_entry =
+        envelope_changes ? envelope_entry_holding(index.env, block.envelope_count, n, person.old_envelope) : 0;
+    const bool envelope_added = envelope_changes && envelope_entry == 0 && new_envelope > 0;
+    const bool counters_change = new_potential || new_shut_in || envelope_added;
+
     // One action: everything it overwrites is declared before the first write.
     JournaledAction action(sys.file().path().parent_path(), "Saving the changes of a person");
-    action.overwrites(sys.file(), sysrec::person_count, 5);
+    if (counters_change) action.overwrites(sys.file(), sysrec::person_count, 5);
     if (potential) {
         if (new_potential) action.extends(persons.potfl);
         else action.overwrites(persons.potfl, place.potential_record, 1);
@@ -157,15 +162,12 @@ void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& in
         if (new_shut_in) action.extends(visits.svis);
         else action.overwrites(visits.svis, place.shut_in_record, 1);
     }
-    if (envelope_changes) {
-        const long k = envelope_entry_holding(index.env, block.envelope_count, n, person.old_envelope);
-        if (k > 0) {
-            action.overwrites(index.env, k, 1);
-            action.overwrites(index.envny, k, 1);
-        } else {
-            action.extends(index.env);
-            action.extends(index.envny);
-        }
+    if (envelope_entry > 0) {
+        action.overwrites(index.env, envelope_entry, 1);
+        action.overwrites(index.envny, envelope_entry, 1);
+    } else if (envelope_added) {
+        action.extends(index.env);
+        action.extends(index.envny);
     }
     if (zip_changes) declare_zip_entry(action, index, block.person_count, n);
     if (key_changes)
@@ -214,9 +216,7 @@ void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& in
         set(record.page1, page1::envelope, four_digits(new_envelope));
         person.old_envelope = new_envelope;
     }
-    if (next.envelope_count != block.envelope_count || next.counter_6 != block.counter_6 ||
-        next.counter_7 != block.counter_7)
-        write_counters(sys, next);
+    if (counters_change) write_counters(sys, next);
 
     // What changes in place.
     if (zip_changes) change_zip(index.zip, next, n, get(record.page1, page1::zip));
