@@ -135,9 +135,8 @@ bool after_row(EditRun& run, shared::FormPage& page, int pageno, int code, std::
 
 int code_limit(int page) { return page == 1 ? 41 : page == 2 ? 24 : 6; }
 
-bool code_has_field(const EditRun& run, int page, int code) {
-    auto& r = const_cast<EditRun&>(run);
-    return shared::row_of_code(page_of(r, page), code).has_value();
+bool code_has_field(EditRun& run, int page, int code) {
+    return shared::row_of_code(page_of(run, page), code).has_value();
 }
 
 void show_page_values(EditRun& run, int page) {

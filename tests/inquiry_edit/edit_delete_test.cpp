@@ -73,3 +73,17 @@ TEST(EditDelete, ContributionsEnteredKeepThePersonAndNoKeepsHimToo) {
     EXPECT_EQ(f.h.bytes("ENV.NDX") + f.h.bytes("ENVNY.NDX") + f.h.bytes("MAS.NDX"), before);
     EXPECT_EQ(f.h.session().current_program, "KIRV");
 }
+
+TEST(EditErrors, ARunTimeErrorIsReportedAndTheSpaceBarLeavesForTheMasterMenu) {
+    TwoWithEnvelopes f;
+    // POTFL.DAT cannot be opened: a folder stands in its place.
+    std::filesystem::remove(f.h.folder() / "POTFL.DAT");
+    std::filesystem::create_directory(f.h.folder() / "POTFL.DAT");
+    f.type("").check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(1, 1, 13), "*NOTE: ERROR ");
+        EXPECT_EQ(s.text_at(2, 1, 36), "       PRESS [SPACE BAR] TO CONTINUE");
+    });
+    f.type("x ").run_edit();
+    EXPECT_EQ(f.h.screen().text_at(25, 26, 30), "-- RETURNING TO MASTER MENU --");
+    EXPECT_EQ(f.h.session().current_program, "KIRV");
+}
