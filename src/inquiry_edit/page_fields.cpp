@@ -125,6 +125,7 @@ bool after_row(EditRun& run, shared::FormPage& page, int pageno, int code, std::
         const std::string date = shared::get(page1, p1::membership_date);
         if (date == "??????" || date == "000000") {
             shared::set(page2, p2::membership, "0");
+            shared::show_mask(run, page.rows[i + 1].field);
             return true;
         }
     }
@@ -186,7 +187,8 @@ FieldEnd edit_field(EditRun& run, int pageno, int code) {
             end = FieldEnd::next;
             break;
         }
-        const bool code_ends = after_row(run, page, pageno, code, i);
+        // A rule that ends the page (an alternate mailing without a month) ends the code.
+        const bool code_ends = after_row(run, page, pageno, code, i) || m == shared::Move::end_page;
         if (code_ends || i + 1 >= last || (!r.tab && ends_field(page, pageno, code, i, last))) {
             end = r.tab ? FieldEnd::next : FieldEnd::prompt;
             break;

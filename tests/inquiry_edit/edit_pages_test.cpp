@@ -184,3 +184,23 @@ TEST(EditPages, TheScreenTextsComeFromLscreenDatAndAShortLineFromTheBuiltInText)
     });
     f.type("{Esc}{Esc}").run_edit();
 }
+
+TEST(EditPages, AnEmptiedMembershipDateSetsTheMembershipCodeToZero) {
+    Family f;
+    {
+        auto persons = shared::open_person_files(f.h.folder());
+        std::string page1 = persons.masfl.read(1), page2 = persons.masfl.read(2);
+        set(page1, p1::membership_date, "010190");
+        set(page2, p2::membership, "2");
+        persons.masfl.write(1, page1);
+        persons.masfl.write(2, page2);
+    }
+    f.type("1{Enter}28").check([](const Screen& s) { EXPECT_EQ(s.text_at(14, 64, 10), "01/01/90 2"); });
+    f.type("{Delete}").check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(14, 64, 10), "__/__/__ _");
+        EXPECT_EQ(s.cursor_row(), 15);  // on to code 29
+    });
+    f.type("{Esc}{Esc}").run_edit();
+    EXPECT_EQ(get(f.page1_of(1), p1::membership_date), "000000");
+    EXPECT_EQ(get(f.page2_of(1), p2::membership), "0");
+}
