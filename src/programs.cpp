@@ -1,6 +1,7 @@
 #include "programs.hpp"
 
 #include <array>
+#include <vector>
 
 #include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
@@ -8,23 +9,49 @@
 #include "main/kirv_main.hpp"
 #include "member_entry/member_entry.hpp"
 
+namespace {
+
+enum class Link { own_name, none };
+
+struct SuiteProgram {
+    std::string_view name;
+    shared::ProgramMain main;  // nullptr: not in this build yet
+    Link link;
+};
+
+// One line a program, in this form: src/CMakeLists.txt reads the names with an own-name link.
+constexpr std::array<SuiteProgram, 13> programs = {{
+    {"KIRV", main_program::run_kirv, Link::none},
+    {"krvinp", member_entry::run_member_entry, Link::own_name},
+    {"krvedi", inquiry_edit::run_inquiry_edit, Link::own_name},
+    {"krvved", nullptr, Link::own_name},
+    {"krvmnt", nullptr, Link::own_name},
+    {"krvatt", nullptr, Link::own_name},
+    {"krvarchm", nullptr, Link::own_name},
+    {"krvretm", nullptr, Link::own_name},
+    {"krvhlp", help_viewer::run_help_viewer, Link::own_name},
+    {"krvlst", nullptr, Link::own_name},
+    {"krvlst2", nullptr, Link::own_name},
+    {"krvlst3", nullptr, Link::own_name},
+    {"SORT", index_sort::run_sort, Link::none},
+}};
+
+// The table for the runner: the programs this build holds, or every one.
+std::vector<shared::ProgramEntry> entries(bool built_only) {
+    std::vector<shared::ProgramEntry> list;
+    for (const SuiteProgram& p : programs)
+        if (p.main || !built_only) list.push_back({p.name, p.main});
+    return list;
+}
+
+}  // namespace
+
 std::span<const shared::ProgramEntry> suite_programs() {
-    static const std::array programs = {
-        shared::ProgramEntry{"KIRV", main_program::run_kirv},
-        shared::ProgramEntry{"SORT", index_sort::run_sort},
-        shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
-        shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
-        shared::ProgramEntry{"krvedi", inquiry_edit::run_inquiry_edit},
-    };
-    return programs;
+    static const std::vector<shared::ProgramEntry> built = entries(true);
+    return built;
 }
 
 bool is_suite_program_name(std::string_view name) {
-    static constexpr std::array<shared::ProgramEntry, 13> names = {{
-        {"KIRV", nullptr},    {"krvinp", nullptr},   {"krvedi", nullptr}, {"krvved", nullptr},
-        {"krvmnt", nullptr},  {"krvatt", nullptr},   {"krvarchm", nullptr}, {"krvretm", nullptr},
-        {"krvhlp", nullptr},  {"krvlst", nullptr},   {"krvlst2", nullptr}, {"krvlst3", nullptr},
-        {"SORT", nullptr},
-    }};
-    return shared::find_program(names, name) != nullptr;
+    static const std::vector<shared::ProgramEntry> all = entries(false);
+    return shared::find_program(all, name) != nullptr;
 }

@@ -8,7 +8,9 @@
 #include "platform/file_names.hpp"
 #include "platform/keys.hpp"
 #include "platform/run_error.hpp"
+#include "shared/accounts_file.hpp"
 #include "shared/attendance_kinds.hpp"
+#include "shared/code_tables.hpp"
 #include "shared/file_replace.hpp"
 #include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
@@ -27,7 +29,6 @@ namespace {
 
 constexpr std::size_t old_person_length = 362;
 constexpr std::size_t new_person_length = 690;
-constexpr std::size_t maintenance_length = 255;
 
 enum class Stage { done, abandoned, restart };
 
@@ -111,7 +112,7 @@ std::int64_t record_count_in(const std::string& record, std::size_t width) {
     return shared::number_value(record.substr(0, width));
 }
 
-// Step A.4: the person file; returns the number of records converted.
+// The person file to its two records a person; returns the number of records converted.
 std::int64_t convert_person_file(shared::Session& s) {
     const std::int64_t count = s.block.counter_5 - 1;
     const FoundFile file = find_file(s, s.block.program_prefix + "masfl.dat");
@@ -139,14 +140,16 @@ double amount_value(const std::string& text) {
     return std::strtod(digits.c_str(), nullptr);
 }
 
-// Step A.5: ACCOUNTS.DAT from 176-byte records to 264-byte ones with twelve monthly amounts.
+// ACCOUNTS.DAT from 176-byte records to 264-byte ones with twelve monthly amounts.
 bool convert_accounts_to_monthly(shared::Session& s) {
-    const FoundFile file = find_file(s, s.block.program_prefix + "ACCOUNTS.DAT");
+    const FoundFile file = find_file(s, s.block.program_prefix + shared::accounts_file_name);
     if (file.size <= 0) return false;
-    shared::RecordFile old_file(file.path, 176);
+    constexpr auto old_length = static_cast<std::int64_t>(shared::first_accounts_length);
+    shared::RecordFile old_file(file.path, shared::first_accounts_length);
     const std::int64_t n = record_count_in(old_file.read(1), 6);
-    if (n < 1 || file.size != n * 176) return false;
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "ACCOUNTS.NEW", 264);
+    if (n < 1 || file.size != n * old_length) return false;
+    shared::RecordFile fresh =
+        temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::monthly_accounts_length);
     for (std::int64_t r = 1; r <= n; ++r) {
         const std::string old = old_file.read(r);
         std::string monthly(96, ' ');
@@ -161,19 +164,19 @@ bool convert_accounts_to_monthly(shared::Session& s) {
     return true;
 }
 
-// Step A.6: the code file's counts move to record 54 and its tag to record 55.
+// The code file's counts move to record 54 and its tag to record 55.
 void move_code_counts(shared::Session& s) {
-    const std::string name = s.block.data_prefix + "MAINTFL.DAT";
+    const std::string name = s.block.data_prefix + shared::code_file_name;
     if (!shared::file_has_content(s.folder, name)) return;
-    shared::RecordFile codes = shared::open_record_file(s.folder, name, maintenance_length);
-    if (codes.read(55).substr(0, 4) == "KIRV") return;
-    const std::string counts = codes.read(53).substr(0, 20) + "00";
-    codes.write(55, codes.read(54));
-    codes.write(54, counts);
-    codes.write(53, "");
+    shared::RecordFile codes = shared::open_record_file(s.folder, name, shared::code_record_length);
+    if (shared::is_code_file_tag(codes.read(shared::code_tag_record))) return;
+    const std::string counts = codes.read(shared::earlier_code_count_record).substr(0, 20) + "00";
+    codes.write(shared::code_tag_record, codes.read(shared::earlier_code_tag_record));
+    codes.write(shared::code_count_record, counts);
+    codes.write(shared::earlier_code_count_record, "");
 }
 
-// Step B.4: the envelope index gains its 49-byte layout, and ENVNY.NDX is made beside it.
+// The envelope index gains its 49-byte layout, and ENVNY.NDX is made beside it.
 bool convert_envelope_index(shared::Session& s, std::optional<fs::path>& fresh_index) {
     const FoundFile file = find_file(s, s.block.data_prefix + "ENV.NDX");
     const std::int64_t count = s.block.envelope_count;
@@ -192,19 +195,21 @@ bool convert_envelope_index(shared::Session& s, std::optional<fs::path>& fresh_i
     return true;
 }
 
-// Step B.6: ACCOUNTS.DAT from 264-byte records to 267-byte ones ending in "M00".
+// ACCOUNTS.DAT from 264-byte records to 267-byte ones ending in the fund status "M00".
 std::optional<fs::path> convert_accounts_to_funds(shared::Session& s) {
-    const FoundFile file = find_file(s, s.block.program_prefix + "ACCOUNTS.DAT");
+    const FoundFile file = find_file(s, s.block.program_prefix + shared::accounts_file_name);
     if (file.size <= 0) return std::nullopt;
-    shared::RecordFile old_file(file.path, 264);
+    constexpr auto old_length = static_cast<std::int64_t>(shared::monthly_accounts_length);
+    shared::RecordFile old_file(file.path, shared::monthly_accounts_length);
     const std::int64_t n = record_count_in(old_file.read(1), 6);
-    if (n < 1 || file.size != n * 264) return std::nullopt;
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "ACCOUNTS.NEW", 267);
-    for (std::int64_t r = 1; r <= n; ++r) fresh.write(r, old_file.read(r) + "M00");
+    if (n < 1 || file.size != n * old_length) return std::nullopt;
+    shared::RecordFile fresh =
+        temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::accounts_record_length);
+    for (std::int64_t r = 1; r <= n; ++r) fresh.write(r, old_file.read(r) + shared::converted_fund_status);
     return fresh.path();
 }
 
-// Step B.7: MEMCON.DAT from six 15-character groups to six of 21 characters. The contributions
+// MEMCON.DAT from six 15-character groups to six of 21 characters. The contributions
 // programs rebuild the groups from their transactions; here each group keeps its 15 characters.
 std::optional<fs::path> convert_member_contributions(shared::Session& s) {
     const FoundFile file = find_file(s, s.block.program_prefix + "MEMCON.DAT");
@@ -222,7 +227,7 @@ std::optional<fs::path> convert_member_contributions(shared::Session& s) {
     return fresh.path();
 }
 
-// Step B.8: DEPSLIP.SPL from 13-byte records to 17-byte ones.
+// DEPSLIP.SPL from 13-byte records to 17-byte ones.
 std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
     const FoundFile file = find_file(s, s.block.program_prefix + "DEPSLIP.SPL");
     if (file.size <= 0) return std::nullopt;
@@ -237,7 +242,8 @@ std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
     return fresh.path();
 }
 
-// Stage B from step 3: the files of the contributions programs and the envelope index.
+// The files of the contributions programs and the envelope index to their newer layouts, then
+// the version 4.0 marks in SYSFL.DAT.
 void convert_contribution_files(shared::Session& s) {
     write_at(s, 13, 24, "Conversion to 5.0 in progress...");
     s.console.present();
@@ -249,7 +255,7 @@ void convert_contribution_files(shared::Session& s) {
     const std::string& p = s.block.program_prefix;
     if (slips) shared::replace_file(*slips, platform::resolve_file(s.folder, p + "DEPSLIP.SPL"));
     if (members) shared::replace_file(*members, platform::resolve_file(s.folder, p + "MEMCON.DAT"));
-    if (accounts) shared::replace_file(*accounts, platform::resolve_file(s.folder, p + "ACCOUNTS.DAT"));
+    if (accounts) shared::replace_file(*accounts, platform::resolve_file(s.folder, p + shared::accounts_file_name));
     if (envelope_index)
         shared::replace_file(*envelope_index, platform::resolve_file(s.folder, s.block.data_prefix + "ENV.NDX"));
     auto sys = shared::open_system_file(s.folder, s.block.data_prefix);

@@ -51,7 +51,7 @@ bool system_file_lost(shared::Session& s) {
 
 bool installed(shared::Session& s) {
     if (!shared::file_has_content(s.folder, s.block.data_prefix + shared::system_file_name)) return false;
-    return shared::open_system_file(s.folder, s.block.data_prefix).read_record(rec::installation_tag).substr(0, 4) == "KIRV";
+    return shared::has_installation_tag(shared::open_system_file(s.folder, s.block.data_prefix));
 }
 
 std::string mmddyy(const platform::Date& d) {

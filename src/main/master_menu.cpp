@@ -166,8 +166,7 @@ void prepare_row_25(shared::Session& s, int m, int i) {
     screen.write_cells(25, 1, std::string(whole ? 79 : 30, ' '), s.block.is_mono() ? Attribute{112} : Attribute{0});
     const bool escape_hint = m == module::attendance || (m == module::contributions && i >= 2) || m == module::accounting;
     if (escape_hint) {
-        screen.write_cells(25, 26, "        [ESC] ", hint_second(s));
-        screen.write_cells(25, 40, "to exit                ", hint_first(s));
+        shared::write_parts(s, 25, 26, {{"        [ESC] ", true}, {"to exit                "}}, hint_first(s), hint_second(s));
     }
 }
 
@@ -285,8 +284,8 @@ void master_menu(KirvRun& run) {
         const std::string& header = text[static_cast<std::size_t>(m)][0];
         s.screen().write_cells(2, header_column(header), module_name(header), highlight_attribute(s));
         if (m == module::exit) {
-            s.screen().write_cells(25, 26, "        [ENTER] ", hint_second(s));
-            s.screen().write_cells(25, 42, "to exit" + std::string(15, ' '), hint_first(s));
+            shared::write_parts(s, 25, 26, {{"        [ENTER] ", true}, {"to exit               "}}, hint_first(s),
+                                hint_second(s));
         }
         shared::PickList list = module_list(s, text, m, i);
         const shared::PickResult picked = pick_from_list(s, list);

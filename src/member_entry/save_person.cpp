@@ -33,14 +33,14 @@ SaveFiles open_save_files(shared::Session& s) {
 
 // The relatives of the family names table who are on file, looked up before the save so that
 // nobody is taken for his own relative.
-std::array<long, 13> relatives_on_file(EntryRun& run) {
-    std::array<long, 13> relatives{};
+std::array<long, shared::page2::link_count> relatives_on_file(EntryRun& run) {
+    std::array<long, shared::page2::link_count> relatives{};
     const SaveFiles& files = *run.files;
     namespace entry_of = shared::family_entry;
-    for (int i = 1; i <= 13; ++i) {
+    for (int i = 1; i <= shared::page2::link_count; ++i) {
         const std::string& entry = run.work.family_names[static_cast<std::size_t>(i - 1)];
-        if (shared::is_blank(entry) || entry.size() < 14) continue;
-        shared::FamilyName name{entry.substr(entry_of::last_name(i).offset), shared::get(entry, entry_of::first_name),
+        if (shared::is_blank(entry) || entry.size() <= entry_of::last_name(i).offset) continue;
+        shared::FamilyName name{shared::get(entry, entry_of::last_name(i)), shared::get(entry, entry_of::first_name),
                                 shared::get(entry, entry_of::initial)};
         // A spouse's last name left empty took the first 15 characters of the person's own; the
         // spouse is found by all 30 of them, so a longer own last name is looked for whole.

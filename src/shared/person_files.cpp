@@ -53,21 +53,41 @@ void for_each_person(const RecordFile& mas, const RecordFile& masfl, long person
     }
 }
 
+namespace {
+
+// A stored name and a typed one are the same without regard to case.
+bool same_name(std::string_view stored, std::string_view typed, std::size_t width) {
+    return upper_case(left_justified(stored, width)) == upper_case(left_justified(typed, width));
+}
+
+bool names_relative(const RecordFile& mas, const RecordFile& masfl, long person_count, long person, int i,
+                    const FamilyName& name) {
+    const auto place = locate_person(mas, person_count, person);
+    if (!place) return false;
+    const auto found = read_person(masfl, *place);
+    if (!found) return false;
+    const std::string& p = found->page1;
+    const std::size_t last_width = family_entry::last_name(i).width;
+    return same_name(get(p, page1::first_name), name.first_name, family_entry::first_name.width) &&
+           same_name(get(p, page1::middle_initial), name.middle_initial, family_entry::initial.width) &&
+           same_name(get(p, page1::last_name).substr(0, last_width), name.last_name, last_width);
+}
+
+}  // namespace
+
 long find_relative(const IndexFiles& index, const RecordFile& masfl, long person_count, int i,
                    const FamilyName& name, long skip_person) {
     const std::string key = make_name_key(name.last_name, name.first_name, name.middle_initial);
-    const std::size_t last_width = i == relation::spouse ? 30 : 15;
-    for (const NameHit& hit : entries_with_key(index.nam, person_count, key)) {
-        if (hit.person == skip_person) continue;
-        const auto place = locate_person(index.mas, person_count, hit.person);
-        if (!place) continue;
-        const auto person = read_person(masfl, *place);
-        if (!person) continue;
-        if (get(person->page1, page1::first_name) == left_justified(name.first_name, 12) &&
-            get(person->page1, page1::middle_initial) == left_justified(name.middle_initial, 1) &&
-            get(person->page1, page1::last_name).substr(0, last_width) == left_justified(name.last_name, last_width))
-            return hit.person;
-    }
+    auto is_relative = [&](long person) {
+        return person != skip_person && names_relative(index.mas, masfl, person_count, person, i, name);
+    };
+    // The key as typed first (one binary search); a name stored in other capitals has another
+    // key, found by a scan of the name index.
+    for (const NameHit& hit : entries_with_key(index.nam, person_count, key))
+        if (is_relative(hit.person)) return hit.person;
+    const std::string wanted = upper_case(key);
+    for (const NameEntry& e : read_name_index(index.nam, person_count))
+        if (e.key != key && upper_case(e.key) == wanted && is_relative(e.person)) return e.person;
     return 0;
 }
 

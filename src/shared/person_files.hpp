@@ -66,8 +66,8 @@ struct FamilyName {
 
 // The person on file that a family entry names in link i: the first entry of NAM.NDX with the
 // entry's name key whose page-1 record has the same first name, middle initial and last name
-// (the first 15 characters, 30 for the spouse). 0 when nobody matches. skip_person (the person
-// being saved) is never taken for his own relative.
+// (the first 15 characters, 30 for the spouse), all without regard to case. 0 when nobody
+// matches. skip_person (the person being saved) is never taken for his own relative.
 long find_relative(const IndexFiles& index, const RecordFile& masfl, long person_count, int i,
                    const FamilyName& name, long skip_person = 0);
 

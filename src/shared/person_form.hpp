@@ -13,14 +13,11 @@
 
 namespace shared {
 
-// The records of a person page, in the order of FormPage::records.
-namespace person_record_of {
-inline constexpr int page1 = 0;
-inline constexpr int page2 = 1;
-inline constexpr int potential = 2;
-inline constexpr int first_family_name = 3;  // the 13 family names of page 2
-inline constexpr int first_alternate_kept = 16;  // the 4 alternate mailing values kept
-}  // namespace person_record_of
+// The records of a person page, in the order of FormPage::records: the page-1 and page-2
+// records, the potential-member record, the 13 family names of page 2 from first_family_name,
+// and the 4 alternate mailing values kept for the next person from first_alternate_kept.
+enum PersonRecordOf : int { page1_record, page2_record, potential_record, first_family_name,
+                            first_alternate_kept = first_family_name + 13 };
 
 // The profile's labels of the two user-defined fields of page 1.
 struct UserLabels {
@@ -40,19 +37,6 @@ void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long recor
 void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long record_number);
 // Row 1 of page 2 and the potential-member page: the record number and the person's name.
 void draw_name_row(FormRun& run, const MemberEntryWork& work, long record_number);
-
-// The family name entry of page 2 (and of the family links): first name, middle initial and last
-// name; the spouse's last name is 30 characters, the others' 15.
-namespace family_entry {
-inline constexpr Field first_name{0, 12};
-inline constexpr Field initial{12, 1};
-inline constexpr std::size_t spouse_last_width = 30;
-inline constexpr std::size_t last_width = 15;
-// The last name of entry i (1 spouse, 2 father, 3 mother, 4 to 13 the children).
-constexpr Field last_name(int i) { return {13, i == 1 ? spouse_last_width : last_width}; }
-// An empty entry i.
-std::string blank(int i);
-}  // namespace family_entry
 
 // Where page 1 resumes after the help viewer: the row of the list the viewer handed back
 // (help_list_start) at the slot it handed back (attendance_type_count).

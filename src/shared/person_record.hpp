@@ -113,6 +113,19 @@ inline constexpr int first_child = 4;
 inline constexpr int last_child = 13;
 }  // namespace relation
 
+// An entry of the family names table (page 2, and the family links): first name, middle initial
+// and last name; the spouse's last name is 30 characters, the others' 15.
+namespace family_entry {
+inline constexpr Field first_name{0, 12};
+inline constexpr Field initial{12, 1};
+inline constexpr std::size_t spouse_last_width = 30;
+inline constexpr std::size_t last_width = 15;
+// The last name of entry i (relation::spouse, father, mother, first_child to last_child).
+constexpr Field last_name(int i) { return {13, i == relation::spouse ? spouse_last_width : last_width}; }
+// An empty entry i.
+inline std::string blank(int i) { return std::string(13 + last_name(i).width, ' '); }
+}  // namespace family_entry
+
 // POTFL.DAT record of a potential member.
 namespace potential {
 inline constexpr Field record_number{0, 5};

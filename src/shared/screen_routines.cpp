@@ -95,4 +95,11 @@ void print_at(Session& s, int row, int col, std::string_view text, int fg, int b
     screen.print(text);
 }
 
+void write_parts(Session& s, int row, int col, std::initializer_list<TextPart> parts, Attribute normal, Attribute key) {
+    for (const TextPart& part : parts) {
+        s.screen().write_cells(row, col, part.text, part.key ? key : normal);
+        col += static_cast<int>(part.text.size());
+    }
+}
+
 }  // namespace shared

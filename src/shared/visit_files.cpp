@@ -13,7 +13,7 @@ VisitFiles open_visit_files(const std::filesystem::path& folder, std::string_vie
 std::string new_member_visit_record(std::string_view record_number) {
     std::string record(member_visit_record_length, ' ');
     set(record, mvis::record_number, record_number);
-    set(record, mvis::visits, std::string(96, '0'));
+    set(record, mvis::visits, filled(mvis::visits, '0'));
     return record;
 }
 
@@ -21,7 +21,7 @@ std::string new_shut_in_visit_record(std::string_view record_number, std::string
     std::string record(shut_in_visit_record_length, ' ');
     set(record, svis::record_number, record_number);
     set(record, svis::kind, kind);
-    set(record, svis::visits, std::string(96, '0'));
+    set(record, svis::visits, filled(svis::visits, '0'));
     return record;
 }
 

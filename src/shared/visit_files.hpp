@@ -47,10 +47,10 @@ struct Visit {
 
 // The visits of one person as the visit editor works on them.
 struct PersonVisits {
-    std::string member_visits = std::string(96, '0');
+    std::string member_visits = filled(mvis::visits, '0');
     bool shut_in = false;  // a shut-in record applies
     std::string kind = "  ";
-    std::string shut_in_visits = std::string(96, '0');
+    std::string shut_in_visits = filled(svis::visits, '0');
 };
 
 struct VisitFiles {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kirv_scripts.hpp"
+#include "programs.hpp"
 #include "shared/colours.hpp"
 #include "shared/journal.hpp"
 #include "shared/write_seam.hpp"
@@ -330,5 +331,16 @@ TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {
             EXPECT_EQ(h.run(), 0);
             EXPECT_TRUE(h.session().closing_message.empty()) << h.session().closing_message;
         }
+    }
+}
+
+TEST(ProgramTable, TheThirteenNamesOfTheSuiteWhetherBuiltOrNot) {
+    for (const char* name : {"KIRV", "krvinp", "krvedi", "krvved", "krvmnt", "krvatt", "krvarchm", "krvretm", "krvhlp",
+                             "krvlst", "krvlst2", "krvlst3", "SORT", "KRVINP", "kirv"})
+        EXPECT_TRUE(is_suite_program_name(name)) << name;
+    for (const char* name : {"krvcon", "memrep", "krv", "krvinp2", ""}) EXPECT_FALSE(is_suite_program_name(name)) << name;
+    for (const auto& p : suite_programs()) {
+        EXPECT_TRUE(is_suite_program_name(p.name)) << p.name;
+        EXPECT_NE(p.main, nullptr) << p.name;  // only the programs this build holds
     }
 }

@@ -433,4 +433,81 @@ TEST(EntryPotentialPage, APotentialMemberGetsThePageAndAPotentialRecord) {
     EXPECT_EQ(f.system_record(6), "     2");
 }
 
+// Up to the comment of page 2: no family, no family dates, include code 1, no pastoral dates,
+// no emergency contact.
+const std::string to_the_comment = "{Ctrl-P}" + skip(4) + "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}";
+// From the envelope number of page 1 to the employer.
+const std::string to_the_employer = "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}";
+
+TEST(EntryCtrlP, WhatIsTypedInTheFieldIsSavedFirst) {
+    struct Case {
+        const char* name;
+        std::string keys;  // from the envelope number, ending with the Ctrl-P that ends the page
+        shared::Field field;
+        bool on_page1;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"employer", to_the_employer + "ACME{Ctrl-P}{Ctrl-P}", p1::employer, true, "ACME" + std::string(16, ' ')},
+        {"envelope", "12{Ctrl-P}{Ctrl-P}", p1::envelope, true, "0012"},
+        {"comment", to_the_comment + "CALL FIRST{Ctrl-P}", p2::comment, false, "CALL FIRST" + std::string(54, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryFixture f;
+        f.run(keys(page_one_start(Person{}) + c.keys + EntryFixture::leave()));
+        EXPECT_EQ(get(c.on_page1 ? f.page1(1) : f.page2(1), c.field), c.stored);
+    }
+}
+
+TEST(EntryCtrlP, HalfADateIsRefusedAndTheFieldStaysOpen) {
+    EntryFixture f;
+    const std::string to_the_birth_date = to_the_employer + "{Enter}{Enter}{Enter}{Enter}";
+    f.h.keys(keys(page_one_start(Person{}) + to_the_birth_date + "03{Ctrl-P}").check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(25, 22, 41), "** INVALID BIRTH DATE- PLEASE RE-ENTER **");
+        EXPECT_EQ(s.text_at(12, 64, 8), "03/__/__");
+        EXPECT_EQ(s.cursor_row(), 12);
+        EXPECT_EQ(s.cursor_col(), 67);
+    }));
+    f.run(keys("15{Ctrl-P}{Ctrl-P}" + EntryFixture::leave()));
+    EXPECT_EQ(get(f.page1(1), p1::birth_date), "0315??");
+}
+
+TEST(EntryBackspace, AFieldGoneBackToIsSavedAsTheScreenShowsIt) {
+    struct Case {
+        const char* name;
+        std::string keys;  // from the envelope number: a value typed, Backspace back to it, Ctrl-P
+        shared::Field field;
+        bool on_page1;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"employer", to_the_employer + "ACME{Enter}{Backspace}{Ctrl-P}{Ctrl-P}", p1::employer, true, std::string(20, ' ')},
+        {"envelope", "12{Enter}{Backspace}{Ctrl-P}{Ctrl-P}", p1::envelope, true, "    "},
+        {"comment", to_the_comment + "CALL FIRST{Enter}{Backspace}{Ctrl-P}", p2::comment, false, std::string(64, ' ')},
+        {"contact", "{Ctrl-P}" + skip(4) + "{Enter}{Enter}{Enter}{Enter}{Enter}AUNT MAY{Enter}{Backspace}{Ctrl-P}",
+         p1::emergency_name, true, std::string(26, ' ')},
+        {"alternate from", to_the_comment + "{Enter}0501{Backspace}{Ctrl-P}",
+         p1::alternate_from, true, "05  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryFixture f;
+        f.run(keys(page_one_start(Person{}) + c.keys + EntryFixture::leave()));
+        EXPECT_EQ(get(c.on_page1 ? f.page1(1) : f.page2(1), c.field), c.stored);
+    }
+}
+
+TEST(EntryPageOne, TheHintComesBackAfterARefusedKey) {
+    EntryFixture f;
+    const std::string hint = "^ enter personal data or [ESC] to return to master menu ^";
+    f.h.keys(keys("X").check([&](const Screen& s) { EXPECT_EQ(s.text_at(25, 22, 18), "** INVALID STATUS "); }));
+    f.h.keys(keys("A").check([&](const Screen& s) {
+        EXPECT_EQ(s.text_at(25, 14, 57), hint);
+        EXPECT_EQ(s.at(25, 39).attr, platform::make_attribute(15, 0));  // "[ESC]" highlighted
+    }));
+    f.h.keys(keys("SMITH{Enter}J1").check([&](const Screen& s) { EXPECT_EQ(s.text_at(25, 14, 57), hint); }));
+    f.run(keys("{Esc}{Esc}"));
+}
+
 }  // namespace

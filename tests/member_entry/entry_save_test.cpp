@@ -13,6 +13,7 @@
 #include "member_entry/member_entry.hpp"
 #include "shared/index_files.hpp"
 #include "shared/mbf_single.hpp"
+#include "shared/text.hpp"
 
 using entry_fixture::EntryFixture;
 using entry_fixture::family;
@@ -108,6 +109,31 @@ TEST(EntrySave, ASpouseWithALongLastNameLeftEmptyIsLinked) {
     f.run(keys(whole_person(husband) + whole_person(wife, family("JOHN")) + EntryFixture::leave()));
     EXPECT_EQ(f.links(2), links_of({1}));
     EXPECT_EQ(f.links(1), links_of({2}));
+}
+
+TEST(EntrySave, ARelativeIsFoundWhateverTheCapitalsOfHisName) {
+    struct Case {
+        const char* name;
+        std::string husband_first, husband_last;  // as stored
+        std::string typed_first, typed_last;      // as the wife names him (the form raises the first letter)
+    };
+    const std::vector<Case> cases = {
+        {"stored in capitals", "JOHN", "SMITH", "john", "smith"},
+        {"typed in capitals", "John", "Smith", "JOHN", "SMITH"},
+        {"mixed capitals", "JOHN", "SMITH", "jOhN", "SmItH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryFixture f;
+        Person husband = person(c.husband_first, "M");
+        husband.last_name = c.husband_last;
+        Person wife = person("MARY", "F");
+        f.run(keys(whole_person(husband) + whole_person(wife, family(c.typed_first, "", c.typed_last)) +
+                   EntryFixture::leave()));
+        EXPECT_EQ(f.links(2), links_of({1}));
+        EXPECT_EQ(f.links(1), links_of({2}));
+        EXPECT_EQ(get(f.page1(1), p1::first_name), shared::left_justified(c.husband_first, 12));  // as typed
+    }
 }
 
 TEST(EntrySave, AChildWithBothParentsOnFile) {
