@@ -281,6 +281,8 @@ TEST(KirvStart, AnActionCutShortIsUndoneFirstAndTheUserIsToldWhich) {
         shared::write_seam::arm(1, shared::write_seam::Cut::fail);  // no undoing on the way out
     }
     shared::write_seam::reset();
+    // And a SORT of an earlier version cut between its two envelope renames.
+    testing_support::write_file_bytes(h.folder() / "ENVNY.SRT", "sorted partner");
     h.keys(Script{}
                .check([](const Screen& s) {
                    EXPECT_EQ(s.text_at(24, 2, 62), "Saving a new person: cut short when kirv last ran, and undone.");
@@ -294,6 +296,7 @@ TEST(KirvStart, AnActionCutShortIsUndoneFirstAndTheUserIsToldWhich) {
     EXPECT_EQ(record(h, 10), "  2026");
     EXPECT_FALSE(std::filesystem::exists(h.folder() / shared::journal_file_name));
     EXPECT_EQ(h.bytes("SYSFL.DAT"), before);
+    EXPECT_EQ(h.bytes("ENVNY.NDX"), "sorted partner");
 }
 
 TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {
