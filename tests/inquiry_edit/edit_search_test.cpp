@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.hpp"
+#include "shared/colours.hpp"
 
 using edit_fixture::EditFixture;
 
@@ -30,6 +31,12 @@ TEST(EditSearch, ARecordNumberIsTypedWithEnterOrEndsAtTheFifthDigit) {
             EXPECT_EQ(s.text_at(2, 19, 5), "00012") << typed;
             EXPECT_EQ(s.text_at(24, 1, 31), "Enter code of data to edit: __ ");
             EXPECT_EQ(s.text_at(25, 11, 60), "(next Page / Next record / Former record / Delete record)   ");
+            // The four capitals in the highlight colour, the rest white on black.
+            const auto highlight = platform::make_attribute(
+                shared::ColourTable::installed_default()(shared::scheme::entry, shared::role::highlight), 0);
+            EXPECT_EQ(s.at(25, 17).attr, highlight);
+            EXPECT_EQ(s.at(25, 11).attr, platform::make_attribute(15, 0));
+            EXPECT_EQ(s.at(25, 18).attr, platform::make_attribute(15, 0));
         });
         f.type("{Esc}{Esc}").run_edit();
         EXPECT_EQ(f.h.session().current_program, "KIRV");  // nothing changed: no sorting
