@@ -72,6 +72,20 @@ std::vector<AddressTaken> family_at_old_address(const PersonFiles& persons, cons
     return family;
 }
 
+// Writes the person's POTFL.DAT or SVIS.DAT record: at its place, or as a new record at the
+// counter, which then rises. `kept` takes the record as written.
+void write_own_record(RecordFile& file, Field number_field, const std::string& number, const std::string& record,
+                      std::string& kept, long& place_record, long counter, long& next_counter) {
+    std::string written = left_justified(record, file.length());
+    set(written, number_field, number);
+    if (place_record == 0) {
+        place_record = counter;
+        next_counter = counter + 1;
+    }
+    file.write(place_record, written);
+    kept = std::move(written);
+}
+
 void declare_zip_entry(JournaledAction& action, IndexFiles& index, long count, long person) {
     if (const auto at = zip_position_of(index.zip, count, person)) action.overwrites(index.zip, *at, 1);
 }
@@ -183,32 +197,17 @@ void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& in
     if (new_potential || new_shut_in) action.overwrites(index.mas, n, 1);
     action.write_journal();
 
-    // The records beyond the counts, then the counters: a save cut short leaves at most a
-    // record that nobody points at, never one given out twice.
+    // The records beyond the counts, then the counters, then what changes in place (the order of
+    // member entry; the journal undoes the whole of it when it is cut short).
     CommonBlock next = block;
-    if (potential) {
-        std::string pot = left_justified(person.potential.empty() ? new_potential_record(n) : person.potential,
-                                         potential_record_length);
-        set(pot, potential::record_number, number);
-        if (new_potential) {
-            place.potential_record = potential_record;
-            next.counter_6 = potential_record + 1;
-        }
-        persons.potfl.write(place.potential_record, pot);
-        person.potential = pot;
-    }
-    if (shut_in) {
-        std::string visits_record = person.shut_in_visits.empty() ? new_shut_in_visit_record(number, "01")
-                                                                  : left_justified(person.shut_in_visits,
-                                                                                   shut_in_visit_record_length);
-        set(visits_record, svis::record_number, number);
-        if (new_shut_in) {
-            place.shut_in_record = shut_in_record;
-            next.counter_7 = shut_in_record + 1;
-        }
-        visits.svis.write(place.shut_in_record, visits_record);
-        person.shut_in_visits = visits_record;
-    }
+    if (potential)
+        write_own_record(persons.potfl, potential::record_number, number,
+                         person.potential.empty() ? new_potential_record(n) : person.potential, person.potential,
+                         place.potential_record, potential_record, next.counter_6);
+    if (shut_in)
+        write_own_record(visits.svis, svis::record_number, number,
+                         person.shut_in_visits.empty() ? new_shut_in_visit_record(number, "01") : person.shut_in_visits,
+                         person.shut_in_visits, place.shut_in_record, shut_in_record, next.counter_7);
     if (plan.envelope_refusal != EnvelopeRefusal::none) {
         set(record.page1, page1::envelope, four_digits(person.old_envelope));
     } else if (envelope_changes &&
