@@ -133,3 +133,12 @@ TEST(EditSave, AStateLeftEmptyTakesTheInstallationsState) {
         EXPECT_EQ(get(f.page1_of(3), p1::state), c.state) << c.city_line;
     }
 }
+
+TEST(EditSave, ARelativeNamedOnPageTwoIsLinkedBothWaysOnce) {
+    Family f;
+    // DORA (6) names her mother MARY and her father JOHN A, who holds her as a child already.
+    f.type("6{Enter}P3{Enter}MARY{Enter}{Enter}{Enter}2{Enter}JOHN{Enter}A{Enter}{Enter}{Esc}{Esc}").run_edit();
+    EXPECT_EQ(get(f.page2_of(6), p2::family_links), "00000" "00001" "00002" + std::string(50, '0'));
+    EXPECT_EQ(get(f.page2_of(2), p2::family_links), "00000" "00000" "00000" "00006" + std::string(45, '0'));
+    EXPECT_EQ(get(f.page2_of(1), p2::family_links), "00002000000000000003000040000500006" + std::string(30, '0'));
+}
