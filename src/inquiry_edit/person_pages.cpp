@@ -4,6 +4,7 @@
 
 #include "inquiry_edit/edit_run.hpp"
 #include "shared/person_edit.hpp"
+#include "shared/person_form.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
 
@@ -29,12 +30,14 @@ std::string number_shown(const EditRun& run) { return shared::record_number_text
 void fill_family_names(EditRun& run) {
     for (int i = 1; i <= p2::link_count; ++i) {
         std::string& entry = run.person.family_names[static_cast<std::size_t>(i - 1)];
-        entry = std::string(43, ' ');
+        entry = shared::family_entry::blank(i);
         if (shared::get(run.person.page2, p2::family_link(i)) == "00000") continue;
         const auto found = shared::find_by_number(run.search_files(), shared::family_link(run.person.page2, i));
         if (!found) continue;
         const std::string& r = found->record.page1;
-        entry = shared::get(r, p1::first_name) + shared::get(r, p1::middle_initial) + shared::get(r, p1::last_name);
+        shared::set(entry, shared::family_entry::first_name, shared::get(r, p1::first_name));
+        shared::set(entry, shared::family_entry::initial, shared::get(r, p1::middle_initial));
+        shared::set(entry, shared::family_entry::last_name(i), shared::get(r, p1::last_name));
     }
 }
 
