@@ -11,20 +11,13 @@
 
 namespace inquiry_edit {
 
-namespace p1 = shared::page1;
-
 namespace {
 
-// A message on row 24 with " [ENTER] " and "to continue" after it; waits for ENTER.
-void message_until_enter(EditRun& run, int col, const std::string& text, int enter_col = 0) {
-    auto& screen = run.s.screen();
-    clear_row(run, 24);
-    screen.write_cells(24, col, text, message_colour(run));
-    if (enter_col == 0) enter_col = col + static_cast<int>(text.size());
-    screen.write_cells(24, enter_col, " [ENTER] ", message_highlight(run));
-    screen.write_cells(24, enter_col + 9, "to continue", message_colour(run));
+// A message on row 24 followed by " [ENTER] " (highlighted) and "to continue"; waits for ENTER.
+void message_until_enter(EditRun& run, int col, const std::string& text) {
+    shared::show_message(run, 24, col, {{text}, {" [ENTER] ", true}, {"to continue"}});
     run.s.console.present();
-    wait_for_one_of(run, "\r");
+    shared::wait_for_key(run, platform::enter);
     clear_row(run, 24);
 }
 
@@ -70,7 +63,7 @@ shared::EditedPerson edited_person(const EditRun& run) {
 void save_refused(EditRun& run, const std::string& why) {
     run.s.console.beep();
     clear_row(run, 25);
-    message_until_enter(run, 1, why.substr(0, 60), 62);
+    message_until_enter(run, 1, why.substr(0, 59));
 }
 
 }  // namespace
@@ -121,7 +114,7 @@ bool delete_shown_person(EditRun& run) {
         return false;
     }
     run.work.changed = false;  // the edits of a deleted person are not saved
-    message_until_enter(run, 13, "Record #" + number + " has been deleted...", 46);
+    message_until_enter(run, 13, "Record #" + number + " has been deleted...");
     return true;
 }
 
