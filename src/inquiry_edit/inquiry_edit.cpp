@@ -91,11 +91,11 @@ void report_error(EditRun& run, const platform::RunError& e) {
     shared::clear_form(s, c(shared::scheme::entry, shared::role::normal),
                        c(shared::scheme::entry, shared::role::background), 1, 24);
     s.console.beep();
-    put_text(run, 1, 1, "*NOTE: ERROR " + std::to_string(e.number()) + " IN " + e.location() + "...");
+    // The place of the failure stands where a line number stood.
+    put_text(run, 1, 1, "*NOTE: ERROR " + std::to_string(e.number()) + " IN LINE " + e.location() + "...");
     put_text(run, 2, 1, "       PRESS [SPACE BAR] TO CONTINUE");
     s.console.present();
-    while (!s.console.read_key().is(' ')) {
-    }
+    shared::wait_for_key(run, ' ');
 }
 
 // Leaving: the counters a save may have changed, then the sorting step when an index entry was
