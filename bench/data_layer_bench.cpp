@@ -2,44 +2,19 @@
 // NAM.NDX, a scan reading every person through MAS.NDX, and SORT of all three indexes.
 // Goals: the insert under 1 ms, the scan and the sort under 100 ms.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "index_sort/index_sort.hpp"
-#include "kirv_sample_church.hpp"
+#include "bench_church.hpp"
 #include "shared/index_files.hpp"
 #include "shared/person_files.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr long church_size = 16000;
-
-// One sample church for every benchmark of the run, removed at the end.
-class BenchChurch {
-public:
-    BenchChurch() {
-        std::string pattern = (fs::temp_directory_path() / "kirv-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        root_ = pattern;
-        tools::write_sample_church(folder(), church_size);
-    }
-    ~BenchChurch() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path folder() const { return root_ / "church"; }
-
-private:
-    fs::path root_;
-};
-
-const BenchChurch& church() {
-    static const BenchChurch c;
-    return c;
-}
+using bench::church;
+using bench::church_size;
 
 void insert_one_more_name(benchmark::State& state, const std::string& key) {
     shared::IndexFiles index = shared::open_index_files(church().folder());

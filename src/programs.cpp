@@ -5,6 +5,7 @@
 
 #include "help_viewer/help_viewer.hpp"
 #include "index_sort/index_sort.hpp"
+#include "inquiry_edit/inquiry_edit.hpp"
 #include "main/kirv_main.hpp"
 #include "archive/membership_archive.hpp"
 #include "archive/membership_retrieve.hpp"
@@ -27,7 +28,7 @@ struct SuiteProgram {
 constexpr std::array<SuiteProgram, 13> programs = {{
     {"KIRV", main_program::run_kirv, Link::none},
     {"krvinp", member_entry::run_member_entry, Link::own_name},
-    {"krvedi", nullptr, Link::own_name},
+    {"krvedi", inquiry_edit::run_inquiry_edit, Link::own_name},
     {"krvved", visitation::run_visitation_editor, Link::own_name},
     {"krvmnt", maintenance::run_maintenance, Link::own_name},
     {"krvatt", attendance::run_attendance, Link::own_name},

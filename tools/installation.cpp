@@ -12,6 +12,7 @@
 #include "shared/church_file.hpp"
 #include "shared/colours.hpp"
 #include "shared/record_file.hpp"
+#include "shared/edit_screen_texts.hpp"
 
 namespace tools {
 
@@ -53,6 +54,7 @@ void install_church(const std::filesystem::path& folder, std::string_view church
     make_owners_folder(folder);
     shared::write_church_name(folder, church_name);
     shared::save_colour_table(folder, shared::ColourTable::installed_default());
+    shared::write_edit_screen_texts(folder);
     write_new_settings(folder / platform::settings_file_name);
     // The default drive folders, so that a first archive can be tried; a real one belongs on
     // another device (README).

@@ -48,6 +48,22 @@ struct VisitationWork {
     int visits_changed = 0;   // 1: the visits must be written back before the next person
 };
 
+// Inquiry and edit (krvedi): how the person was found and what the edit of the person in
+// member_entry's working fields remembers, kept in the block for the round trip through the
+// help viewer.
+struct InquiryEditWork {
+    int search_mode = 0;           // 1 by record number, 2 by name
+    long position = 0;             // the person number, or his NAM.NDX entry
+    int page = 0;                  // 1, 2 or 3 (potential member)
+    int help_resume = 0;           // 1 or 2: the help viewer starts krvedi again on that page
+    int resume_code = 0;           // the code whose field asked for the code list
+    bool changed = false;          // a field was opened for editing
+    std::string shut_in_visits;    // the SVIS.DAT record of a shut-in, as loaded
+    std::array<bool, 13> family_changed{};
+    std::string old_address_block;
+    long old_envelope = 0;
+};
+
 struct CommonBlock {
     // Group 1: run-wide values, set by KIRV.
     std::string today;                          // MMDDYY
@@ -99,6 +115,7 @@ struct CommonBlock {
     std::string month_names;
     int exception_report_agreed = 0;
     VisitationWork visitation;
+    InquiryEditWork inquiry_edit;
 
     bool is_mono() const { return mono_display == mono_segment; }
 };

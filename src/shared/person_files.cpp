@@ -117,10 +117,6 @@ void write_counters(SystemFile& sys, const CommonBlock& block) {
     sys.write_records(sysrec::person_count, records);
 }
 
-namespace {
-
-// Refuses a record that already holds another person: a record past the end, a blank one, or
-// one that a save of this same person left when it was cut short may be written.
 void check_record_is_free(const RecordFile& file, long record, Field number_field, const std::string& number,
                           const char* what) {
     if (record > file.record_count()) return;
@@ -129,8 +125,6 @@ void check_record_is_free(const RecordFile& file, long record, Field number_fiel
     throw SaveRefused("Not saved: " + std::string(what) + " record " + std::to_string(record) + " already holds person " +
                       held + "; the counters in SYSFL.DAT do not match the files.");
 }
-
-}  // namespace
 
 namespace {
 

@@ -109,6 +109,12 @@ enum class SaveSync { journaled, fresh_folder };
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
                             CommonBlock& block, NewPerson person, SaveSync sync = SaveSync::journaled);
 
+// Refuses (SaveRefused) to give out a record that already holds another person: a record past
+// the end, a blank one, or one holding `number` (left by a save of the same person that was cut
+// short) may be written. `what` names the file in the message.
+void check_record_is_free(const RecordFile& file, long record, Field number_field, const std::string& number,
+                          const char* what);
+
 // Reads SYSFL.DAT records 3 to 8 into the block's counters.
 void read_counters(const SystemFile& sys, CommonBlock& block);
 // Writes SYSFL.DAT records 3 to 7 from the block's counters, in one write.
