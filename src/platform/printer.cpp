@@ -5,8 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <vector>
 
 #include "platform/run_error.hpp"
@@ -98,21 +99,41 @@ void Printer::write(std::string_view text) {
         job_ += text;
         return;
     }
+    // A retry of a write cut short sends only its rest, so no line is printed twice.
+    const std::size_t already_sent = std::min(sent_of_failed_write_, text.size());
+    text.remove_prefix(already_sent);
+    sent_of_failed_write_ = 0;
     if (fd_ < 0) {
         fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd_ < 0) throw RunError(printer_error_for_errno(errno), "printer open");
     }
+    std::size_t sent = already_sent;
     while (!text.empty()) {
         ssize_t n = ::write(fd_, text.data(), text.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw RunError(printer_error_for_errno(errno), "printer write");
+            const int err = errno;
+            // The file is opened again for the retry, as a printer is after being switched
+            // off and on (or a disk after room was made).
+            ::close(fd_);
+            fd_ = -1;
+            sent_of_failed_write_ = sent;
+            throw RunError(printer_error_for_errno(err), "printer write");
         }
         text.remove_prefix(static_cast<std::size_t>(n));
+        sent += static_cast<std::size_t>(n);
     }
 }
 
+void Printer::abandon_report() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    job_.clear();
+    sent_of_failed_write_ = 0;
+}
+
 void Printer::end_report() {
+    sent_of_failed_write_ = 0;
     if (!to_command()) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;

@@ -20,10 +20,13 @@ public:
     Printer& operator=(const Printer&) = delete;
 
     // Sends text as it stands (form feeds and line ends included). Throws RunError on a fault;
-    // a retry after the fault repeats the same call.
+    // a retry after the fault repeats the same call, and only what did not get out is sent.
     void write(std::string_view text);
     // Ends the report: closes the file, or hands the job to the print command.
     void end_report();
+    // Drops the report after a fault the user gave up on: nothing more is sent, the next
+    // report starts afresh.
+    void abandon_report();
 
     bool to_command() const { return !command_.empty(); }
 
@@ -32,6 +35,7 @@ private:
     std::string command_;
     int fd_ = -1;
     std::string job_;
+    std::size_t sent_of_failed_write_ = 0;  // bytes of a failed write that did get out
 };
 
 // Splits a command line into words at blanks; double quotes group words. No shell is involved.
