@@ -6,6 +6,8 @@
 #include "index_sort/index_sort.hpp"
 #include "main/kirv_main.hpp"
 #include "member_entry/member_entry.hpp"
+#include "list_request/list_request_program.hpp"
+#include "lists2/lists2_program.hpp"
 
 std::span<const shared::ProgramEntry> suite_programs() {
     static const std::array programs = {
@@ -13,6 +15,8 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"SORT", index_sort::run_sort},
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
         shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
+        shared::ProgramEntry{"krvlst", list_request::run_list_request},
+        shared::ProgramEntry{"krvlst2", lists2::run_lists2},
     };
     return programs;
 }
