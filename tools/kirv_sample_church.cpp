@@ -441,7 +441,7 @@ private:
     SavedPerson save(NewPerson& p, bool with_envelope) {
         if (with_envelope) set(p.record.page1, page1::envelope, zero_padded(next_envelope_++, 4));
         const SavedPerson saved =
-            save_new_person(person_files_, visit_files_, index_, sys_, block_, std::move(p));
+            save_new_person(person_files_, visit_files_, index_, sys_, block_, std::move(p), SaveSync::fresh_folder);
         write_member_visits(saved.place);
         return saved;
     }

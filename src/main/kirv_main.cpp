@@ -5,7 +5,10 @@
 #include "main/kirv_run.hpp"
 #include "main/master_menu.hpp"
 #include "main/title_login.hpp"
+#include "index_sort/index_sort.hpp"
 #include "platform/run_error.hpp"
+#include "shared/journal.hpp"
+#include "shared/start_checks.hpp"
 #include "shared/attendance_kinds.hpp"
 #include "shared/code_tables.hpp"
 #include "shared/person_files.hpp"
@@ -93,10 +96,41 @@ void report_run_error(shared::Session& s, const platform::RunError& e) {
     s.closing_message = "kirv: " + report;
 }
 
+// An action cut short when kirv last ran is undone before anything reads the files, and the
+// user is told which in one line; a SORT cut between its two envelope renames is finished
+// before anything can write ENVNY.NDX.
+void undo_cut_action(shared::Session& s) {
+    const auto undone = shared::roll_back_unfinished_action(s.folder);
+    index_sort::finish_envelope_replacement(s.folder, s.block.data_prefix);
+    if (!undone) return;
+    auto& screen = s.screen();
+    const auto& c = s.block.colours;
+    s.console.beep();
+    screen.write_cells(24, 2, shared::undone_action_line(*undone).substr(0, 78), c(scheme::menu, role::normal));
+    screen.write_cells(25, 2, "[ENTER] ", c(scheme::menu, role::highlight));
+    screen.write_cells(25, 10, "to continue", c(scheme::menu, role::normal));
+    s.console.present();
+    while (!s.console.read_key().is(platform::enter)) {
+    }
+    screen.write_cells(24, 1, std::string(80, ' '), c(scheme::menu, role::normal));
+    screen.write_cells(25, 1, std::string(80, ' '), c(scheme::menu, role::normal));
+}
+
+// Counters that cannot be trusted, or a person file too short for the persons on file, stop the
+// run before any program writes over a person.
+void refuse_damaged_files(shared::Session& s) {
+    auto fault = shared::counter_fault(s.folder, s.block.data_prefix);
+    if (!fault) fault = shared::person_file_fault(s.folder, s.block.data_prefix, s.block.program_prefix);
+    if (!fault) return;
+    s.closing_message = *fault;
+    end_of_run(s);
+}
+
 void start_up(KirvRun& run) {
     auto& s = run.s;
     s.screen().show_cursor(false);
     set_run_values(s);
+    undo_cut_action(s);
     if (!installed(s)) {
         if (system_file_lost(s)) {
             s.closing_message =
@@ -122,6 +156,8 @@ void start_up(KirvRun& run) {
     s.block.current_year = shared::blanks_for_zeros(sys.read_record(year_record(run.level))).substr(2);
     run.position = read_menu_position(sys);
     if (!convert_old_data(run)) end_of_run(s);
+    refuse_damaged_files(s);
+    shared::read_counters(sys, s.block);
     read_codes_and_attendance(s);
 }
 

@@ -11,4 +11,10 @@ namespace shared {
 // until it is done. Throws RunError on failure; the old file then stays as it was.
 void replace_file(const std::filesystem::path& fresh, const std::filesystem::path& target);
 
+// Puts the folder's entries (a new file, a rename) on the disk.
+void sync_folder(const std::filesystem::path& folder);
+
+// Removes a file this system made (a temporary copy, a finished journal); nothing when absent.
+void remove_file(const std::filesystem::path& path);
+
 }  // namespace shared

@@ -186,6 +186,10 @@ long insert_name(RecordFile& nam, long count, std::string_view key, long person)
     return p;
 }
 
+long name_insert_position(const RecordFile& nam, long count, std::string_view key) {
+    return insert_position(nam, count - 1, left_justified(key, name_key_length));
+}
+
 std::optional<long> find_name(const RecordFile& nam, long count, std::string_view key) {
     if (count < 1) return std::nullopt;
     const std::string k = left_justified(key, name_key_length);

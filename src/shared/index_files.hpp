@@ -134,6 +134,9 @@ std::vector<NameEntry> read_name_index(const RecordFile& nam, long count);
 // (count already raised to include the new person: entries 1..count-1 exist); equal keys go
 // after the last entry, before entry 1. The tail moves up in one block. Returns the position.
 long insert_name(RecordFile& nam, long count, std::string_view key, long person);
+// The position insert_name will give the key (count as insert_name takes it); entries from
+// there to count - 1 move up one.
+long name_insert_position(const RecordFile& nam, long count, std::string_view key);
 
 // Find name: the position of the first entry with exactly this key among 1..count, or nothing.
 std::optional<long> find_name(const RecordFile& nam, long count, std::string_view key);

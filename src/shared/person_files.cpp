@@ -1,6 +1,7 @@
 #include "shared/person_files.hpp"
 
 #include "shared/format_limits.hpp"
+#include "shared/journal.hpp"
 #include "shared/text.hpp"
 
 namespace shared {
@@ -89,11 +90,10 @@ void read_counters(const SystemFile& sys, CommonBlock& block) {
 }
 
 void write_counters(SystemFile& sys, const CommonBlock& block) {
-    sys.write_right(sysrec::person_count, number_text(block.person_count));
-    sys.write_right(sysrec::envelope_count, number_text(block.envelope_count));
-    sys.write_right(sysrec::next_person_slot, number_text(block.counter_5));
-    sys.write_right(sysrec::next_potential, number_text(block.counter_6));
-    sys.write_right(sysrec::next_shut_in_visit, number_text(block.counter_7));
+    std::string records;
+    for (long value : {block.person_count, block.envelope_count, block.counter_5, block.counter_6, block.counter_7})
+        records += right_justified(number_text(value), system_record_length);
+    sys.write_records(sysrec::person_count, records);
 }
 
 namespace {
@@ -111,8 +111,22 @@ void check_record_is_free(const RecordFile& file, long record, Field number_fiel
 
 }  // namespace
 
+namespace {
+
+// Refuses a MAS.NDX entry n that already places person n in another slot: the person count in
+// SYSFL.DAT is behind the files, and the save would take over that person's index entries.
+void check_master_entry_is_free(const RecordFile& mas, long n, long page1_record) {
+    if (n > mas.record_count()) return;
+    const MasterEntry held = read_master_entry(mas.read(n));
+    if (held.person == 0 || held.page1_record == page1_record) return;
+    throw SaveRefused("Not saved: MAS.NDX record " + std::to_string(n) + " already holds person " +
+                      std::to_string(held.person) + "; the counters in SYSFL.DAT do not match the files.");
+}
+
+}  // namespace
+
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
-                            CommonBlock& block, NewPerson person) {
+                            CommonBlock& block, NewPerson person, SaveSync sync) {
     const long n = block.person_count + 1;
     const long s = block.counter_5 > 0 ? block.counter_5 : 1;
     const bool potential = get(person.record.page1, page1::status) == "P";
@@ -126,6 +140,7 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     check_record_is_free(persons.masfl, page1_record_of_slot(s), page1::record_number, number, "MASFL.DAT");
     if (potential) check_record_is_free(persons.potfl, potential_record, potential::record_number, number, "POTFL.DAT");
     if (shut_in) check_record_is_free(visits.svis, shut_in_record, svis::record_number, number, "SVIS.DAT");
+    check_master_entry_is_free(index.mas, n, page1_record_of_slot(s));
 
     PersonRecord& record = person.record;
     record.page1 = left_justified(record.page1, person_record_length);
@@ -134,14 +149,43 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     set(record.page2, page2::record_number, number);
     set(record.page2, page2::family_links, std::string(65, '0'));
 
-    // Everything beyond the counts first: a save cut short leaves records that the next save
-    // writes over.
     PersonPlace place;
     place.person = n;
     place.page1_record = page1_record_of_slot(s);
     place.page2_record = place.page1_record + 1;
     place.slot = s;
     place.data_disk = static_cast<char>('0' + (block.counter_8 % 10 + 10) % 10);
+    const long envelope = static_cast<long>(number_value(get(record.page1, page1::envelope)));
+    const bool has_envelope = envelope > 0 && envelope <= highest_envelope;
+    SavedPerson saved;
+    saved.person = n;
+    saved.envelope_refused = has_envelope && is_duplicate_envelope(index.env, block.envelope_count, envelope, n);
+    if (saved.envelope_refused) set(record.page1, page1::envelope, "0000");
+    const std::string key = name_key_of(record.page1);
+
+    // The one action: what lies within the counts (the counters, the name entries that move up,
+    // the relatives' page 2) is journaled; the rest is written past the counts.
+    std::optional<JournaledAction> action;
+    if (sync == SaveSync::journaled) {
+        action.emplace(sys.file().path().parent_path(), "Saving a new person");
+        action->overwrites(sys.file(), sysrec::person_count, 5);
+        const long p = name_insert_position(index.nam, n, key);
+        action->overwrites(index.nam, p, n - p);
+        for (long m : person.relatives)
+            if (const auto relative = m > 0 && m != n ? locate_person(index.mas, n - 1, m) : std::nullopt)
+                action->overwrites(persons.masfl, relative->page2_record, 1);
+        for (RecordFile* f : {&persons.masfl, &visits.mvis, &index.mas, &index.zip})
+            action->extends(*f);
+        if (potential) action->extends(persons.potfl);
+        if (shut_in) action->extends(visits.svis);
+        if (has_envelope && !saved.envelope_refused) {
+            action->extends(index.env);
+            action->extends(index.envny);
+        }
+        action->write_journal();
+    }
+
+    // Everything beyond the counts first, then the counters, then the entries that shift.
     write_person(persons.masfl, place, record);
     visits.mvis.write(s, new_member_visit_record(number));
     if (potential) {
@@ -159,10 +203,7 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
                        {n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
     index.zip.write(n, zip_entry_record(zip_entry_of(get(record.page1, page1::zip), n)));
 
-    SavedPerson saved;
-    saved.person = n;
-    const long envelope = static_cast<long>(number_value(get(record.page1, page1::envelope)));
-    // The block takes the new counters only once they are on disk, so that after a failed
+    // The block takes the new counters only once the action is complete, so that after a failed
     // save it still holds those of the last complete one.
     CommonBlock next = block;
     next.person_count = n;
@@ -170,20 +211,10 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     next.counter_5 = s + 1;
     if (potential) next.counter_6 = potential_record + 1;
     if (shut_in) next.counter_7 = shut_in_record + 1;
-    if (envelope > 0 && envelope <= highest_envelope) {
-        if (is_duplicate_envelope(index.env, block.envelope_count, envelope, n)) {
-            saved.envelope_refused = true;
-            set(record.page1, page1::envelope, "0000");
-            persons.masfl.write(place.page1_record, record.page1);
-        } else {
-            add_envelope(index, next, envelope, n);
-        }
-    }
-    // Then the counters, before the entries that shift.
+    if (has_envelope && !saved.envelope_refused) add_envelope(index, next, envelope, n);
     write_counters(sys, next);
-    block = std::move(next);
 
-    saved.name_position = insert_name(index.nam, n, name_key_of(record.page1), n);
+    saved.name_position = insert_name(index.nam, n, key, n);
 
     std::string page2_links = record.page2;
     const char sex = get(record.page2, page2::sex)[0];
@@ -193,6 +224,8 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     }
     if (get(page2_links, page2::family_links) != std::string(65, '0'))
         persons.masfl.write(place.page2_record, page2_links);
+    if (action) action->commit();
+    block = std::move(next);
     saved.place = place;
     return saved;
 }

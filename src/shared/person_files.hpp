@@ -92,20 +92,25 @@ struct SavedPerson {
     bool envelope_refused = false;  // a duplicate: saved with envelope "0000"
 };
 
-// Saves a new person: number person_count + 1 in slot counter_5. Refuses before anything is
-// written at the format limits (FormatLimitReached), and when a counter points at a record that
-// holds another person (SaveRefused: the counters in SYSFL.DAT are out of step, and writing
-// would destroy him). Writes the two MASFL.DAT records, the
+// How a save reaches the disk: as one journaled action, synced (every save of the suite); or
+// unjournaled and unsynced, for a church made from nothing by a tool that is run again when cut.
+enum class SaveSync { journaled, fresh_folder };
+
+// Saves a new person as one action: number person_count + 1 in slot counter_5. Refuses before
+// anything is written at the format limits (FormatLimitReached), and when a counter points at a
+// record that holds another person (SaveRefused: the counters in SYSFL.DAT are out of step, and
+// writing would destroy him). Writes the two MASFL.DAT records, the
 // MVIS.DAT record, the POTFL.DAT record (status "P") and SVIS.DAT record (shut-in "Y"), the
 // MAS.NDX and ZIP.NDX entries, the envelope entries (a duplicate envelope number is not stored:
 // the page-1 envelope becomes "0000"), then the counters in SYSFL.DAT, then inserts the name
-// into NAM.NDX and links the relatives both ways. The block's counters and flags follow.
+// into NAM.NDX and links the relatives both ways; cut anywhere, it is undone whole (journal.hpp).
+// The block's counters and flags follow once the action is complete.
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
-                            CommonBlock& block, NewPerson person);
+                            CommonBlock& block, NewPerson person, SaveSync sync = SaveSync::journaled);
 
 // Reads SYSFL.DAT records 3 to 8 into the block's counters.
 void read_counters(const SystemFile& sys, CommonBlock& block);
-// Writes SYSFL.DAT records 3 to 7 from the block's counters.
+// Writes SYSFL.DAT records 3 to 7 from the block's counters, in one write.
 void write_counters(SystemFile& sys, const CommonBlock& block);
 
 }  // namespace shared

@@ -25,9 +25,10 @@ std::string SystemFile::read_label(int n) const {
 
 void SystemFile::write_label(int n, std::string_view text) {
     std::string both = left_justified(text, 2 * system_record_length);
-    write_left(n, both.substr(0, system_record_length));
-    write_left(n + 1, both.substr(system_record_length));
+    file_.write_block(n, both);
 }
+
+void SystemFile::write_records(int first, std::string_view records) { file_.write_block(first, records); }
 
 SystemFile open_system_file(const std::filesystem::path& folder, std::string_view data_prefix) {
     return SystemFile(folder, data_prefix);

@@ -61,6 +61,11 @@ public:
     std::string read_label(int n) const;
     void write_label(int n, std::string_view text);
 
+    // Records first, first + 1, ... in one write (whole 6-byte records).
+    void write_records(int first, std::string_view records);
+    // The file itself, for a journaled action to declare.
+    RecordFile& file() { return file_; }
+
 private:
     RecordFile file_;
 };

@@ -172,6 +172,14 @@ TEST(SavedRequests, TheTextHoldsEveryFieldOfTheRequest) {
     EXPECT_EQ(b.criterion_text[3], r.criterion_text[3]);
 }
 
+ArgumentAnswers answers(char letter, std::string low, std::string high, std::string from = "", std::string thru = "",
+                        char code = '0', int kind = 0) {
+    ArgumentAnswers a;
+    a.letter = letter, a.low = std::move(low), a.high = std::move(high), a.from = std::move(from), a.thru = std::move(thru);
+    a.code = code, a.attendance_kind = kind;
+    return a;
+}
+
 TEST(CriterionWords, ArgumentsAndTextsAsTheListsReadThem) {
     struct Case {
         int number;
@@ -179,16 +187,15 @@ TEST(CriterionWords, ArgumentsAndTextsAsTheListsReadThem) {
         const char* argument;
         const char* text;
     } cases[] = {
-        {18, {.low = "0", .high = "17"}, "0017", "are aged 00 to 17"},
-        {19, {.low = "N", .high = "K"}, "N K ", "are in school year N to K"},
-        {20, {.letter = 'M', .from = "010190", .thru = "123190"}, "M010190123190",
-         "have a marriage date from 01/01/90 thru 12/31/90"},
-        {20, {.letter = 'R', .from = "0101??", .thru = "1231??", .code = '2'}, "R0101??1231??2",
+        {18, answers(' ', "0", "17"), "0017", "are aged 00 to 17"},
+        {19, answers(' ', "N", "K"), "N K ", "are in school year N to K"},
+        {20, answers('M', "", "", "010190", "123190"), "M010190123190", "have a marriage date from 01/01/90 thru 12/31/90"},
+        {20, answers('R', "", "", "0101??", "1231??", '2'), "R0101??1231??2",
          "have a membership date from 01/01/?? thru 12/31/?? with code 2"},
-        {23, {.from = "0101", .thru = "0331", .attendance_kind = 1}, "10101  0331  ", "have attended worship from 01/01 thru 03/31"},
-        {6, {.letter = 'P'}, "P", "are potential members"},
-        {10, {.low = "00", .high = "00"}, "0000", "are shut-ins"},
-        {2, {}, "", "have a child under 18"},
+        {23, answers(' ', "", "", "0101", "0331", '0', 1), "10101  0331  ", "have attended worship from 01/01 thru 03/31"},
+        {6, answers('P', "", ""), "P", "are potential members"},
+        {10, answers(' ', "00", "00"), "0000", "are shut-ins"},
+        {2, answers(' ', "", ""), "", "have a child under 18"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(criterion_argument(c.number, c.a), c.argument) << c.number;

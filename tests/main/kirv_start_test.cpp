@@ -4,6 +4,8 @@
 
 #include "kirv_scripts.hpp"
 #include "shared/colours.hpp"
+#include "shared/journal.hpp"
+#include "shared/write_seam.hpp"
 #include "shared/system_file.hpp"
 #include "support/harness.hpp"
 
@@ -261,5 +263,72 @@ TEST(KirvStart, ColourTableFromTheInstallationOrTheBuiltInDefault) {
         h.run();
         EXPECT_EQ(h.block().colours, table);
         EXPECT_EQ(h.block().colours.on(1, 1, 2), 30);
+    }
+}
+
+TEST(KirvStart, AnActionCutShortIsUndoneFirstAndTheUserIsToldWhich) {
+    Harness h;
+    install(h.folder());
+    const std::string before = h.bytes("SYSFL.DAT");
+    {
+        // A save that got as far as changing the membership year, then was killed.
+        shared::SystemFile sys = shared::open_system_file(h.folder());
+        shared::JournaledAction action(h.folder(), "Saving a new person");
+        action.overwrites(sys.file(), 10, 1);
+        action.write_journal();
+        sys.write_right(10, "1999");
+        shared::write_seam::arm(1, shared::write_seam::Cut::fail);  // no undoing on the way out
+    }
+    shared::write_seam::reset();
+    h.keys(Script{}
+               .check([](const Screen& s) {
+                   EXPECT_EQ(s.text_at(24, 2, 62), "Saving a new person: cut short when kirv last ran, and undone.");
+                   EXPECT_EQ(s.text_at(25, 2, 19), "[ENTER] to continue");
+               })
+               .key("Enter")
+               .type(master_password)
+               .key("Enter"))
+        .keys(exit_kirv());
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(record(h, 10), "  2026");
+    EXPECT_FALSE(std::filesystem::exists(h.folder() / shared::journal_file_name));
+    EXPECT_EQ(h.bytes("SYSFL.DAT"), before);
+}
+
+TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {
+    struct Case {
+        int record;
+        const char* text;
+        bool persons;     // MAS.NDX holds a person
+        const char* said;  // in the closing line; empty: the run starts
+    } cases[] = {
+        {3, "    ab", false, "SYSFL.DAT record 3 (the number of persons) holds \"ab\", not a number"},
+        {4, "  -2  ", false, "SYSFL.DAT record 4 (the number of envelope entries) is negative"},
+        {3, "      ", true, "SYSFL.DAT record 3 (the number of persons) is blank while MAS.NDX holds persons"},
+        {3, "     0", true, "SYSFL.DAT record 3 (the number of persons) is 0 while MAS.NDX holds persons"},
+        {5, "      ", true, "SYSFL.DAT record 5 (the next free person slot) is blank while MAS.NDX holds persons"},
+        {7, "   1x ", false, "SYSFL.DAT record 7 (the next free SVIS.DAT record) holds \"1x\", not a number"},
+        {3, "     1", true, "the person file MASFL.DAT is missing (MAS.NDX places persons up to record 2)"},
+        {3, "      ", false, ""},  // a new installation
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        install(h.folder());
+        if (c.persons) {
+            testing_support::write_file_bytes(h.file("MAS.NDX"), std::string("\x01\0\x01\0\0\0\0\0" "1", 9));
+            shared::open_system_file(h.folder()).write_right(3, "1");
+        }
+        shared::open_system_file(h.folder()).write_left(c.record, c.text);
+        if (*c.said) {
+            h.keys(Script{}.type(master_password).key("Enter"));
+            h.run();
+            EXPECT_NE(h.session().closing_message.find(c.said), std::string::npos) << h.session().closing_message;
+            EXPECT_NE(h.session().closing_message.find("restore"), std::string::npos);
+            EXPECT_EQ(record(h, c.record), c.text);
+        } else {
+            h.keys(Script{}.type(master_password).key("Enter")).keys(exit_kirv());
+            EXPECT_EQ(h.run(), 0);
+            EXPECT_TRUE(h.session().closing_message.empty()) << h.session().closing_message;
+        }
     }
 }

@@ -264,7 +264,8 @@ TEST(EntrySave, ASaveCutShortByAFullDiskLosesOnlyThatPerson) {
     EXPECT_EQ(f.h.bytes("MAS.NDX").size(), 9u);
     EXPECT_EQ(f.h.bytes("NAM.NDX").size(), 9u);
     EXPECT_EQ(get(f.page1(1), p1::first_name), "JOHN        ");
-    EXPECT_EQ(f.h.bytes("MASFL.DAT").size(), 690u + 345u);  // what was written stays
+    EXPECT_EQ(f.h.bytes("MASFL.DAT").size(), 690u);  // what was written is undone
+    EXPECT_FALSE(std::filesystem::exists(f.h.folder() / "KIRV.JNL"));
 
     // The next start offers the same record number and saves over what was cut short.
     f.h.keys(keys(entry_fixture::page_one_start(second)).check([](const Screen& s) {

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include "platform/run_error.hpp"
+#include "shared/file_replace.hpp"
 #include "shared/system_file.hpp"
+#include "shared/write_seam.hpp"
+#include "support/cut_points.hpp"
 #include "support/harness.hpp"
 
 using namespace shared;
@@ -69,4 +72,57 @@ TEST(SystemFile, RecordsAreWrittenLeftAndRightJustified) {
     sys.write_label(34, "BIRTH PLACE");
     EXPECT_EQ(sys.read_record(34) + sys.read_record(35), "BIRTH PLACE ");
     EXPECT_EQ(sys.read_label(34), "BIRTH PLACE");
+}
+
+namespace {
+// Four changes: two writes, a cut to length and a rename over the file.
+void four_changes(const std::filesystem::path& folder) {
+    RecordFile f(folder / "T.DAT", 2);
+    f.write(1, "AA");
+    f.write(2, "BB");
+    f.truncate(1);
+    RecordFile fresh(folder / "T.NEW", 2);
+    fresh.write_block(1, "CCDD");
+    replace_file(folder / "T.NEW", folder / "T.DAT");
+}
+}  // namespace
+
+TEST(WriteSeam, CountsEveryChangeAndCutsTheKthWithAFullDiskOrAKill) {
+    TempFolder dir;
+    EXPECT_EQ(testing_support::changes_made_by([&] { four_changes(dir.path()); }), 5);
+    EXPECT_EQ(read_file_bytes(dir.path() / "T.DAT"), "CCDD");
+
+    // What the file holds when the k-th change is cut (k = 6: nothing is cut).
+    const std::string after_cut[] = {"", "AA", "AABB", "AA", "AA", "CCDD"};
+    for (long k = 1; k <= 6; ++k) {
+        for (auto how : {write_seam::Cut::fail, write_seam::Cut::kill}) {
+            TempFolder d;
+            bool cut = false;
+            if (how == write_seam::Cut::fail) {
+                write_seam::arm(k, how);
+                try {
+                    four_changes(d.path());
+                } catch (const platform::RunError& e) {
+                    EXPECT_EQ(e.number(), 61);
+                    cut = true;
+                }
+                write_seam::reset();
+            } else {
+                cut = testing_support::killed_at_change(k, [&] { four_changes(d.path()); });
+            }
+            EXPECT_EQ(cut, k <= 5) << k;
+            EXPECT_EQ(read_file_bytes(d.path() / "T.DAT"), after_cut[k - 1]) << k;
+        }
+    }
+}
+
+TEST(WriteSeam, AFailedChangeFailsEveryLaterOneAsAFullDiskDoes) {
+    TempFolder dir;
+    RecordFile f(dir.path() / "T.DAT", 2);
+    write_seam::arm(1, write_seam::Cut::fail);
+    EXPECT_THROW(f.write(1, "AA"), platform::RunError);
+    EXPECT_THROW(f.write(1, "AA"), platform::RunError);
+    write_seam::reset();
+    f.write(1, "AA");
+    EXPECT_EQ(f.read(1), "AA");
 }

@@ -1,0 +1,21 @@
+// What every start of kirv checks in the files before a program may write: counters that can
+// be trusted, and a person file long enough for the persons the master index places in it.
+// A fault is told in one plain line and the run does not start, so that nothing writes over
+// persons on file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace shared {
+
+// SYSFL.DAT records 3 to 7: a counter that is not a number, a negative one, or a person count
+// or next free slot that is blank or 0 while MAS.NDX holds persons. The line names the record.
+std::optional<std::string> counter_fault(const std::filesystem::path& folder, const std::string& data_prefix);
+
+// MASFL.DAT missing or shorter than the page-1 and page-2 records of a person on file need.
+std::optional<std::string> person_file_fault(const std::filesystem::path& folder, const std::string& data_prefix,
+                                             const std::string& program_prefix);
+
+}  // namespace shared

@@ -1,0 +1,70 @@
+// The new-person save cut at each of its writes, by a full disk and by a kill: after the restart
+// the files are those before or after the save, consistent, and the next save is accepted.
+#include <gtest/gtest.h>
+
+#include "index_sort/index_sort.hpp"
+#include "shared/journal.hpp"
+#include "shared/person_files.hpp"
+#include "shared/text.hpp"
+#include "support/cut_points.hpp"
+#include "support/file_checks.hpp"
+#include "support/harness.hpp"
+
+using namespace shared;
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Someone {
+    const char* last;
+    const char* first;
+    char sex;
+    const char* envelope;
+    std::array<long, 13> relatives{};
+};
+
+void save(const fs::path& folder, const Someone& who) {
+    save_person_in(folder, who.last, who.first, who.sex, who.envelope, who.relatives);
+}
+
+// What a start of kirv does before anything else.
+void restart(const fs::path& folder) {
+    roll_back_unfinished_action(folder);
+    index_sort::finish_envelope_replacement(folder, "");
+}
+
+FolderFiles new_installation() {
+    TempFolder dir;
+    SystemFile sys = open_system_file(dir.path());
+    for (int r = sysrec::next_person_slot; r <= sysrec::data_disk; ++r) sys.write_right(r, "1");
+    return files_of(dir.path());
+}
+
+}  // namespace
+
+TEST(SaveCuts, ANewPersonIsSavedWholeOrNotAtAllWhereverTheSaveIsCut) {
+    const Someone husband{"SMITH", "JOHN", 'M', "0012", {}};
+    const Someone wife{"SMITH", "MARY", 'F', "0013", {1}};
+    const Someone child{"SMITH", "ANN", 'F', "0000", {0, 1, 2}};
+    const Someone aunt{"BROWN", "ALMA", 'F', "0012", {}};  // a duplicate envelope
+    const Someone one_more{"ADAMS", "ZOE", 'F', "0020", {}};
+
+    FolderFiles before = new_installation();
+    for (const Someone* who : {&husband, &wife, &child, &aunt}) {
+        const CutRound round = cut_at_every_change(
+            before, [&](const fs::path& f) { save(f, *who); }, restart, [&](const fs::path& f) { save(f, one_more); });
+        EXPECT_TRUE(round.faults.empty()) << who->first << ":\n" << [&] {
+            std::string all;
+            for (const auto& f : round.faults) all += f + "\n";
+            return all;
+        }();
+        EXPECT_EQ(round.undone + round.completed, round.cuts) << who->first;
+        EXPECT_GT(round.changes, 8) << who->first;
+        RecordProperty(std::string("cuts_") + who->first, std::to_string(round.cuts));
+        TempFolder dir;
+        lay_out(dir.path(), before);
+        save(dir.path(), *who);
+        before = files_of(dir.path());
+    }
+}

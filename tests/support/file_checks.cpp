@@ -1,0 +1,114 @@
+#include "support/file_checks.hpp"
+
+#include <set>
+
+#include "shared/index_files.hpp"
+#include "shared/person_files.hpp"
+#include "shared/person_record.hpp"
+#include "shared/system_file.hpp"
+#include "shared/text.hpp"
+#include "support/harness.hpp"
+
+namespace testing_support {
+
+using namespace shared;
+
+namespace {
+
+void check_names_and_zips(const IndexFiles& index, long count, std::vector<std::string>& faults) {
+    const auto names = read_name_index(index.nam, count);
+    std::multiset<long> named;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        named.insert(names[i].person);
+        if (i > 0 && names[i].key < names[i - 1].key)
+            faults.push_back("NAM.NDX entry " + std::to_string(i + 1) + " is out of order");
+    }
+    std::multiset<long> zipped;
+    for (const auto& z : read_zip_index(index.zip, count)) zipped.insert(z.person);
+    for (long n = 1; n <= count; ++n) {
+        if (named.count(n) != 1) faults.push_back("person " + std::to_string(n) + " has " + std::to_string(named.count(n)) + " NAM.NDX entries");
+        if (zipped.count(n) != 1) faults.push_back("person " + std::to_string(n) + " has " + std::to_string(zipped.count(n)) + " ZIP.NDX entries");
+    }
+}
+
+// The link person n's relative m must hold back for link i (0 when any child link will do).
+bool links_back(const std::string& page2_of_m, int i, long n) {
+    if (i == relation::spouse) return family_link(page2_of_m, relation::spouse) == n;
+    if (i == relation::father || i == relation::mother) {
+        for (int c = 4; c <= page2::link_count; ++c)
+            if (family_link(page2_of_m, c) == n) return true;
+        return false;
+    }
+    return family_link(page2_of_m, relation::father) == n || family_link(page2_of_m, relation::mother) == n;
+}
+
+}  // namespace
+
+std::vector<std::string> consistency_faults(const std::filesystem::path& folder) {
+    std::vector<std::string> faults;
+    const SystemFile sys = open_system_file(folder);
+    const IndexFiles index = open_index_files(folder);
+    const PersonFiles persons = open_person_files(folder);
+    const long count = static_cast<long>(sys.read_number(sysrec::person_count));
+    const long next_slot = static_cast<long>(sys.read_number(sysrec::next_person_slot));
+    const long envelopes = static_cast<long>(sys.read_number(sysrec::envelope_count));
+    if (index.mas.record_count() != count) faults.push_back("MAS.NDX holds " + std::to_string(index.mas.record_count()) + " entries for " + std::to_string(count) + " persons");
+    if (persons.masfl.record_count() < 2 * (next_slot - 1)) faults.push_back("MASFL.DAT is shorter than the slots given out");
+    if (index.env.record_count() < envelopes || index.envny.record_count() < envelopes) faults.push_back("ENV.NDX or ENVNY.NDX is shorter than the envelope count");
+
+    std::map<long, std::string> page2_of;
+    for (long n = 1; n <= count; ++n) {
+        const auto place = locate_person(index.mas, count, n);
+        if (!place) continue;
+        const auto person = read_person(persons.masfl, *place);
+        if (!person || get(person->page1, page1::record_number) != record_number_text(n) ||
+            get(person->page2, page2::record_number) != record_number_text(n)) {
+            faults.push_back("person " + std::to_string(n) + " does not hold his own records");
+            continue;
+        }
+        page2_of[n] = person->page2;
+    }
+    check_names_and_zips(index, count, faults);
+    for (const auto& [n, page2] : page2_of)
+        for (int i = 1; i <= page2::link_count; ++i) {
+            const long m = family_link(page2, i);
+            if (m == 0) continue;
+            if (!page2_of.count(m) || !links_back(page2_of[m], i, n))
+                faults.push_back("link " + std::to_string(i) + " of person " + std::to_string(n) + " to " + std::to_string(m) + " is one-way");
+        }
+    for (long k = 1; k <= envelopes; ++k) {
+        const auto e = read_envelope_entry(index.env.read(k));
+        const auto y = read_next_year_envelope_entry(index.envny.read(k));
+        if (e.person != y.person || e.number != y.number) faults.push_back("ENV.NDX and ENVNY.NDX differ at entry " + std::to_string(k));
+    }
+    return faults;
+}
+
+void save_person_in(const std::filesystem::path& folder, std::string_view last, std::string_view first, char sex,
+                    std::string_view envelope, std::array<long, 13> relatives) {
+    PersonFiles persons = open_person_files(folder);
+    VisitFiles visits = open_visit_files(folder);
+    IndexFiles index = open_index_files(folder);
+    SystemFile sys = open_system_file(folder);
+    CommonBlock block;
+    read_counters(sys, block);
+    NewPerson p;
+    p.record = new_person_record();
+    set(p.record.page1, page1::status, "A");
+    set(p.record.page1, page1::last_name, last);
+    set(p.record.page1, page1::first_name, first);
+    set(p.record.page1, page1::zip, "455010000");
+    set(p.record.page1, page1::envelope, envelope);
+    set(p.record.page2, page2::sex, std::string(1, sex));
+    p.relatives = relatives;
+    save_new_person(persons, visits, index, sys, block, std::move(p));
+}
+
+std::map<std::string, std::string> folder_bytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = read_file_bytes(entry.path());
+    return files;
+}
+
+}  // namespace testing_support
