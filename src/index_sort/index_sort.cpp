@@ -11,6 +11,7 @@
 #include "shared/index_files.hpp"
 #include "shared/journal.hpp"
 #include "shared/person_files.hpp"
+#include "shared/person_scan.hpp"
 #include "shared/text.hpp"
 
 namespace index_sort {
@@ -43,23 +44,24 @@ struct PersonKeys {
     std::vector<ZipEntry> zips;
 };
 
-// The name key and ZIP entry of every person number 1 to count, deleted ones included, from the
-// page-1 record that MAS.NDX gives; a record that cannot be read gives a blank key and ZIP 0.
-PersonKeys person_keys(const fs::path& folder, const CommonBlock& block, const RecordFile& mas) {
+// The name keys and ZIP entries due, of every person number 1 to count, deleted ones included,
+// from the page-1 record that MAS.NDX gives (MASFL.DAT read once, records seen in place); a record
+// that cannot be read gives a blank key and ZIP 0.
+PersonKeys person_keys(const fs::path& folder, const CommonBlock& block, const RecordFile& mas, bool names_due,
+                       bool zips_due) {
     const long count = std::max(0L, block.person_count);
     const RecordFile masfl = open_record_file(folder, block.program_prefix + person_file_name, person_record_length);
     const auto entries = read_master_index(mas, count);
-    PersonReader reader(masfl);
+    const PersonScan scan(masfl);
+    static const std::string blank(person_record_length, ' ');
     PersonKeys keys;
-    keys.names.reserve(entries.size());
-    keys.zips.reserve(entries.size());
+    if (names_due) keys.names.reserve(entries.size());
+    if (zips_due) keys.zips.reserve(entries.size());
     for (long n = 1; n <= count; ++n) {
-        PersonPlace place;
-        place.page1_record = entries[static_cast<std::size_t>(n - 1)].page1_record;
-        const auto person = reader.read(place);
-        const std::string page1 = person ? person->page1 : std::string(person_record_length, ' ');
-        keys.names.push_back({name_key_of(page1), n});
-        keys.zips.push_back(zip_entry_of(get(page1, page1::zip), n));
+        const auto person = scan.view(entries[static_cast<std::size_t>(n - 1)].page1_record);
+        const std::string_view page1 = person ? person->page1 : std::string_view(blank);
+        if (names_due) keys.names.push_back({name_key_of(page1), n});
+        if (zips_due) keys.zips.push_back(zip_entry_of(field_of(page1, page1::zip), n));
     }
     return keys;
 }
@@ -150,7 +152,7 @@ void sort_indexes(const fs::path& folder, CommonBlock& block) {
     std::string zips;
     if (names_and_zips) {
         const RecordFile mas = open_record_file(folder, prefix + master_index_name, master_entry_length);
-        PersonKeys keys = person_keys(folder, block, mas);
+        PersonKeys keys = person_keys(folder, block, mas, block.name_index_changed, block.zip_index_changed);
         if (block.name_index_changed) names = name_index_bytes(std::move(keys.names));
         if (block.zip_index_changed) zips = zip_index_bytes(std::move(keys.zips));
     }

@@ -1,6 +1,14 @@
 #include "shared/person_scan.hpp"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/run_error.hpp"
 
 #include "shared/person_record.hpp"
 
@@ -12,21 +20,42 @@ std::string_view field_of(std::string_view record, Field f) {
 }
 
 PersonScan::PersonScan(const RecordFile& masfl) {
+    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(masfl.size(), 0));
     records_ = static_cast<long>(masfl.record_count());
-    data_ = masfl.read_block(1, records_);
-    std::replace(data_.begin(), data_.end(), '\0', ' ');
+    if (size == 0) return;
+    const int fd = ::open(masfl.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) platform::throw_errno(errno, "open " + masfl.path().filename().string());
+    void* map = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    const int map_errno = errno;
+    ::close(fd);
+    if (map == MAP_FAILED) platform::throw_errno(map_errno, "map " + masfl.path().filename().string());
+    map_ = map;
+    map_length_ = size;
+    char* bytes = static_cast<char*>(map);
+    // Zero bytes are rare (holes): only the pages that hold one are copied.
+    for (char* at = bytes; (at = static_cast<char*>(std::memchr(at, '\0', static_cast<std::size_t>(bytes + size - at))));)
+        *at++ = ' ';
+    const std::size_t whole_bytes = size - size % person_record_length;
+    whole_ = std::string_view(bytes, whole_bytes);
+    if (whole_bytes < size) tail_ = as_text_record(std::string(bytes + whole_bytes, size - whole_bytes), person_record_length);
+}
+
+PersonScan::~PersonScan() {
+    if (map_) ::munmap(map_, map_length_);
+}
+
+std::string_view PersonScan::record(long n) const {
+    // A record past the end of the file reads as blanks, as a record read would.
+    static const std::string blank(person_record_length, ' ');
+    const auto offset = static_cast<std::size_t>(n - 1) * person_record_length;
+    if (offset + person_record_length <= whole_.size()) return whole_.substr(offset, person_record_length);
+    if (n == records_ && !tail_.empty()) return tail_;
+    return blank;
 }
 
 std::optional<PersonView> PersonScan::view(long page1_record) const {
     if (page1_record < 1 || page1_record > records_) return std::nullopt;
-    const std::string_view all(data_);
-    const auto at = [&](long record) -> std::string_view {
-        // A page 2 past the end of the file reads as blanks, as a record read would.
-        static const std::string blank(person_record_length, ' ');
-        if (record > records_) return blank;
-        return all.substr(static_cast<std::size_t>(record - 1) * person_record_length, person_record_length);
-    };
-    return PersonView{at(page1_record), at(page1_record + 1)};
+    return PersonView{record(page1_record), record(page1_record + 1)};
 }
 
 PersonsOnFile::PersonsOnFile(const RecordFile& mas, const RecordFile& masfl, long person_count)

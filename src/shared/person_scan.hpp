@@ -22,17 +22,26 @@ struct PersonView {
 // The bytes of a field within a view; empty past the end of the record.
 std::string_view field_of(std::string_view record, Field f);
 
-// MASFL.DAT in memory: one read of the whole file, zero bytes (holes, a short last record) as
-// blanks. For reading only: it does not see writes made after it was made.
+// MASFL.DAT in memory: the file mapped privately (read from the page cache, never written
+// back), zero bytes (holes, a short last record) seen as blanks. For reading only: it may not
+// see writes made after it was made.
 class PersonScan {
 public:
     explicit PersonScan(const RecordFile& masfl);
+    ~PersonScan();
+    PersonScan(const PersonScan&) = delete;
+    PersonScan& operator=(const PersonScan&) = delete;
     // Both records from page-1 record p1; nothing when p1 is below 1 or p1 lies past the end.
     std::optional<PersonView> view(long page1_record) const;
     long record_count() const { return records_; }
 
 private:
-    std::string data_;
+    std::string_view record(long n) const;
+
+    void* map_ = nullptr;
+    std::size_t map_length_ = 0;
+    std::string_view whole_;  // the whole records of the map
+    std::string tail_;        // a short last record, padded with blanks
     long records_ = 0;
 };
 

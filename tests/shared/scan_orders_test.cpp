@@ -128,3 +128,41 @@ TEST(ZipRunsTest, EachRunSortedByItsStringAndEmittedWhenTheCodeChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PersonScanTest, HolesAndAShortLastRecordReadAsBlanks) {
+    TempFolder dir;
+    {
+        RecordFile masfl = open_record_file(dir.path(), "MASFL.DAT", 345);
+        std::string first(345, 'A');
+        first[10] = '\0';
+        masfl.write(1, first);
+        masfl.write(2, std::string(345, 'B'));
+        testing_support::write_file_bytes(dir.path() / "MASFL.DAT",
+                                          testing_support::read_file_bytes(dir.path() / "MASFL.DAT") + std::string(100, 'C'));
+    }
+    const RecordFile masfl = open_record_file(dir.path(), "MASFL.DAT", 345);
+    const PersonScan scan(masfl);
+    EXPECT_EQ(scan.record_count(), 3);
+    const auto one = scan.view(1);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->page1[10], ' ');
+    EXPECT_EQ(one->page2, std::string(345, 'B'));
+    const auto three = scan.view(3);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->page1, std::string(100, 'C') + std::string(245, ' '));
+    EXPECT_EQ(three->page2, std::string(345, ' '));
+    EXPECT_FALSE(scan.view(4));
+    EXPECT_FALSE(scan.view(0));
+    // The file on disk keeps its zero byte: the map is private.
+    EXPECT_EQ(testing_support::read_file_bytes(dir.path() / "MASFL.DAT")[10], '\0');
+}
+
+TEST(PersonScanTest, PersonNumbersHeldAsText) {
+    for (auto [text, n] : std::initializer_list<std::pair<const char*, long>>{
+             {"00012", 12}, {"  12 ", 12}, {"00000", 0}, {"12A45", 0}, {"     ", 0}, {"-0001", 0}})
+        EXPECT_EQ(whole_number_of(text), n) << text;
+}
+
+}  // namespace
