@@ -39,8 +39,28 @@ void put_in_place(const fs::path& folder, const std::string& copy, const std::st
     replace_file(folder / copy, platform::resolve_file(folder, index));
 }
 
+// A name entry while sorting: the 7 key characters packed in order into one number, so that
+// keys compare as numbers in character-code order.
+struct NameSortEntry {
+    std::uint64_t key = 0;
+    long person = 0;
+};
+
+std::uint64_t packed_key(std::string_view key) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < name_key_length; ++i)
+        packed = packed << 8 | static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
+    return packed;
+}
+
+std::string unpacked_key(std::uint64_t packed) {
+    std::string key(name_key_length, ' ');
+    for (std::size_t i = name_key_length; i-- > 0; packed >>= 8) key[i] = static_cast<char>(packed & 0xFF);
+    return key;
+}
+
 struct PersonKeys {
-    std::vector<NameEntry> names;
+    std::vector<NameSortEntry> names;
     std::vector<ZipEntry> zips;
 };
 
@@ -60,19 +80,22 @@ PersonKeys person_keys(const fs::path& folder, const CommonBlock& block, const R
     for (long n = 1; n <= count; ++n) {
         const auto person = scan.view(entries[static_cast<std::size_t>(n - 1)].page1_record);
         const std::string_view page1 = person ? person->page1 : std::string_view(blank);
-        if (names_due) keys.names.push_back({name_key_of(page1), n});
+        if (names_due)
+            keys.names.push_back({packed_key(make_name_key(field_of(page1, page1::last_name), field_of(page1, page1::first_name),
+                                                           field_of(page1, page1::middle_initial))),
+                                  n});
         if (zips_due) keys.zips.push_back(zip_entry_of(field_of(page1, page1::zip), n));
     }
     return keys;
 }
 
-std::string name_index_bytes(std::vector<NameEntry> names) {
-    std::sort(names.begin(), names.end(), [](const NameEntry& a, const NameEntry& b) {
+std::string name_index_bytes(std::vector<NameSortEntry> names) {
+    std::sort(names.begin(), names.end(), [](const NameSortEntry& a, const NameSortEntry& b) {
         return a.key != b.key ? a.key < b.key : a.person < b.person;
     });
     std::string out;
     out.reserve(names.size() * name_entry_length);
-    for (const auto& e : names) out += name_entry_record(e);
+    for (const auto& e : names) out += name_entry_record(NameEntry{unpacked_key(e.key), e.person});
     return out;
 }
 
