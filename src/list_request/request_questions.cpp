@@ -121,7 +121,7 @@ std::optional<char> RequestScreen::choose(std::string_view title, const std::vec
 }
 
 std::optional<std::string> RequestScreen::read_text(int row, int col, int length, bool (*accepts)(char),
-                                                    std::string_view label, std::string_view start) {
+                                                    std::string_view label, std::string_view start, bool keep_case) {
     auto& sc = s.screen();
     std::string value(start.substr(0, static_cast<std::size_t>(length)));
     for (;;) {
@@ -147,7 +147,7 @@ std::optional<std::string> RequestScreen::read_text(int row, int col, int length
             if (!value.empty()) value.pop_back();
             continue;
         }
-        const char c = upper(k.ch);
+        const char c = keep_case ? static_cast<char>(k.ch) : upper(k.ch);
         if (!k.extended() && accepts(c) && static_cast<int>(value.size()) < length) {
             value += c;
             continue;
@@ -239,7 +239,7 @@ bool ask_file_name(RequestScreen& rs) {
         rs.s.screen().write_cells(question_top, 3, "Name of the file to write:", rs.bright);
         rs.help_line("A new file, or one to be written over; the church's own files are refused.");
         rs.hints("  Type the file name   [ENTER] done   [ESC] back");
-        const auto name = rs.read_text(question_top + 2, 3, 60, file_key, "FILE NAME", rs.r.output_file_name);
+        const auto name = rs.read_text(question_top + 2, 3, 60, file_key, "FILE NAME", rs.r.output_file_name, true);
         if (!name) return false;
         std::string trimmed = *name;
         while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();

@@ -39,10 +39,11 @@ struct RequestScreen {
     // message of the label. The help line follows the choice under the cursor key when typed.
     std::optional<char> choose(std::string_view title, const std::vector<Choice>& choices, std::string_view label,
                                std::string_view help);
-    // Reads up to `length` characters at (row, col) over underscores: keys that `accepts` refuses
-    // beep; Backspace takes one back; Enter ends (empty allowed); Esc gives nothing.
+    // Reads up to `length` characters at (row, col) over underscores: letters in upper case
+    // unless keep_case (file names); keys that `accepts` refuses beep; Backspace takes one back;
+    // Enter ends (empty allowed); Esc gives nothing.
     std::optional<std::string> read_text(int row, int col, int length, bool (*accepts)(char), std::string_view label,
-                                         std::string_view start = "");
+                                         std::string_view start = "", bool keep_case = false);
     // A yes/no question in the question rows: Y or N, Enter taking the default.
     std::optional<bool> yes_no(std::string_view question, bool default_yes);
 };

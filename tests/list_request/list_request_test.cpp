@@ -99,7 +99,7 @@ TEST(ListRequest, RefusedKeysAndTheChurchsOwnFilesAreRefused) {
     EXPECT_EQ(f.h.session().current_program, "krvlst2");
     EXPECT_EQ(f.r().output_kind, shared::output_report_file);
     EXPECT_EQ(f.r().show_directory, 1);
-    EXPECT_EQ(f.r().output_file_name, "DIR.TXT");
+    EXPECT_EQ(f.r().output_file_name, "dir.txt");
 }
 
 TEST(ListRequest, LabelsInACommaSeparatedFileAreOneAcrossAndRunInKrvlst3) {
