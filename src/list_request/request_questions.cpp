@@ -99,17 +99,38 @@ std::optional<char> RequestScreen::choose(std::string_view title, const std::vec
     const int columns = (n + rows - 1) / rows;
     const int per_column = (n + columns - 1) / columns;
     const int width = 77 / columns;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
+    // The highlighted choice: the arrows move it, its help stands on the help row, Enter takes it.
+    const platform::Attribute bar = platform::make_attribute(platform::background_of(normal), platform::foreground_of(normal));
+    const auto draw = [&](std::size_t i, bool highlighted) {
         const int at_row = question_top + 1 + static_cast<int>(i) % per_column;
         const int at_col = 3 + (static_cast<int>(i) / per_column) * width;
         sc.write_cells(at_row, at_col, std::string(1, choices[i].key), bright);
-        sc.write_cells(at_row, at_col + 3, std::string_view(choices[i].words).substr(0, static_cast<std::size_t>(width - 4)), normal);
-    }
-    help_line(help);
-    hints("  Press the key of your choice          [ESC] back");
+        const std::string words = shared::left_justified(choices[i].words, static_cast<std::size_t>(width - 4));
+        sc.write_cells(at_row, at_col + 3, words, highlighted ? bar : normal);
+    };
+    std::size_t current = 0;
+    const auto show_help = [&] {
+        const std::string& own = choices.empty() ? std::string() : choices[current].help;
+        help_line(own.empty() ? help : std::string_view(own));
+    };
+    for (std::size_t i = 0; i < choices.size(); ++i) draw(i, i == current);
+    show_help();
+    hints("  Key of your choice, or \x18\x19 and [ENTER]          [ESC] back");
     for (;;) {
         const Key k = s.console.read_key();
         if (k.is(platform::escape)) return std::nullopt;
+        if (!choices.empty() && (k.is_scan(platform::scan_up) || k.is_scan(platform::scan_down))) {
+            draw(current, false);
+            current = k.is_scan(platform::scan_down) ? (current + 1) % choices.size()
+                                                       : (current + choices.size() - 1) % choices.size();
+            draw(current, true);
+            show_help();
+            continue;
+        }
+        if (k.is(platform::enter) && !choices.empty()) {
+            shared::show_hint_line(s, input.page_hint);
+            return choices[current].key;
+        }
         const char c = upper(k.ch);
         const auto hit = std::find_if(choices.begin(), choices.end(), [&](const Choice& ch) { return ch.key == c; });
         if (!k.extended() && hit != choices.end()) {
@@ -275,7 +296,8 @@ bool ask_format(RequestScreen& rs) {
 }
 
 bool ask_persons(RequestScreen& rs) {
-    const std::vector<Choice> who = {{'M', "Members only (active and inactive)", ""}, {'A', "All persons", ""}};
+    const std::vector<Choice> who = {{'M', "Members only (active and inactive)", "Potential members and the rest are left out."},
+                                     {'A', "All persons", "Everybody on file, potential members and mailing entries too."}};
     const auto c = rs.choose("Which persons?", who, "PERSONS", "Members only leaves out potential members and the rest.");
     if (!c) return false;
     rs.r.members_only = *c == 'M' ? shared::members_only_mark : 0;
@@ -484,9 +506,14 @@ bool ask_criterion(RequestScreen& rs) {
     int mark = 0;
     const bool first = rs.r.criteria_count < 2;
     std::vector<Choice> joins;
-    if (first) joins = {{'1', "Persons who ...", ""}, {'2', "Persons who do not ...", ""}};
+    if (first)
+        joins = {{'1', "Persons who ...", "The persons for whom the criterion holds."},
+                 {'2', "Persons who do not ...", "The persons for whom the criterion does not hold."}};
     else
-        joins = {{'A', "and ...", ""}, {'O', "or ...", ""}, {'N', "and not ...", ""}, {'R', "or not ...", ""}};
+        joins = {{'A', "and ...", "This criterion must hold as well as the one before."},
+                 {'O', "or ...", "A new group: persons for whom this group holds are listed too."},
+                 {'N', "and not ...", "This criterion must not hold, and the one before must."},
+                 {'R', "or not ...", "A new group: persons for whom this criterion does not hold are listed too."}};
     const auto join = rs.choose("How is the criterion joined to the others?", joins, "JOIN",
                                 "\"and\": both must hold; \"or\": a new group, either may hold; \"not\": the opposite.");
     if (!join) return false;

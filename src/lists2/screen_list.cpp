@@ -18,6 +18,7 @@ namespace {
 
 constexpr char single_line = '\xC4';
 constexpr int last_list_row = 24;  // row 25 keeps the pause prompt
+constexpr int max_heading_lines = 11;
 
 std::string trimmed(std::string_view t) { return shared::without_trailing_blanks(t); }
 char first_of(std::string_view t) { return t.empty() ? ' ' : t.front(); }
@@ -81,29 +82,32 @@ bool pause_due(const ListsRun& run) {
 
 void draw_list_heading(ListsRun& run) {
     auto& sc = run.s.screen();
-    const int n = std::max(run.r.criteria_count, 1);
     sc.reset_print_area();
     sc.fill_rows(1, 25, run.normal);
     const shared::CriteriaHeading h = shared::criteria_heading(run.r);
     sc.write_cells(1, shared::criteria_title_column, h.title, run.bright);
-    int row = 3;
-    for (const std::string& line : h.lines) {
-        if (row <= last_list_row - 3) sc.write_cells(row, 1, std::string_view(line).substr(0, 80), run.bright);
-        ++row;
+    // The criteria lines from row 3; so many that the entries would leave the screen are cut,
+    // the last line shown saying how many more there are.
+    const int shown = std::min<int>(static_cast<int>(h.lines.size()), max_heading_lines);
+    for (int i = 0; i < shown; ++i) {
+        std::string line = h.lines[static_cast<std::size_t>(i)];
+        if (i == shown - 1 && shown < static_cast<int>(h.lines.size()))
+            line = "... and " + std::to_string(h.lines.size() - static_cast<std::size_t>(i)) + " more criteria";
+        sc.write_cells(3 + i, 1, std::string_view(line).substr(0, 80), run.bright);
     }
-    row = std::min(row, last_list_row - 3);
-    sc.write_cells(row, 1, std::string(80, single_line), run.rule);
+    const int rule_row = 3 + shown;
+    sc.write_cells(rule_row, 1, std::string(80, single_line), run.rule);
     if (run.r.list_format != 3) {
-        sc.write_cells(row + 1, 1, "Number", run.bright);
-        sc.write_cells(row + 1, 16, "Name", run.bright);
+        sc.write_cells(rule_row + 1, 1, "Number", run.bright);
+        sc.write_cells(rule_row + 1, 16, "Name", run.bright);
         if (run.r.list_format == 2) {
-            sc.write_cells(row + 1, 50, "Address", run.bright);
-            sc.write_cells(row + 1, 68, "Phone number", run.bright);
+            sc.write_cells(rule_row + 1, 50, "Address", run.bright);
+            sc.write_cells(rule_row + 1, 68, "Phone number", run.bright);
         }
     }
-    run.line_counter = n - 1;
-    // Format 3 scrolls below the heading; row 25 stays for the pause prompt.
-    const int top = std::min(row_of(run.line_counter), last_list_row - 4);
+    // N - 1 when every criterion line is shown: the first entry stands on row counter + 6.
+    run.line_counter = shown;
+    const int top = row_of(run.line_counter);
     sc.set_print_area(top, last_list_row);
     sc.locate(top, 1);
     sc.set_colour(run.normal);

@@ -102,6 +102,20 @@ TEST(ListRequest, RefusedKeysAndTheChurchsOwnFilesAreRefused) {
     EXPECT_EQ(f.r().output_file_name, "dir.txt");
 }
 
+TEST(ListRequest, TheArrowsMoveThroughTheChoicesWithTheHelpOfEach) {
+    RequestFixture f;
+    f.run(Script{}
+              .keys({"Down", "Down"})
+              .check([](const Screen& s) { EXPECT_EQ(s.text_at(24, 3, 32), "one entry per household, printed"); })
+              .key("Enter")
+              .check([](const Screen& s) { EXPECT_EQ(s.text_at(3, 17, 31), "Church directory to the printer"); })
+              .key("Esc")    // the order: the guide ends, the request stays as it is
+              .key("Enter"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst2");
+    EXPECT_EQ(f.r().output_kind, shared::output_printer);
+    EXPECT_EQ(f.r().show_directory, 1);
+}
+
 TEST(ListRequest, LabelsInACommaSeparatedFileAreOneAcrossAndRunInKrvlst3) {
     RequestFixture f;
     f.run(keys("Blabels.csv{Enter}" "1" "A{Enter}{Enter}" "1" "2" "Y").key("Enter"));

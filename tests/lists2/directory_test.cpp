@@ -88,3 +88,35 @@ TEST(Directory, TheHouseholdOfAHeadFilteredOutIsKeptUnderTheOther) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Directory, OnTheScreenAndToThePrinter) {
+    ListsFixture f;
+    write_church(f);
+    kirv_scripts::set_record(f.h, 31, "  11 N");
+    f.request().show_directory = 1;
+    f.run(Script{}
+              .check([](const platform::Screen& s) {
+                  EXPECT_EQ(s.text_at(1, 29, 23), "CHURCH MEMBER DIRECTORY");
+                  EXPECT_EQ(s.row_text(3), std::string(80, '\xC4'));
+                  int rule_rows = 0;
+                  for (int row = 4; row <= 24; ++row) rule_rows += s.row_text(row) == std::string(80, '\xCD');
+                  EXPECT_EQ(rule_rows, 1);
+                  EXPECT_EQ(s.text_at(25, 1, 12), "More lists? ");
+              })
+              .type("N"));
+
+    ListsFixture p;
+    write_church(p);
+    kirv_scripts::set_record(p.h, 31, "  11 N");
+    p.request().show_directory = 1;
+    p.request().output_kind = output_printer;
+    p.run(after_the_report());
+    const std::string printed = p.h.bytes("LPT1.PRN");
+    EXPECT_TRUE(printed.starts_with("12/22/26"));
+    EXPECT_TRUE(printed.ends_with(std::string(80, '=') + "\f"));
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 1);
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 
 #include "lists2_fixture.hpp"
 #include "shared/list_texts.hpp"
+#include "shared/code_tables.hpp"
 #include "shared/person_record.hpp"
+#include "shared/visit_files.hpp"
 #include "shared/text.hpp"
 
 using namespace shared;
@@ -127,6 +129,81 @@ TEST(AlternateAddress, ShownInItsPeriodAlsoOverTheYearEnd) {
             EXPECT_EQ(trimmed(a.line_one), "1 MAIN ST");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenList, SortedByAgeAfterSearchingAndSorting) {
+    ListsFixture f;
+    f.add(TestPerson("ADAMS", "ANN").p1(page1::birth_date, "010196"));  // 30
+    f.add(TestPerson("BAKER", "BOB").p1(page1::birth_date, "010121"));   // 5
+    f.add(TestPerson("COLE", "CAL").p1(page1::birth_date, "060196"));    // 30
+    f.request().list_order = {5, 10};
+    f.request().show_age = 1;
+    f.run(Script{}
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(6, 1, 5), "00002");
+                  EXPECT_EQ(s.text_at(7, 1, 5), "00003");
+                  EXPECT_EQ(s.text_at(8, 1, 5), "00001");
+                  EXPECT_EQ(s.text_at(10, 1, 15), "Count = 3 of 3 ");
+              })
+              .type("n"));
+}
+
+TEST(ScreenList, PastoralDatesAndVisitsFoundByTheCriteria) {
+    ListsFixture f;
+    {
+        auto codes = open_code_file(f.h.folder());
+        codes.write_table('E', {long_slot(1, "CONFIRMED")});
+        codes.write_table('H', {short_slot(1, "HOSPITAL")});
+        auto visits = open_visit_files(f.h.folder());
+        visits.mvis.write(1, "00001" "10031526" + std::string(88, '0'));
+    }
+    f.add(TestPerson("ADAMS", "ANN").p2(page2::pastoral, "01050526" + std::string(24, '0')));
+    add_criterion(f.request(), {21, 0}, "P0101??1231??", "have a pastoral date from 01/01/?? thru 12/31/??");
+    add_criterion(f.request(), {22, 0}, "V0101??1231??", "have been visited from 01/01/?? thru 12/31/??");
+    f.run(Script{}
+              .check([](const Screen& s) {
+                  // N = 3: the entry on row 8, the pastoral date beside the name, the visit below.
+                  EXPECT_EQ(s.text_at(8, 1, 16), "00001 ADAMS, ANN");
+                  EXPECT_EQ(s.text_at(8, 55, 19), "CONFIRMED: 05/05/26");
+                  EXPECT_EQ(s.text_at(9, 7, 18), "03/15/26: HOSPITAL");
+              })
+              .type("n"));
+}
+
+TEST(ScreenList, FormatThreeShowsTheDetailAndPausesAfterEachPerson) {
+    ListsFixture f;
+    f.add(TestPerson("ADAMS", "ANN").p1(page1::title, "MRS").p1(page1::marital_status, "U"));
+    f.add(TestPerson("BAKER", "BOB"));
+    f.request().list_format = 3;
+    f.request().list_order = {3, 0};
+    f.run(Script{}
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(6, 1, 23), "00001 ADAMS, ANN (MRS) ");
+                  EXPECT_EQ(s.text_at(8, 57, 7), "WIDOWED") << s.dump();
+                  EXPECT_EQ(s.text_at(25, 18, 9), "-- Press ");
+              })
+              .key("Esc")
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.dump().find("BAKER"), std::string::npos);
+                  EXPECT_EQ(s.text_at(25, 1, 12), "More lists? ");
+              })
+              .type("n"));
+}
+
+TEST(ScreenList, ManyCriteriaKeepTheListOnTheScreen) {
+    ListsFixture f;
+    f.add(TestPerson("ADAMS", "ANN"));
+    for (int i = 0; i < 30; ++i) add_criterion(f.request(), {6, 0}, "A", "are active");
+    f.run(Script{}
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.dump().find("00001 ADAMS, ANN"), std::string::npos);
+                  EXPECT_NE(s.dump().find("Count = 1 of 1 "), std::string::npos);
+              })
+              .type("n"));
 }
 
 }  // namespace
