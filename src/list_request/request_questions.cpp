@@ -313,7 +313,7 @@ bool ask_persons(RequestScreen& rs) {
             shared::show_invalid_entry(rs.s, rs.input, "START POSITION ");
             continue;
         }
-        rs.r.start_position = ExactDecimal{static_cast<int>(*start), 0};
+        rs.r.start_position.whole = static_cast<int>(*start);
         break;
     }
     const long count = rs.s.block.person_count;
@@ -326,16 +326,28 @@ bool ask_persons(RequestScreen& rs) {
 }
 
 bool ask_columns(RequestScreen& rs) {
+    auto& r = rs.r;
     for (;;) {
         std::vector<Choice> choices;
         for (const auto& c : column_choices())
-            choices.push_back(Choice{c.key, std::string(rs.r.*c.flag ? "[x] " : "[ ] ") + c.words, ""});
+            choices.push_back(Choice{c.key, std::string(r.*c.flag ? "[x] " : "[ ] ") + c.words, ""});
+        // Page breaks of printed lists: at each change of year in school, and a page per person
+        // with everything on file.
+        if (!runs_in_lists2(r)) {
+            choices.push_back(Choice{'G', std::string(r.show_school_year > 1 ? "[x] " : "[ ] ") + "New page at each year in school",
+                                     "Printed lists: a new page whenever the year in school changes."});
+            choices.push_back(Choice{'H', std::string(r.start_position.hundredths > 0 ? "[x] " : "[ ] ") +
+                                              "A page per person (everything on file)",
+                                     "Printed lists of format 3: each person on a page of his own."});
+        }
         choices.push_back(Choice{'0', "Done", ""});
         const auto c = rs.choose("Extra columns beside each person (press a key to turn one on or off):", choices, "COLUMN",
                                  "The extra information printed beside each person; 0 when done.");
         if (!c || *c == '0') return true;
         for (const auto& col : column_choices())
-            if (col.key == *c) rs.r.*col.flag = rs.r.*col.flag ? 0 : 1;
+            if (col.key == *c) r.*col.flag = r.*col.flag ? 0 : 1;
+        if (*c == 'G') r.show_school_year = r.show_school_year > 1 ? 1 : 2;
+        if (*c == 'H') r.start_position.hundredths = r.start_position.hundredths > 0 ? 0 : 50;
         rs.draw_request();
     }
 }

@@ -119,6 +119,8 @@ std::string column_words(const ListRequest& r) {
         if (!out.empty()) out += ", ";
         out += c.words.substr(0, c.words.find(" ("));
     }
+    if (r.show_school_year > 1) out += "; new page each year in school";
+    if (r.start_position.hundredths > 0 && r.list_format == 3) out += "; a page per person";
     return out.empty() ? "none" : out;
 }
 

@@ -128,6 +128,15 @@ TEST(ListRequest, LabelsInACommaSeparatedFileAreOneAcrossAndRunInKrvlst3) {
     EXPECT_EQ(f.h.block().label_extra_lines, 2);
 }
 
+TEST(ListRequest, PrintedListsAskForTheirPageBreaks) {
+    RequestFixture f;
+    f.run(keys("5" "2" "3" "A{Enter}{Enter}" "X" "Y" "G" "H" "0").key("Enter"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst3");
+    EXPECT_EQ(f.r().output_kind, shared::output_printer);
+    EXPECT_EQ(f.r().show_school_year, 2);
+    EXPECT_EQ(f.r().start_position, (ExactDecimal{1, 50}));
+}
+
 TEST(ListRequest, ARequestSavedUnderANameIsCalledUpAgain) {
     RequestFixture f;
     f.run(keys("12" "1" "A{Enter}{Enter}" "C1" "06{Enter}" "A" "SCHOIR PHONE LIST{Enter}").key("Enter").key("Esc"));
