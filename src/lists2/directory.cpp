@@ -10,6 +10,9 @@
 namespace lists2 {
 
 using shared::field_of;
+using shared::first_of;
+using shared::value_of;
+using shared::without_trailing_blanks;
 using shared::FoundPerson;
 using shared::PersonView;
 namespace page1 = shared::page1;
@@ -20,9 +23,6 @@ namespace {
 constexpr char single_line = '\xC4';
 constexpr char double_line = '\xCD';
 
-std::string trimmed(std::string_view t) { return shared::without_trailing_blanks(t); }
-char first_of(std::string_view t) { return t.empty() ? ' ' : t.front(); }
-long value_of(std::string_view t) { return static_cast<long>(shared::number_value(t)); }
 
 char include_of(const PersonView& p) { return first_of(field_of(p.page2, page2::include)); }
 bool terminated(const PersonView& p) { return first_of(field_of(p.page2, page2::termination)) != '0'; }
@@ -107,8 +107,8 @@ struct Family {
 
 Family family_of(const ListsRun& run, const PersonView& p) {
     Family f;
-    const std::string last = shared::upper_case(trimmed(field_of(p.page1, page1::last_name)));
-    f.name_line = last + ", " + trimmed(field_of(p.page1, page1::first_name));
+    const std::string last = shared::upper_case(without_trailing_blanks(field_of(p.page1, page1::last_name)));
+    f.name_line = last + ", " + without_trailing_blanks(field_of(p.page1, page1::first_name));
     const char mi = first_of(field_of(p.page1, page1::middle_initial));
     if (mi != ' ') f.name_line += " " + std::string(1, mi);
     if (include_of(p) == '2') f.name_line += "*";
@@ -118,8 +118,8 @@ Family family_of(const ListsRun& run, const PersonView& p) {
         const PersonView& sp = f.spouse->record;
         const char inc = include_of(sp);
         if (inc == '1' || inc == '2') {
-            const std::string sp_last = shared::upper_case(trimmed(field_of(sp.page1, page1::last_name)));
-            std::string sp_name = trimmed(field_of(sp.page1, page1::first_name));
+            const std::string sp_last = shared::upper_case(without_trailing_blanks(field_of(sp.page1, page1::last_name)));
+            std::string sp_name = without_trailing_blanks(field_of(sp.page1, page1::first_name));
             const char sp_mi = first_of(field_of(sp.page1, page1::middle_initial));
             if (sp_mi != ' ') sp_name += " " + std::string(1, sp_mi);
             f.name_line += "/" + (sp_last != last ? sp_last + ", " + sp_name : sp_name);
@@ -140,7 +140,7 @@ void alternate_address(ListsRun& run, const PersonView& p, int from_col, int cit
     highlighted(run, " thru ");
     run.out.line(thru.substr(0, 2) + "/" + thru.substr(2, 2) + ": " + std::string(field_of(p.page1, page1::alternate_address)));
     run.out.tab(city_col);
-    run.out.line(trimmed(field_of(p.page1, page1::alternate_city)) + " " + trimmed(field_of(p.page2, page2::alternate_state)) +
+    run.out.line(without_trailing_blanks(field_of(p.page1, page1::alternate_city)) + " " + without_trailing_blanks(field_of(p.page2, page2::alternate_state)) +
                  " " + std::string(field_of(p.page2, page2::alternate_zip)).substr(0, 5));
     run.line_counter += 2;
 }
@@ -148,7 +148,7 @@ void alternate_address(ListsRun& run, const PersonView& p, int from_col, int cit
 // The city line of the family, or nothing when it is the church's own town.
 std::optional<std::string> family_city_line(const ListsRun& run, const PersonView& p) {
     const std::string zip(field_of(p.page1, page1::zip));
-    const std::string line = trimmed(field_of(p.page1, page1::city)) + " " + std::string(field_of(p.page1, page1::state)) +
+    const std::string line = without_trailing_blanks(field_of(p.page1, page1::city)) + " " + std::string(field_of(p.page1, page1::state)) +
                              " " + zip.substr(0, 5);
     if (line == run.church_city_line) return std::nullopt;
     return value_of(zip.substr(5, 4)) != 0 ? line + "-" + zip.substr(5, 4) : line;
@@ -256,8 +256,8 @@ void children(ListsRun& run, const PersonView& p, const Family& f) {
         } else {
             run.out.text(", ");
         }
-        std::string text = trimmed(field_of(c.page1, page1::first_name));
-        const std::string last = trimmed(field_of(c.page1, page1::last_name));
+        std::string text = without_trailing_blanks(field_of(c.page1, page1::first_name));
+        const std::string last = without_trailing_blanks(field_of(c.page1, page1::last_name));
         if (shared::upper_case(last) != f.family_name) text += " " + last;
         if (include_of(c) == '2') text += "*";
         run.out.text(text);

@@ -11,6 +11,9 @@
 namespace lists2 {
 
 using shared::field_of;
+using shared::first_of;
+using shared::value_of;
+using shared::without_trailing_blanks;
 namespace page1 = shared::page1;
 namespace page2 = shared::page2;
 
@@ -20,8 +23,6 @@ constexpr char single_line = '\xC4';
 constexpr int last_list_row = 24;  // row 25 keeps the pause prompt
 constexpr int max_heading_lines = 11;
 
-std::string trimmed(std::string_view t) { return shared::without_trailing_blanks(t); }
-char first_of(std::string_view t) { return t.empty() ? ' ' : t.front(); }
 
 // The row of the line counter, kept on the screen.
 int row_of(int counter) { return std::clamp(counter + 6, 1, last_list_row); }
@@ -128,14 +129,14 @@ void show_person(ListsRun& run, const shared::FoundPerson& person) {
     }
     if (format != 3) sc.locate(row_of(run.line_counter), 1);
     sc.set_colour(run.normal);
-    const std::string last = trimmed(field_of(p.page1, page1::last_name));
-    const std::string first = trimmed(field_of(p.page1, page1::first_name));
-    const std::string initial = trimmed(field_of(p.page1, page1::middle_initial));
+    const std::string last = without_trailing_blanks(field_of(p.page1, page1::last_name));
+    const std::string first = without_trailing_blanks(field_of(p.page1, page1::first_name));
+    const std::string initial = without_trailing_blanks(field_of(p.page1, page1::middle_initial));
     run.out.text(shared::zero_padded(person.place.person, 5));
     run.out.tab(7);
     std::string name = last + ", " + first;
     if (format != 3 || !initial.empty()) name += " " + initial;
-    if (format == 3) name += " (" + trimmed(field_of(p.page1, page1::title)) + ")";
+    if (format == 3) name += " (" + without_trailing_blanks(field_of(p.page1, page1::title)) + ")";
     run.out.text(name);
     if (format >= 2) {
         run.out.tab(42);

@@ -7,10 +7,6 @@
 
 namespace shared {
 
-namespace {
-long value_of(std::string_view t) { return static_cast<long>(number_value(t)); }
-}  // namespace
-
 const std::string& ListCodes::description(char table, long code) const {
     static const std::string none;
     const int t = upper_case(table) - 'A';
@@ -59,11 +55,6 @@ std::string date_shown(std::string_view d) {
 std::string phone_shown(std::string_view p) {
     const std::string s = left_justified(p, 10);
     return s.substr(0, 3) + "/" + s.substr(3, 3) + "-" + s.substr(6, 4);
-}
-
-std::string without_trailing_blanks(std::string_view t) {
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
-    return std::string(t);
 }
 
 ShownAddress shown_address(const PersonView& p, std::string_view today) {

@@ -36,8 +36,6 @@ std::string user_date_name(std::string_view record_36, std::string_view record_3
 std::string date_shown(std::string_view mmddyy);
 // Ten phone digits as AAA/PPP-NNNN.
 std::string phone_shown(std::string_view phone);
-// The text without trailing blanks.
-std::string without_trailing_blanks(std::string_view text);
 
 // The address a list prints: the alternate mailing address in its period (MMDD from..thru,
 // wrapping over the year end), shown with "*" before it and no second line; else the regular one.

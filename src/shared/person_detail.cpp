@@ -7,8 +7,6 @@ namespace shared {
 
 namespace {
 
-long value_of(std::string_view t) { return static_cast<long>(number_value(t)); }
-char first_of(std::string_view t) { return t.empty() ? ' ' : t.front(); }
 std::string text_of(std::string_view t) { return std::string(t); }
 
 // The name of a relative: first name, the middle initial when given, last name.

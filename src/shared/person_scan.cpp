@@ -11,12 +11,20 @@
 #include "platform/run_error.hpp"
 
 #include "shared/person_record.hpp"
+#include "shared/text.hpp"
 
 namespace shared {
 
 std::string_view field_of(std::string_view record, Field f) {
     if (f.offset >= record.size()) return {};
     return record.substr(f.offset, f.width);
+}
+
+long value_of(std::string_view field) { return static_cast<long>(number_value(field)); }
+
+std::string without_trailing_blanks(std::string_view t) {
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
+    return std::string(t);
 }
 
 PersonScan::PersonScan(const RecordFile& masfl) {

@@ -21,6 +21,11 @@ struct PersonView {
 
 // The bytes of a field within a view; empty past the end of the record.
 std::string_view field_of(std::string_view record, Field f);
+// The first character of a field (a blank when it is empty), its numeric value (blanks 0), and
+// its text without trailing blanks.
+inline char first_of(std::string_view field) { return field.empty() ? ' ' : field.front(); }
+long value_of(std::string_view field);
+std::string without_trailing_blanks(std::string_view text);
 
 // MASFL.DAT in memory: the file mapped privately (read from the page cache, never written
 // back), zero bytes (holes, a short last record) seen as blanks. For reading only: it may not

@@ -13,11 +13,6 @@ namespace {
 
 long first_position(const ListRequest& request) { return std::max(request.start_position.whole, 1); }
 
-std::string trimmed_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
-
 void visit_name_index(std::vector<long>& out, const std::vector<NameEntry>& entries, long first,
                       const PersonsOnFile& persons) {
     const long last = static_cast<long>(entries.size());
@@ -96,7 +91,7 @@ std::string zip_run_string(const PersonView& person, bool carrier_route) {
     const std::string last = left_justified(field_of(person.page1, page1::last_name), 30);
     const std::string first = left_justified(field_of(person.page1, page1::first_name), 12);
     if (!carrier_route) return last.substr(0, 10) + first.substr(0, 5);
-    std::string route = trimmed_right(field_of(person.page2, page2::carrier_route));
+    std::string route = without_trailing_blanks(field_of(person.page2, page2::carrier_route));
     if (route.size() < 4) route.insert(0, 4 - route.size(), '0');
     return route + last.substr(0, 10) + first.substr(0, 1);
 }

@@ -10,8 +10,6 @@ namespace shared {
 
 namespace {
 
-long value_of(std::string_view text) { return static_cast<long>(number_value(text)); }
-
 std::string question_marks_as_zeros(std::string_view text) {
     std::string out(text);
     std::replace(out.begin(), out.end(), '?', '0');
@@ -26,8 +24,6 @@ struct Bounds {
 };
 Bounds bounds_of(std::string_view arg) { return {value_of(arg.substr(0, std::min<std::size_t>(2, arg.size()))),
                                                  value_of(arg.size() > 2 ? arg.substr(2, 2) : "")}; }
-
-char first_char(std::string_view s) { return s.empty() ? ' ' : s.front(); }
 
 }  // namespace
 
@@ -68,9 +64,9 @@ bool date_in_range(std::string_view date_field, std::string_view argument) {
 }
 
 bool admit_person(const ListRequest& request, const PersonView& person) {
-    const char status = first_char(field_of(person.page1, page1::status));
+    const char status = first_of(field_of(person.page1, page1::status));
     if (request.members_only == members_only_mark && status != 'A' && status != 'I') return false;
-    if (!request.show_termination && first_char(field_of(person.page2, page2::termination)) != '0') return false;
+    if (!request.show_termination && first_of(field_of(person.page2, page2::termination)) != '0') return false;
     return true;
 }
 
@@ -132,7 +128,7 @@ bool has_child_under_18(const PersonView& p, const PersonsOnFile& persons, std::
     for (int i = relation::first_child; i <= relation::last_child; ++i) {
         const auto child = persons.look_up_text(field_of(p.page2, page2::family_link(i)));
         if (!child) continue;
-        if (first_char(field_of(child->record.page2, page2::termination)) != '0') continue;
+        if (first_of(field_of(child->record.page2, page2::termination)) != '0') continue;
         const std::string_view birth = field_of(child->record.page1, page1::birth_date);
         if (birth.empty() || birth.back() == '?' || value_of(birth) == 0) continue;
         if (age_shown(birth, today) < 18) return true;
@@ -199,7 +195,7 @@ bool date_test(const PersonView& p, std::string_view argument) {
     const char code = arg[13];
     if (code > '0' && (arg[0] == 'R' || arg[0] == 'T')) {
         const Field held = arg[0] == 'R' ? page2::membership : page2::termination;
-        if (first_char(field_of(p.page2, held)) != code) return false;
+        if (first_of(field_of(p.page2, held)) != code) return false;
     }
     return date_in_range(field_of(p.page1, date), arg.substr(0, 13));
 }
@@ -228,7 +224,7 @@ std::string visit_text(const Visit& v, const std::array<std::string, 10>& nature
 bool visits_test(const FoundPerson& person, std::string_view argument, const SelectionSources& s,
                  CriterionFindings& found) {
     if (!s.visits) return false;
-    const bool shut_in = first_char(field_of(person.record.page1, page1::shut_in)) == 'Y';
+    const bool shut_in = first_of(field_of(person.record.page1, page1::shut_in)) == 'Y';
     const PersonVisits v = read_visits(*s.visits, person.place, shut_in);
     bool any = false;
     const auto scan = [&](const std::string& list, const std::array<std::string, 10>& natures) {
@@ -246,7 +242,7 @@ bool visits_test(const FoundPerson& person, std::string_view argument, const Sel
 }
 
 bool shut_in_test(const FoundPerson& person, std::string_view argument, const SelectionSources& s) {
-    if (first_char(field_of(person.record.page1, page1::shut_in)) != 'Y') return false;
+    if (first_of(field_of(person.record.page1, page1::shut_in)) != 'Y') return false;
     if (value_of(argument) <= 0) return true;
     if (!s.visits || person.place.shut_in_record <= 0) return false;
     const std::string record = blanks_for_zeros(s.visits->svis.read(person.place.shut_in_record));
@@ -331,8 +327,8 @@ bool Selection::evaluate(int position, const FoundPerson& person) {
     const auto at = static_cast<std::size_t>(position);
     const std::string_view arg = request_.criterion_arg[at];
     const PersonView& p = person.record;
-    const auto char_is = [&](Field f) { return first_char(field_of(p.page1, f)) == first_char(arg); };
-    const auto page2_char_is = [&](Field f) { return first_char(field_of(p.page2, f)) == first_char(arg); };
+    const auto char_is = [&](Field f) { return first_of(field_of(p.page1, f)) == first_of(arg); };
+    const auto page2_char_is = [&](Field f) { return first_of(field_of(p.page2, f)) == first_of(arg); };
     switch (request_.criterion_code[at].whole) {
         case criterion::child_under_18: return has_child_under_18(p, persons_, sources_.today);
         case criterion::household:
