@@ -50,13 +50,14 @@ void show_commands(RequestScreen& rs) {
     sc.write_cells(question_top, 3, "Change the request, or run it:", rs.bright);
     int i = 0;
     for (const Command& c : commands) {
+        if (c.labels_only && !is_label_output(rs.r)) continue;
         const int row = question_top + 1 + i % 6;
         const int col = 3 + (i / 6) * 38;
         sc.write_cells(row, col, std::string(1, c.key), rs.bright);
         sc.write_cells(row, col + 3, c.words, rs.normal);
         ++i;
     }
-    rs.help_line("Each letter changes that part of the request; ENTER runs the list as shown above.");
+    rs.help_line("A letter changes that part of the request; ENTER runs the list as shown above.");
     rs.hints(command_hint);
 }
 

@@ -409,15 +409,16 @@ bool ask_two_bounds(RequestScreen& rs, std::string_view what, bool (*accepts)(ch
     rs.s.screen().write_cells(question_top + 2, 3, std::string("From ") + std::string(what) + ":", rs.normal);
     const auto low = rs.read_text(question_top + 2, 30, 2, accepts, "FROM");
     if (!low) return false;
-    rs.s.screen().write_cells(question_top + 3, 3, std::string("To ") + std::string(what) + ":", rs.normal);
-    const auto high = rs.read_text(question_top + 3, 30, 2, accepts, "TO", *low);
+    rs.s.screen().write_cells(question_top + 3, 3, std::string("To ") + std::string(what) + " (ENTER: the same):", rs.normal);
+    const auto high = rs.read_text(question_top + 3, 30, 2, accepts, "TO");
     if (!high) return false;
-    if (!valid(*low) || !valid(*high)) {
+    const std::string to = high->empty() ? *low : *high;
+    if (!valid(*low) || !valid(to)) {
         rs.message("Please give both bounds as asked.");
         return false;
     }
     a.low = *low;
-    a.high = *high;
+    a.high = to;
     return true;
 }
 
@@ -538,6 +539,7 @@ bool ask_criterion(RequestScreen& rs) {
     }
     rs.clear_question();
     auto& sc = rs.s.screen();
+    sc.fill_rows(question_top - 1, question_top - 1, rs.normal);
     const auto& infos = criterion_infos();
     for (std::size_t i = 0; i < infos.size(); ++i) {
         const int at_row = question_top - 1 + static_cast<int>(i) % 8;
