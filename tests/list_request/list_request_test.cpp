@@ -52,8 +52,7 @@ TEST(ListRequest, ANewRequestStepByStepWithAGroupCriterionRunsInKrvlst2) {
               .key("Enter")
               .type("05")
               .key("Enter")
-              .type("05")
-              .key("Enter")
+              .key("Enter")  // the upper bound the same
               .check([](const Screen& s) {
                   EXPECT_EQ(s.text_at(10, 17, 23), "List all members which:");
                   EXPECT_EQ(s.text_at(11, 17, 18), "1) are in group 05");
