@@ -1,5 +1,16 @@
 // The orders in which a list run visits the persons, the re-sorting of name runs and ZIP runs,
 // and the keys and the sort of order 5. Shared by both list programs (krvlst2, krvlst3).
+//
+// A list run, with the selection of shared/selection.hpp:
+//     const PersonsOnFile persons(mas, masfl, block.person_count);
+//     const SelectionSources sources = open_selection_sources(folder, block, request);
+//     Selection selection(request, sources, persons);
+//     for (long n : visiting_order(request, folder, block, persons)) {
+//         const auto p = persons.look_up(n);
+//         if (!p || !admit_person(request, p->record) || !selection.test(*p)) continue;
+//         ...count it, then emit it, or collect {order_key(digit, p->record, today), n} for
+//         order 5 (shell_sort afterwards), or add it to ZipRuns for orders 1 and 5.91
+//     }
 #pragma once
 
 #include <filesystem>
