@@ -148,7 +148,9 @@ const std::vector<Choice>& label_option_lines() {
 }
 
 std::string label_words(const ListRequest& r, int extra_lines) {
-    std::string out = std::to_string(r.labels_across.whole) + " across, columns " + std::to_string(r.label_column_2);
+    std::string out = std::to_string(r.labels_across.whole) + " across, ";
+    if (r.labels_across.whole <= 1) out += std::to_string(r.label_column_2) + " wide";
+    else out += "the next at column " + std::to_string(r.label_column_2);
     if (r.labels_across.whole >= 3) out += " and " + std::to_string(r.label_column_3);
     out += ", " + std::to_string(extra_lines + 4) + " lines";
     if (r.individual_labels == 2) out += ", one per person";
