@@ -13,24 +13,33 @@ namespace {
 
 long first_position(const ListRequest& request) { return std::max(request.start_position.whole, 1); }
 
+// A name run is sorted by last name (30), first name (12) and middle initial (1): the 43
+// characters that stand together in the page-1 record, compared in place.
+constexpr Field full_name{page1::last_name.offset, 43};
+
 void visit_name_index(std::vector<long>& out, const std::vector<NameEntry>& entries, long first,
                       const PersonsOnFile& persons) {
     const long last = static_cast<long>(entries.size());
     const auto prefix = [&](long p) { return std::string_view(entries[static_cast<std::size_t>(p - 1)].key).substr(0, 4); };
+    struct Named {
+        std::string_view name;
+        long person;
+    };
+    std::vector<Named> run;
     for (long p = first; p <= last; ++p) {
         if (p == last || prefix(p) != prefix(p + 1)) {
             out.push_back(entries[static_cast<std::size_t>(p - 1)].person);
             continue;
         }
-        std::vector<RunEntry> run;
+        run.clear();
         long q = p;
         for (; q <= last && prefix(q) == prefix(p); ++q) {
             const long n = entries[static_cast<std::size_t>(q - 1)].person;
-            const auto person = persons.look_up(n);
-            if (!person) continue;
-            insert_into_run(run, RunEntry{name_run_string(person->record, n), n}, 43);
+            if (const auto person = persons.look_up(n)) run.push_back({field_of(person->record.page1, full_name), n});
         }
-        for (const RunEntry& e : run) out.push_back(e.person);
+        // Stable: equal names keep their index order, as insertion from the end leaves them.
+        std::stable_sort(run.begin(), run.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
+        for (const Named& e : run) out.push_back(e.person);
         p = q - 1;
     }
 }
@@ -75,16 +84,11 @@ std::vector<long> visiting_order(const ListRequest& request, const std::filesyst
     return out;
 }
 
-std::string name_run_string(const PersonView& person, long number) {
-    return left_justified(field_of(person.page1, page1::last_name), 30) +
-           left_justified(field_of(person.page1, page1::first_name), 12) +
-           left_justified(field_of(person.page1, page1::middle_initial), 1) + zero_padded(number, 5);
-}
-
-void insert_into_run(std::vector<RunEntry>& run, RunEntry entry, std::size_t width) {
-    run.push_back(std::move(entry));
-    const auto head = [&](std::size_t i) { return std::string_view(run[i].key).substr(0, width); };
-    for (std::size_t i = run.size() - 1; i > 0 && head(i) < head(i - 1); --i) std::swap(run[i], run[i - 1]);
+void sort_run(std::vector<RunEntry>& run, std::size_t width) {
+    // A stable sort gives what insertion from the end gives, without its square time on long runs.
+    std::stable_sort(run.begin(), run.end(), [width](const RunEntry& a, const RunEntry& b) {
+        return std::string_view(a.key).substr(0, width) < std::string_view(b.key).substr(0, width);
+    });
 }
 
 std::string zip_run_string(const PersonView& person, bool carrier_route) {
@@ -100,11 +104,11 @@ void ZipRuns::add(const FoundPerson& person) {
     const std::string zip(field_of(person.record.page1, page1::zip));
     if (!run_.empty() && zip != zip_) finish();
     zip_ = zip;
-    insert_into_run(run_, RunEntry{zip_run_string(person.record, carrier_route_), person.place.person},
-                    std::string::npos);
+    run_.push_back(RunEntry{zip_run_string(person.record, carrier_route_), person.place.person});
 }
 
 void ZipRuns::finish() {
+    sort_run(run_, std::string::npos);
     for (const RunEntry& e : run_) emit_(e.person);
     run_.clear();
 }

@@ -60,18 +60,15 @@ inline bool is_carrier_route_presort(const ListRequest& request) { return reques
 std::vector<long> visiting_order(const ListRequest& request, const std::filesystem::path& folder,
                                  const CommonBlock& block, const PersonsOnFile& persons);
 
-// A name run's sort string: last name (30), first name (12), middle initial (1), person number (5).
-std::string name_run_string(const PersonView& person, long number);
-
 // An entry of a run being re-sorted: its sort string and the person.
 struct RunEntry {
     std::string key;
     long person = 0;
 };
-// Insertion from the end as the lists do it: a new entry moves up while its first `width`
-// characters are smaller (by character code) than those of the one before it, so equal strings
-// keep their visiting order.
-void insert_into_run(std::vector<RunEntry>& run, RunEntry entry, std::size_t width);
+// Sorts a run in the order that inserting each entry from the end gives (a new entry moves up
+// while its first `width` characters are smaller, by character code, than those of the one
+// before it): by those characters, equal ones in visiting order.
+void sort_run(std::vector<RunEntry>& run, std::size_t width);
 
 // The sort string of a person within a ZIP run: order 1, the first 10 characters of the last name
 // and the first 5 of the first name; carrier-route presort, the carrier route without trailing
