@@ -355,12 +355,12 @@ std::optional<std::string> file_name_refusal(std::string_view name) {
     if (name.size() > 60) return "The file name is too long.";
     const std::string base = shared::upper_case(std::filesystem::path(std::string(name)).filename().string());
     if (base.empty() || base == "." || base == "..") return "Give a file name, not a folder.";
-    static const std::array<std::string_view, 32> own = {
+    static const std::array<std::string_view, 34> own = {
         "SYSFL.DAT",   "MASFL.DAT",   "POTFL.DAT",  "MAS.NDX",     "NAM.NDX",    "ZIP.NDX",   "ENV.NDX",
         "ENVNY.NDX",   "MAINTFL.DAT", "MVIS.DAT",   "SVIS.DAT",    "ATTDEFN.DAT", "CHURCH.DAT", "LCOLOR.DAT",
         "LSCREEN.DAT", "HELP.BIN",    "MENU.BIN",   "SPEC.BIN",    "KIRV1.VER",  "ATTEND.VER", "ACCOUNT.VER",
         "ACCOUNTS.DAT", "TRANSDAT.DAT", "MEMCON.DAT", "DEPSLIP.SPL", "LISTREQ.DAT", "KIRV.INI",  "KIRV.LCK",
-        "KIRV",        "SORT",        "MASFL.OLD",  "SYSFL.OLD"};
+        "KIRV",        "SORT",        "MASFL.OLD",  "SYSFL.OLD",   "KIRV.JNL",   "LISTREQ.DAT.NEW"};
     const bool own_file = std::find(own.begin(), own.end(), base) != own.end();
     static const std::array<std::string_view, 11> programs = {"KRVINP", "KRVEDI",   "KRVVED",  "KRVMNT",
                                                               "KRVATT", "KRVARCHM", "KRVRETM", "KRVHLP",

@@ -227,7 +227,7 @@ TEST(CriterionWords, ArgumentsAndTextsAsTheListsReadThem) {
 
 TEST(FileNames, TheChurchsOwnFilesAreRefusedInAnyCase) {
     for (const char* name : {"masfl.dat", "MAS.NDX", "../data/Sysfl.Dat", "attwor1.dat", "ATTWOR.SPL", "lcolor.DAT", "krvlst2",
-                             "", "LISTREQ.DAT", "names.ndx"})
+                             "", "LISTREQ.DAT", "names.ndx", "kirv.jnl"})
         EXPECT_TRUE(file_name_refusal(name)) << name;
     for (const char* name : {"DIRECTORY.TXT", "labels.csv", "/tmp/christmas.txt", "masfl.txt"})
         EXPECT_FALSE(file_name_refusal(name)) << name;
