@@ -12,6 +12,8 @@
 #include "attendance/attendance.hpp"
 #include "maintenance/maintenance.hpp"
 #include "member_entry/member_entry.hpp"
+#include "list_request/list_request_program.hpp"
+#include "lists2/lists2_program.hpp"
 #include "visitation/visitation.hpp"
 
 namespace {
@@ -35,8 +37,8 @@ constexpr std::array<SuiteProgram, 13> programs = {{
     {"krvarchm", archive::run_membership_archive, Link::own_name},
     {"krvretm", archive::run_membership_retrieve, Link::own_name},
     {"krvhlp", help_viewer::run_help_viewer, Link::own_name},
-    {"krvlst", nullptr, Link::own_name},
-    {"krvlst2", nullptr, Link::own_name},
+    {"krvlst", list_request::run_list_request, Link::own_name},
+    {"krvlst2", lists2::run_lists2, Link::own_name},
     {"krvlst3", nullptr, Link::own_name},
     {"SORT", index_sort::run_sort, Link::none},
 }};

@@ -11,6 +11,7 @@
 #include "shared/index_files.hpp"
 #include "shared/journal.hpp"
 #include "shared/person_files.hpp"
+#include "shared/person_scan.hpp"
 #include "shared/text.hpp"
 
 namespace index_sort {
@@ -38,39 +39,63 @@ void put_in_place(const fs::path& folder, const std::string& copy, const std::st
     replace_file(folder / copy, platform::resolve_file(folder, index));
 }
 
+// A name entry while sorting: the 7 key characters packed in order into one number, so that
+// keys compare as numbers in character-code order.
+struct NameSortEntry {
+    std::uint64_t key = 0;
+    long person = 0;
+};
+
+std::uint64_t packed_key(std::string_view key) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < name_key_length; ++i)
+        packed = packed << 8 | static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
+    return packed;
+}
+
+std::string unpacked_key(std::uint64_t packed) {
+    std::string key(name_key_length, ' ');
+    for (std::size_t i = name_key_length; i-- > 0; packed >>= 8) key[i] = static_cast<char>(packed & 0xFF);
+    return key;
+}
+
 struct PersonKeys {
-    std::vector<NameEntry> names;
+    std::vector<NameSortEntry> names;
     std::vector<ZipEntry> zips;
 };
 
-// The name key and ZIP entry of every person number 1 to count, deleted ones included, from the
-// page-1 record that MAS.NDX gives; a record that cannot be read gives a blank key and ZIP 0.
-PersonKeys person_keys(const fs::path& folder, const CommonBlock& block, const RecordFile& mas) {
+// The name keys and ZIP entries due, of every person number 1 to count, deleted ones included,
+// from the page-1 record that MAS.NDX gives (MASFL.DAT read once, records seen in place); a record
+// that cannot be read gives a blank key and ZIP 0.
+PersonKeys person_keys(const fs::path& folder, const CommonBlock& block, const RecordFile& mas, bool names_due,
+                       bool zips_due) {
     const long count = std::max(0L, block.person_count);
     const RecordFile masfl = open_record_file(folder, block.program_prefix + person_file_name, person_record_length);
     const auto entries = read_master_index(mas, count);
-    PersonReader reader(masfl);
+    const PersonScan scan(masfl);
+    static const std::string blank(person_record_length, ' ');
     PersonKeys keys;
-    keys.names.reserve(entries.size());
-    keys.zips.reserve(entries.size());
+    if (names_due) keys.names.reserve(entries.size());
+    if (zips_due) keys.zips.reserve(entries.size());
     for (long n = 1; n <= count; ++n) {
-        PersonPlace place;
-        place.page1_record = entries[static_cast<std::size_t>(n - 1)].page1_record;
-        const auto person = reader.read(place);
-        const std::string page1 = person ? person->page1 : std::string(person_record_length, ' ');
-        keys.names.push_back({name_key_of(page1), n});
-        keys.zips.push_back(zip_entry_of(get(page1, page1::zip), n));
+        const auto person = scan.view(entries[static_cast<std::size_t>(n - 1)].page1_record);
+        const std::string_view page1 = person ? person->page1 : std::string_view(blank);
+        if (names_due)
+            keys.names.push_back({packed_key(make_name_key(field_of(page1, page1::last_name), field_of(page1, page1::first_name),
+                                                           field_of(page1, page1::middle_initial))),
+                                  n});
+        if (zips_due) keys.zips.push_back(zip_entry_of(field_of(page1, page1::zip), n));
     }
     return keys;
 }
 
-std::string name_index_bytes(std::vector<NameEntry> names) {
-    std::sort(names.begin(), names.end(), [](const NameEntry& a, const NameEntry& b) {
+std::string name_index_bytes(std::vector<NameSortEntry> names) {
+    std::sort(names.begin(), names.end(), [](const NameSortEntry& a, const NameSortEntry& b) {
         return a.key != b.key ? a.key < b.key : a.person < b.person;
     });
     std::string out;
     out.reserve(names.size() * name_entry_length);
-    for (const auto& e : names) out += name_entry_record(e);
+    for (const auto& e : names) out += name_entry_record(NameEntry{unpacked_key(e.key), e.person});
     return out;
 }
 
@@ -150,7 +175,7 @@ void sort_indexes(const fs::path& folder, CommonBlock& block) {
     std::string zips;
     if (names_and_zips) {
         const RecordFile mas = open_record_file(folder, prefix + master_index_name, master_entry_length);
-        PersonKeys keys = person_keys(folder, block, mas);
+        PersonKeys keys = person_keys(folder, block, mas, block.name_index_changed, block.zip_index_changed);
         if (block.name_index_changed) names = name_index_bytes(std::move(keys.names));
         if (block.zip_index_changed) zips = zip_index_bytes(std::move(keys.zips));
     }
