@@ -157,9 +157,10 @@ struct NameSearch {
 };
 // True when an index key can belong to the search: the key starts with up to 4 characters of
 // the typed last name, its 5th character is the first of the typed first name (when one was
-// typed), its 7th the typed middle initial (when one was typed).
+// typed), its 7th the typed middle initial (when one was typed); letter case does not matter.
 bool key_fits_search(std::string_view key, const NameSearch& search);
-// True when the stored names of a page-1 record begin with the typed last and first names.
+// True when the stored names of a page-1 record begin with the typed last and first names, in
+// any letter case.
 bool record_fits_search(std::string_view page1_record, const NameSearch& search);
 // Search names: the entries 1..count whose key fits the search, in index order.
 std::vector<NameHit> search_names(const RecordFile& nam, long count, const NameSearch& search);

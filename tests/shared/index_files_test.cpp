@@ -133,6 +133,10 @@ TEST_F(Indexes, SearchNamesMatchesKeyPrefixes) {
     EXPECT_TRUE(record_fits_search(smithers, {"SMITH", "J", ""}));
     EXPECT_FALSE(record_fits_search(smithers, {"SMITHS", "J", ""}));
     EXPECT_FALSE(record_fits_search(smithers, {"SMITH", "JO", ""}));
+    // Letter case does not matter, either way.
+    EXPECT_TRUE(record_fits_search(smithers, {"Smith", "j", ""}));
+    EXPECT_TRUE(key_fits_search(make_name_key("Smithers", "Jane", ""), {"SMITH", "J", ""}));
+    EXPECT_TRUE(key_fits_search(make_name_key("SMITHERS", "JANE", ""), {"smit", "ja", ""}));
 }
 
 TEST_F(Indexes, RekeyRewritesInPlaceAndSetsTheFlag) {
