@@ -7,20 +7,14 @@
 #include <string>
 
 #include "shared/colours.hpp"
+#include "shared/exact_decimal.hpp"
+#include "shared/list_request.hpp"
 
 namespace shared {
 
 inline constexpr int mono_segment = 0xB000;
 inline constexpr int colour_segment = 0xB800;
 inline constexpr const char* full_month_days = "312931303130313130313031";
-
-// A real number of the block whose decimals carry meaning, held exactly: the whole part and
-// the hundredths (1.43 is {1, 43}), so that it compares with ==.
-struct ExactDecimal {
-    int whole = 0;
-    int hundredths = 0;
-    friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
-};
 
 // Member entry (krvinp): the person being entered, kept in the block so that it survives the
 // round trip through the help viewer.
@@ -85,6 +79,8 @@ struct CommonBlock {
     int zip_index_changed = 0;
     int envelope_index_changed = 0;
     MemberEntryWork member_entry;
+    // Lists (krvlst fills it; krvlst2 and krvlst3 read it).
+    ListRequest list_request;
 
     bool is_mono() const { return mono_display == mono_segment; }
 };
