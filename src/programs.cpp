@@ -7,6 +7,8 @@
 #include "main/kirv_main.hpp"
 #include "maintenance/maintenance.hpp"
 #include "member_entry/member_entry.hpp"
+#include "list_request/list_request_program.hpp"
+#include "lists2/lists2_program.hpp"
 
 std::span<const shared::ProgramEntry> suite_programs() {
     static const std::array programs = {
@@ -15,6 +17,8 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"krvhlp", help_viewer::run_help_viewer},
         shared::ProgramEntry{"krvinp", member_entry::run_member_entry},
         shared::ProgramEntry{"krvmnt", maintenance::run_maintenance},
+        shared::ProgramEntry{"krvlst", list_request::run_list_request},
+        shared::ProgramEntry{"krvlst2", lists2::run_lists2},
     };
     return programs;
 }

@@ -9,6 +9,7 @@
 #include "platform/file_names.hpp"
 #include "shared/file_replace.hpp"
 #include "shared/index_files.hpp"
+#include "shared/journal.hpp"
 #include "shared/person_files.hpp"
 #include "shared/text.hpp"
 
@@ -25,38 +26,16 @@ constexpr const char* sorted_zips = "ZIP.SRT";
 constexpr const char* sorted_envelopes = "ENV.SRT";
 constexpr const char* sorted_next_year = "ENVNY.SRT";
 
-std::string with_prefix(const std::string& prefix, const char* name) { return prefix + name; }
-
-// Writes bytes as the whole content of a sorted copy (made readable by its owner only) and
-// puts it on the disk.
-fs::path write_sorted_copy(const fs::path& folder, const std::string& name, std::string_view bytes) {
-    const fs::path path = folder / name;
-    RecordFile copy(path, 1);
-    copy.truncate(0);
-    if (!bytes.empty()) copy.write_block(1, bytes);
-    copy.sync();
-    return path;
-}
-
 bool copy_exists(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     return fs::exists(folder / name, ec);
 }
 
-void remove_copy(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    fs::remove(folder / name, ec);
-}
+void remove_copy(const fs::path& folder, const std::string& name) { remove_file(folder / name); }
 
 // Puts a sorted copy in place of the index (found without regard to case).
 void put_in_place(const fs::path& folder, const std::string& copy, const std::string& index) {
     replace_file(folder / copy, platform::resolve_file(folder, index));
-}
-
-// The records of a file from record `first` on, as they are.
-std::string records_from(const RecordFile& file, long first) {
-    const long total = file.record_count();
-    return total >= first ? file.read_block(first, total - first + 1) : std::string();
 }
 
 struct PersonKeys {
@@ -107,47 +86,34 @@ std::string zip_index_bytes(std::vector<ZipEntry> zips) {
     return out;
 }
 
-void replace_index(const fs::path& folder, const std::string& prefix, const char* name, const char* copy,
-                   const std::string& bytes) {
-    platform::TerminationDeferred deferred;
-    write_sorted_copy(folder, with_prefix(prefix, copy), bytes);
-    put_in_place(folder, with_prefix(prefix, copy), with_prefix(prefix, name));
-}
+// The envelope pair sorted by envelope number, ENVNY.NDX entry for entry beside ENV.NDX: the
+// entries within the count only (those beyond it, or beyond the end of ENV.NDX, stay where they
+// are).
+struct SortedEnvelopes {
+    long count = 0;
+    std::string env;
+    std::string envny;
+};
 
-void sort_envelopes(const fs::path& folder, const CommonBlock& block) {
-    const std::string& prefix = block.data_prefix;
-    std::string env_bytes;
-    std::string envny_bytes;
-    {
-        const RecordFile env = open_record_file(folder, prefix + envelope_index_name, envelope_entry_length);
-        const RecordFile envny = open_record_file(folder, prefix + next_year_envelope_index_name, envelope_entry_length);
-        // Entries beyond the count, or beyond the end of ENV.NDX, are kept where they are.
-        const long count = std::clamp(block.envelope_count, 0L, env.record_count());
-        const std::string entries = env.read_block(1, count);
-        const std::string next_year = envny.read_block(1, count);
-        std::vector<long> order(static_cast<std::size_t>(count));
-        std::iota(order.begin(), order.end(), 0L);
-        const auto number_of = [&](long i) {
-            return get_int16(entries, static_cast<std::size_t>(i) * envelope_entry_length + env::number.offset);
-        };
-        std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return number_of(a) < number_of(b); });
-        env_bytes.reserve(entries.size());
-        envny_bytes.reserve(next_year.size());
-        for (long i : order) {
-            const auto at = static_cast<std::size_t>(i) * envelope_entry_length;
-            env_bytes += entries.substr(at, envelope_entry_length);
-            envny_bytes += next_year.substr(at, envelope_entry_length);
-        }
-        env_bytes += records_from(env, count + 1);
-        envny_bytes += records_from(envny, count + 1);
+SortedEnvelopes sorted_envelopes_of(const RecordFile& env, const RecordFile& envny, long envelope_count) {
+    SortedEnvelopes sorted;
+    sorted.count = std::clamp(envelope_count, 0L, env.record_count());
+    const std::string entries = env.read_block(1, sorted.count);
+    const std::string next_year = envny.read_block(1, sorted.count);
+    std::vector<long> order(static_cast<std::size_t>(sorted.count));
+    std::iota(order.begin(), order.end(), 0L);
+    const auto number_of = [&](long i) {
+        return get_int16(entries, static_cast<std::size_t>(i) * envelope_entry_length + env::number.offset);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return number_of(a) < number_of(b); });
+    sorted.env.reserve(entries.size());
+    sorted.envny.reserve(next_year.size());
+    for (long i : order) {
+        const auto at = static_cast<std::size_t>(i) * envelope_entry_length;
+        sorted.env += entries.substr(at, envelope_entry_length);
+        sorted.envny += next_year.substr(at, envelope_entry_length);
     }
-    platform::TerminationDeferred deferred;
-    // Both copies are on the disk before the first rename; a run cut short between the two
-    // renames is finished by finish_envelope_replacement.
-    write_sorted_copy(folder, prefix + sorted_envelopes, env_bytes);
-    write_sorted_copy(folder, prefix + sorted_next_year, envny_bytes);
-    put_in_place(folder, prefix + sorted_envelopes, prefix + envelope_index_name);
-    put_in_place(folder, prefix + sorted_next_year, prefix + next_year_envelope_index_name);
+    return sorted;
 }
 
 }  // namespace
@@ -171,31 +137,44 @@ void finish_envelope_replacement(const fs::path& folder, const std::string& data
 void sort_indexes(const fs::path& folder, CommonBlock& block) {
     finish_envelope_replacement(folder, block.data_prefix);
     const std::string& prefix = block.data_prefix;
-    if (block.name_index_changed || block.zip_index_changed) {
-        std::string names;
-        std::string zips;
-        {
-            const RecordFile mas = open_record_file(folder, prefix + master_index_name, master_entry_length);
-            const RecordFile nam = open_record_file(folder, prefix + name_index_name, name_entry_length);
-            const RecordFile zip = open_record_file(folder, prefix + zip_index_name, zip_entry_length);
-            PersonKeys keys = person_keys(folder, block, mas);
-            const long after = std::max(0L, block.person_count) + 1;
-            if (block.name_index_changed) names = name_index_bytes(std::move(keys.names)) + records_from(nam, after);
-            if (block.zip_index_changed) zips = zip_index_bytes(std::move(keys.zips)) + records_from(zip, after);
-        }
-        if (block.name_index_changed) {
-            replace_index(folder, prefix, name_index_name, sorted_names, names);
-            block.name_index_changed = 0;
-        }
-        if (block.zip_index_changed) {
-            replace_index(folder, prefix, zip_index_name, sorted_zips, zips);
-            block.zip_index_changed = 0;
-        }
+    const bool names_and_zips = block.name_index_changed || block.zip_index_changed;
+    if (!names_and_zips && !block.envelope_index_changed) return;
+    RecordFile nam = open_record_file(folder, prefix + name_index_name, name_entry_length);
+    RecordFile zip = open_record_file(folder, prefix + zip_index_name, zip_entry_length);
+    RecordFile env = open_record_file(folder, prefix + envelope_index_name, envelope_entry_length);
+    RecordFile envny = open_record_file(folder, prefix + next_year_envelope_index_name, envelope_entry_length);
+
+    // Every index within its count, sorted in memory (the records past the counts are never
+    // read), then written in place as one action.
+    std::string names;
+    std::string zips;
+    if (names_and_zips) {
+        const RecordFile mas = open_record_file(folder, prefix + master_index_name, master_entry_length);
+        PersonKeys keys = person_keys(folder, block, mas);
+        if (block.name_index_changed) names = name_index_bytes(std::move(keys.names));
+        if (block.zip_index_changed) zips = zip_index_bytes(std::move(keys.zips));
     }
-    if (block.envelope_index_changed) {
-        sort_envelopes(folder, block);
-        block.envelope_index_changed = 0;
+    SortedEnvelopes envelopes;
+    if (block.envelope_index_changed) envelopes = sorted_envelopes_of(env, envny, block.envelope_count);
+
+    JournaledAction action(folder, "SORT of the indexes");
+    if (!names.empty()) action.overwrites(nam, 1, static_cast<std::int64_t>(names.size() / name_entry_length));
+    if (!zips.empty()) action.overwrites(zip, 1, static_cast<std::int64_t>(zips.size() / zip_entry_length));
+    if (!envelopes.env.empty()) {
+        action.overwrites(env, 1, envelopes.count);
+        action.overwrites(envny, 1, envelopes.count);
     }
+    action.write_journal();
+    if (!names.empty()) nam.write_block(1, names);
+    if (!zips.empty()) zip.write_block(1, zips);
+    if (!envelopes.env.empty()) {
+        env.write_block(1, envelopes.env);
+        envny.write_block(1, envelopes.envny);
+    }
+    action.commit();
+    block.name_index_changed = 0;
+    block.zip_index_changed = 0;
+    block.envelope_index_changed = 0;
 }
 
 void run_sort(Session& session) {

@@ -119,7 +119,7 @@ void define_attendance(KirvRun& run) {
         }
     }
     for (std::size_t i = 0; i < kinds.size(); ++i) s.block.attendance_types[i] = kinds[i].record();
-    shared::write_attendance_kinds(s.folder, s.block.program_prefix, s.block.attendance_types);
+    shared::save_attendance_kinds(s.folder, s.block.program_prefix, s.block.attendance_types);
     s.block.attendance_type_count = shared::count_attendance_kinds(s.block.attendance_types);
 }
 

@@ -1,8 +1,11 @@
 #include "main/church_profile.hpp"
 
 #include <array>
+#include <vector>
 
 #include "shared/attendance_kinds.hpp"
+#include "shared/church_file.hpp"
+#include "shared/journal.hpp"
 #include "shared/record_file.hpp"
 #include "shared/system_file.hpp"
 #include "shared/text.hpp"
@@ -74,8 +77,11 @@ ChurchProfile load_church_profile(const std::filesystem::path& folder, std::stri
     return p;
 }
 
-void save_church_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
-                         std::string_view program_prefix) {
+namespace {
+
+// The records the profile form shows, in church.dat and SYSFL.DAT (within the caller's action).
+void write_profile_records(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
+                           std::string_view program_prefix) {
     shared::write_church_address(folder, program_prefix, {p.street, p.city_line});
     SystemFile sys = shared::open_system_file(folder, data_prefix);
     sys.write_left(rec::fiscal_month, p.fiscal_month);
@@ -92,16 +98,43 @@ void save_church_profile(const std::filesystem::path& folder, const ChurchProfil
     sys.write_label(rec::user_date_label, p.user_date_label);
 }
 
+shared::RecordFile open_file(const std::filesystem::path& folder, std::string_view prefix, std::string_view name,
+                             std::size_t length) {
+    return shared::open_record_file(folder, std::string(prefix) + std::string(name), length);
+}
+
+}  // namespace
+
+void save_church_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
+                         std::string_view program_prefix) {
+    auto church = open_file(folder, program_prefix, shared::church_file_name, shared::church_record_length);
+    SystemFile sys = shared::open_system_file(folder, data_prefix);
+    shared::JournaledAction action(folder, "CHANGE church profile");
+    action.overwrites(church, 2, 2);
+    action.overwrites(sys.file(), 1, shared::system_record_count);
+    action.write_journal();
+    write_profile_records(folder, p, data_prefix, program_prefix);
+    action.commit();
+}
+
 void save_first_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
                         std::string_view program_prefix) {
-    {
-        SystemFile sys = shared::open_system_file(folder, data_prefix);
-        for (int r = 1; r <= shared::system_record_count; ++r) sys.write_left(r, "");
-    }
-    shared::blank_church_address(folder, program_prefix);
-    save_church_profile(folder, p, data_prefix, program_prefix);
-
+    // One action over every file the first profile writes, whatever of them was there before.
     SystemFile sys = shared::open_system_file(folder, data_prefix);
+    std::vector<shared::RecordFile> files;
+    files.push_back(open_file(folder, program_prefix, shared::church_file_name, shared::church_record_length));
+    files.push_back(open_file(folder, program_prefix, shared::attendance_kinds_file_name, shared::attendance_kind_length));
+    files.push_back(open_file(folder, program_prefix, "ACCOUNTS.DAT", 267));
+    for (const char* marker : {"ATTEND.VER", "ACCOUNT.VER", "KIRV1.VER"}) files.push_back(open_file(folder, program_prefix, marker, 4));
+    shared::JournaledAction action(folder, "The first church profile");
+    action.overwrites(sys.file(), 1, shared::system_record_count);
+    for (auto& f : files) action.overwrites(f, 1, f.record_count());
+    action.write_journal();
+
+    sys.write_records(1, std::string(shared::system_record_count * shared::system_record_length, ' '));
+    shared::blank_church_address(folder, program_prefix);
+    write_profile_records(folder, p, data_prefix, program_prefix);
+
     sys.write_right(rec::contribution_year, p.year);
     sys.write_right(rec::accounting_year, p.year);
     sys.write_right(rec::setup_kind, "1");
@@ -120,6 +153,7 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
 
     for (int r = rec::next_person_slot; r <= rec::data_disk; ++r) sys.write_right(r, "1");
     sys.write_left(rec::installation_tag, "KIRV");
+    action.commit();
 }
 
 }  // namespace main_program

@@ -32,8 +32,12 @@ inline const AttendanceKinds converted_kinds = {"worship        wwor", "communio
 // The definitions of the file (zero bytes read as blanks); three blank ones when it is missing,
 // which is then not created.
 AttendanceKinds read_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix = "");
+// Writes the three records in one write (within an action of the caller's).
 void write_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
                             const AttendanceKinds& kinds);
+// Writes them as one journaled action of its own ("DEFINE attendance").
+void save_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
+                           const AttendanceKinds& kinds);
 // The number of definitions that are not all blanks.
 int count_attendance_kinds(const AttendanceKinds& kinds);
 

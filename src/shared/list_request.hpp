@@ -13,8 +13,8 @@ namespace shared {
 // Output kinds (the whole part, and the hundredths of the label kinds 1.2 to 1.5).
 inline constexpr ExactDecimal output_labels_on_screen{1, 20};
 inline constexpr ExactDecimal output_labels_to_printer{1, 30};
-inline constexpr ExactDecimal output_labels_to_file{1, 40};
-inline constexpr ExactDecimal output_label_file_csv{1, 50};
+inline constexpr ExactDecimal output_label_file_csv{1, 40};     // one comma-separated record per label
+inline constexpr ExactDecimal output_label_file{1, 50};         // in printer layout
 inline constexpr ExactDecimal output_screen{2, 0};
 inline constexpr ExactDecimal output_printer{3, 0};
 inline constexpr ExactDecimal output_csv_file{5, 0};
@@ -52,7 +52,7 @@ struct ListRequest {
     int show_school_year = 0;
     ExactDecimal restart_mark;
     // Label settings of krvlst3 (the extra lines per label are the block's label_extra_lines).
-    int labels_across = 0;
+    ExactDecimal labels_across;  // labels per row 1 to 3; first decimal the option line 0 to 5
     int label_column_2 = 0;
     int label_column_3 = 0;
     int individual_labels = 0;

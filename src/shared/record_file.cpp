@@ -102,6 +102,7 @@ void RecordFile::truncate(std::int64_t count) {
 }
 
 void RecordFile::sync() {
+    if (write_seam::syncs_left_out()) return;
     // The data and the size; the times of the file need not wait for the disk.
     if (::fdatasync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
 }
