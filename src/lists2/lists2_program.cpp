@@ -28,18 +28,7 @@ DirectorySettings directory_settings_of(std::string_view record) {
 }
 
 ListsRun::ListsRun(shared::Session& session, shared::ReportChannel channel)
-    : s(session),
-      r(session.block.list_request),
-      today(shared::left_justified(session.block.today, 6)),
-      mas(shared::open_record_file(s.folder, s.block.data_prefix + shared::master_index_name, shared::master_entry_length)),
-      masfl(shared::open_record_file(s.folder, s.block.program_prefix + shared::person_file_name,
-                                     shared::person_record_length)),
-      potfl(shared::open_record_file(s.folder, s.block.program_prefix + shared::potential_file_name,
-                                     shared::potential_record_length)),
-      persons(mas, masfl, s.block.person_count),
-      sources(shared::open_selection_sources(s.folder, s.block, r)),
-      selection(r, sources, persons),
-      codes(shared::read_list_codes(s.folder, s.block)),
+    : shared::ListRunFiles(session),
       out(std::move(channel)) {
     const auto& c = s.block.colours;
     normal = c.on(shared::scheme::lists, shared::role::normal, shared::role::background);

@@ -90,12 +90,13 @@ std::string list_city_line(const ShownAddress& a) {
 }
 
 std::vector<std::string> extra_information(const ListRequest& r, const PersonView& p, const ListCodes& codes,
-                                           std::string_view today) {
+                                           std::string_view today, ExtraWording wording) {
+    const bool printed = wording == ExtraWording::printed;
     std::vector<std::string> lines;
     const auto date = [&](Field f) { return date_shown(field_of(p.page1, f)); };
-    if (r.show_age) lines.push_back("AGE:" + number_text(age_shown(field_of(p.page1, page1::birth_date), today)));
+    if (r.show_age) lines.push_back((printed ? "Age:" : "AGE:") + number_text(age_shown(field_of(p.page1, page1::birth_date), today)));
     if (r.show_envelope && value_of(field_of(p.page1, page1::envelope)) > 0)
-        lines.push_back("Envelope #: " + std::string(field_of(p.page1, page1::envelope)));
+        lines.push_back((printed ? "Envelope number: " : "Envelope #: ") + std::string(field_of(p.page1, page1::envelope)));
     if (r.show_school_year) lines.push_back("Year in school: " + std::string(field_of(p.page1, page1::school_year)));
     if (r.show_birth_date) lines.push_back("Birth date: " + date(page1::birth_date));
     if (r.show_membership_date) {
@@ -115,6 +116,16 @@ std::vector<std::string> extra_information(const ListRequest& r, const PersonVie
         lines.push_back(word + ": " + date(page1::member_termination_date));
     }
     return lines;
+}
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
 }
 
 }  // namespace shared

@@ -55,8 +55,14 @@ ShownAddress shown_address(const PersonView& person, std::string_view today);
 // digits, and "-" with the last 4 when they are not 0.
 std::string list_city_line(const ShownAddress& a);
 
-// The extra-information lines of the request's flags, in order, each written from column 55.
+// The extra-information lines of the request's flags, in order, each written from column 55. The
+// printed lists say "Age:" and "Envelope number: " where the screen says "AGE:" and "Envelope #: ".
+enum class ExtraWording { screen, printed };
 std::vector<std::string> extra_information(const ListRequest& request, const PersonView& person, const ListCodes& codes,
-                                           std::string_view today);
+                                           std::string_view today, ExtraWording wording = ExtraWording::screen);
+
+// A field of a comma-separated record: quoted as spreadsheets expect when it holds a comma or a
+// double quote (inner quotes doubled); every other field exactly as it stands.
+std::string csv_field(std::string_view text);
 
 }  // namespace shared
