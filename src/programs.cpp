@@ -9,6 +9,7 @@
 #include "member_entry/member_entry.hpp"
 #include "list_request/list_request_program.hpp"
 #include "lists2/lists2_program.hpp"
+#include "lists3/lists3_program.hpp"
 
 std::span<const shared::ProgramEntry> suite_programs() {
     static const std::array programs = {
@@ -19,6 +20,7 @@ std::span<const shared::ProgramEntry> suite_programs() {
         shared::ProgramEntry{"krvmnt", maintenance::run_maintenance},
         shared::ProgramEntry{"krvlst", list_request::run_list_request},
         shared::ProgramEntry{"krvlst2", lists2::run_lists2},
+        shared::ProgramEntry{"krvlst3", lists3::run_lists3},
     };
     return programs;
 }

@@ -106,33 +106,6 @@ void visit_persons(ListsRun& run) {
     }
 }
 
-[[noreturn]] void more_lists(shared::Session& s) {
-    auto& sc = s.screen();
-    sc.reset_print_area();
-    const auto& c = s.block.colours;
-    const platform::Attribute normal = c.on(shared::scheme::lists, shared::role::normal, shared::role::background);
-    sc.fill_rows(25, 25, normal);
-    sc.write_cells(25, 1, "More lists? ", normal);
-    sc.locate(25, 13);
-    sc.set_colour(normal);
-    shared::choice_text(s, "[Y/N]: _", shared::scheme::lists);
-    for (;;) {
-        const char k = shared::upper_case(static_cast<char>(s.console.read_key().ch));
-        if (k == 'Y') {
-            clear_restart_mark(s);
-            s.block.list_request.show_directory = 0;
-            shared::start_program(s, "krvlst");
-        }
-        if (k == 'N') {
-            clear_restart_mark(s);
-            sc.fill_rows(25, 25, normal);
-            sc.write_cells(25, 25, "-- RETURNING TO MASTER MENU --", platform::make_attribute(15, platform::background_of(normal)));
-            s.console.present();
-            shared::start_program(s, "KIRV");
-        }
-    }
-}
-
 void run_list(shared::Session& s, const shared::ReportLook& look) {
     const auto& r = s.block.list_request;
     auto channel = shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
@@ -158,7 +131,7 @@ void run_lists2(shared::Session& s) {
         clear_restart_mark(s);
         shared::leave_after_fatal_error(s, e, look);
     }
-    more_lists(s);
+    shared::ask_more_lists(s, "More lists? ");
 }
 
 }  // namespace lists2

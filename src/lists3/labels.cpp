@@ -1,5 +1,6 @@
 #include "lists3/labels.hpp"
 
+#include "shared/list_texts.hpp"
 #include "shared/text.hpp"
 
 namespace lists3 {
@@ -189,15 +190,6 @@ Label arranged(Label label, const LabelSettings& s, bool option_on_line_6) {
     return label;
 }
 
-// A field of a comma-separated record: quoted as spreadsheets expect when it holds a comma or a
-// double quote; every other field as it stands.
-std::string csv_field(const std::string& text) {
-    if (text.find_first_of(",\"") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
 }  // namespace
 
 Label build_label(const LabelPerson& person, const LabelSettings& settings) {
@@ -244,9 +236,9 @@ void LabelSheet::print_row() {
     if (settings_.output == LabelOutput::csv_file) {
         for (Label& label : row_) {
             if (label[3].empty()) std::swap(label[2], label[3]);
-            std::string record = csv_field(label[0]) + ",";
+            std::string record = shared::csv_field(label[0]) + ",";
             for (std::size_t k = 1; k <= 3; ++k)
-                if (!label[k].empty()) record += csv_field(label[k]) + ",";
+                if (!label[k].empty()) record += shared::csv_field(label[k]) + ",";
             out_.line(record);
         }
     } else {

@@ -1,6 +1,8 @@
 #include "shared/list_run.hpp"
 
+#include "shared/colours.hpp"
 #include "shared/person_record.hpp"
+#include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
 
 namespace shared {
@@ -114,6 +116,34 @@ int write_list_entry(ReportChannel& out, ListRunFiles& f, const FoundPerson& per
     if (format == 2 && last.size() + first.size() + initial.size() > 31) ++growth;
     if (format == 1 && extra > 0) --growth;
     return growth;
+}
+
+void ask_more_lists(Session& s, std::string_view question) {
+    auto& sc = s.screen();
+    sc.reset_print_area();
+    const auto& c = s.block.colours;
+    const platform::Attribute normal = c.on(scheme::lists, role::normal, role::background);
+    sc.fill_rows(25, 25, normal);
+    sc.write_cells(25, 1, question, normal);
+    sc.locate(25, 1 + static_cast<int>(question.size()));
+    sc.set_colour(normal);
+    choice_text(s, "[Y/N]: _", scheme::lists);
+    for (;;) {
+        const char k = upper_case(static_cast<char>(s.console.read_key().ch));
+        if (k == 'Y') {
+            s.block.list_request.restart_mark = {};
+            s.block.list_request.show_directory = 0;
+            start_program(s, "krvlst");
+        }
+        if (k == 'N') {
+            s.block.list_request.restart_mark = {};
+            sc.fill_rows(25, 25, normal);
+            sc.write_cells(25, 25, "-- RETURNING TO MASTER MENU --",
+                           platform::make_attribute(15, platform::background_of(normal)));
+            s.console.present();
+            start_program(s, "KIRV");
+        }
+    }
 }
 
 }  // namespace shared

@@ -45,4 +45,9 @@ enum class ListWording { screen, printed };
 // and the extra lines.
 int write_list_entry(ReportChannel& out, ListRunFiles& files, const FoundPerson& person, ListWording wording);
 
+// The closing question of a list program ("More lists? ", "More lists/labels? ") with "[Y/N]: _"
+// at row 25: "Y" starts krvlst again, "N" returns to the master menu; other keys are ignored.
+// The restart mark is cleared first, and the directory flag on "Y".
+[[noreturn]] void ask_more_lists(Session& s, std::string_view question);
+
 }  // namespace shared

@@ -1,0 +1,130 @@
+// Printed lists and list files of krvlst3: the page heading with the church name, date, criteria
+// and column headings; the list entry with a new page when the page is full, for every person of
+// format 3 when asked, and at each change of year in school; the comma-separated record; the
+// rule and count line at the end.
+#include "lists3/lists3_run.hpp"
+#include "shared/person_detail.hpp"
+#include "shared/person_record.hpp"
+#include "shared/text.hpp"
+
+namespace lists3 {
+
+using shared::field_of;
+namespace page1 = shared::page1;
+namespace page2 = shared::page2;
+
+namespace {
+
+constexpr int page_full = 55;  // a new page is begun before an entry once the page has more lines
+
+std::string trimmed(std::string_view t) { return shared::without_trailing_blanks(t); }
+
+bool page_per_person(const Lists3Run& run) {
+    return run.r.start_position.hundredths != 0 && run.r.list_format == 3;
+}
+
+void page_heading(Lists3Run& run, bool first_page) {
+    run.out.new_page();
+    const int width = static_cast<int>(run.church_name.size());
+    run.out.tab(std::max(1, 40 - width / 2));
+    run.out.line(run.church_name);
+    run.out.tab(2);
+    run.out.text(shared::date_shown(run.today));
+    const shared::CriteriaHeading h = shared::criteria_heading(run.r);
+    run.out.tab(shared::criteria_title_column);
+    run.out.text(h.title);
+    run.out.tab(73);
+    if (first_page) {
+        run.out.text("Page 1");
+    } else {
+        run.out.text("Page");
+        run.out.number(run.out.page());
+    }
+    run.out.end_line();
+    run.out.end_line();
+    for (const std::string& line : h.lines) run.out.line(line);
+    run.out.line(std::string(79, '-'));
+    const int format = run.r.list_format;
+    if (format != 3) {
+        run.out.text("Number");
+        run.out.tab(16);
+        run.out.text("Name");
+        if (format == 2) {
+            run.out.tab(first_page ? 44 : 50);
+            run.out.text("Address");
+            run.out.tab(first_page ? 64 : 68);
+            run.out.text("Phone number");
+        }
+        run.out.end_line();
+    }
+    run.out.end_line();
+    run.line_counter = run.criteria_lines() + 5 + (format == 2 ? 1 : 0);
+}
+
+bool new_page_due(Lists3Run& run, const shared::PersonView& p) {
+    bool due = page_per_person(run) || (run.r.list_format != 3 && run.line_counter > page_full);
+    if (run.r.show_school_year > 1) {
+        const std::string year(field_of(p.page1, page1::school_year));
+        // The first person begins no page of his own: the first page is his grade's.
+        if (run.school_year_printed && *run.school_year_printed != year) due = true;
+        run.school_year_printed = year;
+    }
+    return due;
+}
+
+}  // namespace
+
+void write_first_page_heading(Lists3Run& run) {
+    if (!page_per_person(run)) page_heading(run, true);
+}
+
+void print_list_entry(Lists3Run& run, const shared::FoundPerson& person) {
+    if (new_page_due(run, person.record)) page_heading(run, false);
+    run.line_counter += shared::write_list_entry(run.out, run, person, shared::ListWording::printed);
+    if (run.r.list_format == 3) shared::write_person_detail(run.out, person, run.persons, run.codes, run.potfl, true);
+}
+
+void write_csv_record(Lists3Run& run, const shared::FoundPerson& person) {
+    const shared::PersonView& p = person.record;
+    const shared::ShownAddress a = shared::shown_address(p, run.today);
+    const std::string fields[] = {
+        trimmed(field_of(p.page1, page1::last_name)),
+        trimmed(field_of(p.page1, page1::first_name)),
+        trimmed(field_of(p.page1, page1::middle_initial)),
+        trimmed(a.line_one),
+        trimmed(a.line_two),
+        trimmed(a.city),
+        a.state,
+        shared::left_justified(a.zip, 9).substr(0, 5),
+        trimmed(field_of(p.page2, page2::nickname)),
+        shared::phone_shown(field_of(p.page1, page1::home_phone)),
+    };
+    std::string record;
+    for (const std::string& f : fields) record += shared::csv_field(f) + ",";
+    run.out.line(record);
+}
+
+void write_closing_lines(Lists3Run& run) {
+    const auto kind = run.r.output_kind;
+    if (kind == shared::output_labels_on_screen || kind == shared::output_labels_to_printer) {
+        auto& sc = run.s.screen();
+        // On the screen the rule follows the last label; for the printer the screen is empty.
+        const int row = kind == shared::output_labels_on_screen ? std::min(sc.cursor_row() + (sc.cursor_col() > 1), 24)
+                                                                : run.line_counter + 6;
+        sc.write_cells(row, 1, std::string(79, '-'),
+                       platform::make_attribute(4, platform::background_of(run.s.block.colours.on(
+                                                       shared::scheme::lists, shared::role::normal,
+                                                       shared::role::background))));
+        return;
+    }
+    run.out.tab(1);
+    run.out.line(std::string(79, '-'));
+    run.out.text("Count =");
+    run.out.number(run.count);
+    run.out.text("of");
+    run.out.number(run.s.block.person_count);
+    run.out.form_feed();
+    run.out.end_line();
+}
+
+}  // namespace lists3
