@@ -21,6 +21,7 @@ struct Lists3Run : shared::ListRunFiles {
     long count = 0;          // persons selected, less the labels a spouse's label serves
     int line_counter = 0;    // lines on the printed page, as the page rule counts them
     std::optional<std::string> school_year_printed;  // of the person printed last
+    std::string record;  // the comma-separated record being written, its room kept between persons
 
     // Labels.
     bool labels = false;

@@ -17,7 +17,11 @@ namespace {
 
 constexpr int page_full = 55;  // a new page is begun before an entry once the page has more lines
 
-std::string trimmed(std::string_view t) { return shared::without_trailing_blanks(t); }
+// A field without its trailing blanks (and the zero bytes of a record never written).
+std::string_view trimmed_view(std::string_view t) {
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
+    return t;
+}
 
 bool page_per_person(const Lists3Run& run) {
     return run.r.start_position.hundredths != 0 && run.r.list_format == 3;
@@ -87,20 +91,25 @@ void print_list_entry(Lists3Run& run, const shared::FoundPerson& person) {
 void write_csv_record(Lists3Run& run, const shared::FoundPerson& person) {
     const shared::PersonView& p = person.record;
     const shared::ShownAddress a = shared::shown_address(p, run.today);
-    const std::string fields[] = {
-        trimmed(field_of(p.page1, page1::last_name)),
-        trimmed(field_of(p.page1, page1::first_name)),
-        trimmed(field_of(p.page1, page1::middle_initial)),
-        trimmed(a.line_one),
-        trimmed(a.line_two),
-        trimmed(a.city),
+    const std::string_view fields[] = {
+        trimmed_view(field_of(p.page1, page1::last_name)),
+        trimmed_view(field_of(p.page1, page1::first_name)),
+        trimmed_view(field_of(p.page1, page1::middle_initial)),
+        trimmed_view(a.line_one),
+        trimmed_view(a.line_two),
+        trimmed_view(a.city),
         a.state,
-        shared::left_justified(a.zip, 9).substr(0, 5),
-        trimmed(field_of(p.page2, page2::nickname)),
-        shared::phone_shown(field_of(p.page1, page1::home_phone)),
+        std::string_view(a.zip).substr(0, 5),
+        trimmed_view(field_of(p.page2, page2::nickname)),
     };
-    std::string record;
-    for (const std::string& f : fields) record += shared::csv_field(f) + ",";
+    std::string& record = run.record;
+    record.clear();
+    for (std::string_view f : fields) {
+        shared::append_csv_field(record, f);
+        record += ',';
+    }
+    shared::append_csv_field(record, shared::phone_shown(field_of(p.page1, page1::home_phone)));
+    record += ',';
     run.out.line(record);
 }
 

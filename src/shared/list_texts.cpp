@@ -119,13 +119,24 @@ std::vector<std::string> extra_information(const ListRequest& r, const PersonVie
 }
 
 std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+    std::string out;
+    append_csv_field(out, text);
+    return out;
+}
+
+void append_csv_field(std::string& record, std::string_view text) {
+    bool plain = true;
+    for (char c : text) plain = plain && c != ',' && c != '"';
+    if (plain) {
+        record += text;
+        return;
     }
-    return quoted + "\"";
+    record += '"';
+    for (char c : text) {
+        if (c == '"') record += '"';
+        record += c;
+    }
+    record += '"';
 }
 
 }  // namespace shared

@@ -64,5 +64,7 @@ std::vector<std::string> extra_information(const ListRequest& request, const Per
 // A field of a comma-separated record: quoted as spreadsheets expect when it holds a comma or a
 // double quote (inner quotes doubled); every other field exactly as it stands.
 std::string csv_field(std::string_view text);
+// The same, appended to a record.
+void append_csv_field(std::string& record, std::string_view text);
 
 }  // namespace shared

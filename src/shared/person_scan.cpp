@@ -1,6 +1,7 @@
 #include "shared/person_scan.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "shared/person_record.hpp"
 
@@ -14,7 +15,11 @@ std::string_view field_of(std::string_view record, Field f) {
 PersonScan::PersonScan(const RecordFile& masfl) {
     records_ = static_cast<long>(masfl.record_count());
     data_ = masfl.read_block(1, records_);
-    std::replace(data_.begin(), data_.end(), '\0', ' ');
+    // Holes and a short last record read as zero bytes, which the records hold as blanks; most
+    // files have none, so look for them rather than visit every byte.
+    for (char* p = data_.data(), *end = p + data_.size();
+         (p = static_cast<char*>(std::memchr(p, '\0', static_cast<std::size_t>(end - p)))) != nullptr;)
+        *p++ = ' ';
 }
 
 std::optional<PersonView> PersonScan::view(long page1_record) const {

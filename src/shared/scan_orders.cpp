@@ -81,9 +81,19 @@ std::vector<long> visiting_order(const ListRequest& request, const std::filesyst
 }
 
 std::string name_run_string(const PersonView& person, long number) {
-    return left_justified(field_of(person.page1, page1::last_name), 30) +
-           left_justified(field_of(person.page1, page1::first_name), 12) +
-           left_justified(field_of(person.page1, page1::middle_initial), 1) + zero_padded(number, 5);
+    // Built in one piece: a long name run makes one for every person in it.
+    std::string out;
+    out.reserve(48);
+    const auto put = [&out](std::string_view text, std::size_t width) {
+        text = text.substr(0, width);
+        out += text;
+        out.append(width - text.size(), ' ');
+    };
+    put(field_of(person.page1, page1::last_name), 30);
+    put(field_of(person.page1, page1::first_name), 12);
+    put(field_of(person.page1, page1::middle_initial), 1);
+    out += zero_padded(number, 5);
+    return out;
 }
 
 void insert_into_run(std::vector<RunEntry>& run, RunEntry entry, std::size_t width) {
