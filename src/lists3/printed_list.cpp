@@ -90,16 +90,22 @@ void print_list_entry(Lists3Run& run, const shared::FoundPerson& person) {
 
 void write_csv_record(Lists3Run& run, const shared::FoundPerson& person) {
     const shared::PersonView& p = person.record;
-    const shared::ShownAddress a = shared::shown_address(p, run.today);
+    // Most persons have no alternate address in its period: their fields are taken as they stand.
+    std::optional<shared::ShownAddress> alternate;
+    if (shared::alternate_address_applies(p, run.today)) alternate = shared::shown_address(p, run.today);
+    const auto address = [&](std::string_view regular, const std::string shared::ShownAddress::*shown) {
+        return alternate ? std::string_view((*alternate).*shown) : regular;
+    };
+    const std::string_view phone = field_of(p.page1, page1::home_phone);
     const std::string_view fields[] = {
         trimmed_view(field_of(p.page1, page1::last_name)),
         trimmed_view(field_of(p.page1, page1::first_name)),
         trimmed_view(field_of(p.page1, page1::middle_initial)),
-        trimmed_view(a.line_one),
-        trimmed_view(a.line_two),
-        trimmed_view(a.city),
-        a.state,
-        std::string_view(a.zip).substr(0, 5),
+        trimmed_view(address(field_of(p.page1, page1::address_one), &shared::ShownAddress::line_one)),
+        trimmed_view(address(field_of(p.page1, page1::address_two), &shared::ShownAddress::line_two)),
+        trimmed_view(address(field_of(p.page1, page1::city), &shared::ShownAddress::city)),
+        address(field_of(p.page1, page1::state), &shared::ShownAddress::state),
+        address(field_of(p.page1, page1::zip), &shared::ShownAddress::zip).substr(0, 5),
         trimmed_view(field_of(p.page2, page2::nickname)),
     };
     std::string& record = run.record;
@@ -108,7 +114,11 @@ void write_csv_record(Lists3Run& run, const shared::FoundPerson& person) {
         shared::append_csv_field(record, f);
         record += ',';
     }
-    shared::append_csv_field(record, shared::phone_shown(field_of(p.page1, page1::home_phone)));
+    if (phone.size() == 10 && phone.find(',') == std::string_view::npos && phone.find('"') == std::string_view::npos) {
+        record.append(phone, 0, 3).append(1, '/').append(phone, 3, 3).append(1, '-').append(phone, 6, 4);
+    } else {
+        shared::append_csv_field(record, shared::phone_shown(phone));
+    }
     record += ',';
     run.out.line(record);
 }

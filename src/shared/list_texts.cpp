@@ -1,5 +1,7 @@
 #include "shared/list_texts.hpp"
 
+#include <cstring>
+
 #include "shared/code_tables.hpp"
 #include "shared/person_record.hpp"
 #include "shared/system_file.hpp"
@@ -66,16 +68,19 @@ std::string without_trailing_blanks(std::string_view t) {
     return std::string(t);
 }
 
+bool alternate_address_applies(const PersonView& p, std::string_view today) {
+    const std::string thru(field_of(p.page2, page2::alternate_thru));
+    if (value_of(thru) <= 0) return false;
+    const std::string from(field_of(p.page1, page1::alternate_from));
+    const std::string now = left_justified(today, 6).substr(0, 4);
+    return from <= thru ? (now >= from && now <= thru) : (now >= from || now <= thru);
+}
+
 ShownAddress shown_address(const PersonView& p, std::string_view today) {
     ShownAddress a{std::string(field_of(p.page1, page1::address_one)), std::string(field_of(p.page1, page1::address_two)),
                    std::string(field_of(p.page1, page1::city)),        std::string(field_of(p.page1, page1::state)),
                    std::string(field_of(p.page1, page1::zip)),         false};
-    const std::string thru(field_of(p.page2, page2::alternate_thru));
-    if (value_of(thru) <= 0) return a;
-    const std::string from(field_of(p.page1, page1::alternate_from));
-    const std::string now = left_justified(today, 6).substr(0, 4);
-    const bool in_period = from <= thru ? (now >= from && now <= thru) : (now >= from || now <= thru);
-    if (!in_period) return a;
+    if (!alternate_address_applies(p, today)) return a;
     return ShownAddress{"*" + std::string(field_of(p.page1, page1::alternate_address)), std::string(25, ' '),
                         std::string(field_of(p.page1, page1::alternate_city)),
                         std::string(field_of(p.page2, page2::alternate_state)),
@@ -125,9 +130,8 @@ std::string csv_field(std::string_view text) {
 }
 
 void append_csv_field(std::string& record, std::string_view text) {
-    bool plain = true;
-    for (char c : text) plain = plain && c != ',' && c != '"';
-    if (plain) {
+    if (text.empty()) return;
+    if (std::memchr(text.data(), ',', text.size()) == nullptr && std::memchr(text.data(), '"', text.size()) == nullptr) {
         record += text;
         return;
     }

@@ -50,6 +50,8 @@ struct ShownAddress {
     bool alternate = false;
 };
 ShownAddress shown_address(const PersonView& person, std::string_view today);
+// Whether today lies in the person's alternate-address period (the thru date's value above 0).
+bool alternate_address_applies(const PersonView& person, std::string_view today);
 
 // The city line of a list: city without trailing blanks, ", ", state, " ", the first 5 ZIP
 // digits, and "-" with the last 4 when they are not 0.

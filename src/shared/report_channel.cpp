@@ -27,11 +27,12 @@ constexpr int yellow = 14;
 
 // The column after text that began at `column`: a line end or form feed starts again at 1.
 int column_after(int column, std::string_view text) {
-    for (char c : text) {
-        if (c == '\n' || c == '\r' || c == form_feed_char) column = 1;
-        else ++column;
+    // Only what follows the last line end counts.
+    for (std::size_t i = text.size(); i > 0; --i) {
+        const char c = text[i - 1];
+        if (c == '\n' || c == '\r' || c == form_feed_char) return 1 + static_cast<int>(text.size() - i);
     }
-    return column;
+    return column + static_cast<int>(text.size());
 }
 
 // The report on the console: text at the cursor in the current colour, a form feed clears.

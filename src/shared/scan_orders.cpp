@@ -33,8 +33,9 @@ void visit_name_index(std::vector<long>& out, const std::vector<NameEntry>& entr
             const long n = entries[static_cast<std::size_t>(q - 1)].person;
             const auto person = persons.look_up(n);
             if (!person) continue;
-            insert_into_run(run, RunEntry{name_run_string(person->record, n), n}, 43);
+            run.push_back(RunEntry{name_run_string(person->record, n), n});
         }
+        sort_run(run, 43);
         for (const RunEntry& e : run) out.push_back(e.person);
         p = q - 1;
     }
@@ -102,6 +103,12 @@ void insert_into_run(std::vector<RunEntry>& run, RunEntry entry, std::size_t wid
     for (std::size_t i = run.size() - 1; i > 0 && head(i) < head(i - 1); --i) std::swap(run[i], run[i - 1]);
 }
 
+void sort_run(std::vector<RunEntry>& run, std::size_t width) {
+    std::stable_sort(run.begin(), run.end(), [width](const RunEntry& a, const RunEntry& b) {
+        return std::string_view(a.key).substr(0, width) < std::string_view(b.key).substr(0, width);
+    });
+}
+
 std::string zip_run_string(const PersonView& person, bool carrier_route) {
     const std::string last = left_justified(field_of(person.page1, page1::last_name), 30);
     const std::string first = left_justified(field_of(person.page1, page1::first_name), 12);
@@ -115,11 +122,11 @@ void ZipRuns::add(const FoundPerson& person) {
     const std::string zip(field_of(person.record.page1, page1::zip));
     if (!run_.empty() && zip != zip_) finish();
     zip_ = zip;
-    insert_into_run(run_, RunEntry{zip_run_string(person.record, carrier_route_), person.place.person},
-                    std::string::npos);
+    run_.push_back(RunEntry{zip_run_string(person.record, carrier_route_), person.place.person});
 }
 
 void ZipRuns::finish() {
+    sort_run(run_, std::string::npos);
     for (const RunEntry& e : run_) emit_(e.person);
     run_.clear();
 }

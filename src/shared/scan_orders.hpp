@@ -61,6 +61,9 @@ struct RunEntry {
 // characters are smaller (by character code) than those of the one before it, so equal strings
 // keep their visiting order.
 void insert_into_run(std::vector<RunEntry>& run, RunEntry entry, std::size_t width);
+// The order that inserting every entry of a run in turn gives, made at once (a stable sort by the
+// first `width` characters): a run of hundreds of one family name is sorted in n log n.
+void sort_run(std::vector<RunEntry>& run, std::size_t width);
 
 // The sort string of a person within a ZIP run: order 1, the first 10 characters of the last name
 // and the first 5 of the first name; carrier-route presort, the carrier route without trailing

@@ -6,6 +6,7 @@
 
 #include "lists2/lists2_fixture.hpp"
 #include "shared/person_record.hpp"
+#include "shared/scan_orders.hpp"
 #include "shared/text.hpp"
 
 using namespace shared;
@@ -91,6 +92,22 @@ TEST(CsvList, ZipRunsByNameAndTheCarrierRoutePresort) {
         for (std::size_t at = 0; text.compare(at, 3, "---") != 0; at = text.find('\n', at) + 1)
             names += text.substr(at, text.find(',', at) - at) + " ";
         EXPECT_EQ(names, c.expected);
+    }
+}
+
+TEST(Runs, SortedAtOnceInTheOrderInsertionGives) {
+    // Equal keys (within the width) keep their visiting order, as insertion from the end leaves them.
+    const std::vector<RunEntry> visited = {{"SMITH JOHN 1", 1}, {"ADAMS", 2},         {"SMITH JOHN 3", 3},
+                                           {"SMITHERS", 4},     {"SMITH ADAM", 5},    {"ADAMS", 6},
+                                           {"SMITH JOHN 7", 7}, {"SMITH JOHNNY", 8}};
+    for (std::size_t width : {std::size_t{10}, std::string::npos}) {
+        std::vector<RunEntry> inserted, sorted = visited;
+        for (const RunEntry& e : visited) insert_into_run(inserted, e, width);
+        sort_run(sorted, width);
+        std::vector<long> a, b;
+        for (const auto& e : inserted) a.push_back(e.person);
+        for (const auto& e : sorted) b.push_back(e.person);
+        EXPECT_EQ(a, b) << width;
     }
 }
 
