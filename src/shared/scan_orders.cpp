@@ -18,6 +18,14 @@ std::string trimmed_right(std::string_view s) {
     return std::string(s);
 }
 
+// Last name, first name and middle initial, which lie side by side in page 1.
+static_assert(page1::first_name.offset == page1::last_name.offset + page1::last_name.width &&
+              page1::middle_initial.offset == page1::first_name.offset + page1::first_name.width);
+std::string_view name_fields(const PersonView& person) {
+    const std::size_t width = page1::last_name.width + page1::first_name.width + page1::middle_initial.width;
+    return person.page1.substr(std::min(page1::last_name.offset, person.page1.size()), width);
+}
+
 void visit_name_index(std::vector<long>& out, const std::vector<NameEntry>& entries, long first,
                       const PersonsOnFile& persons) {
     const long last = static_cast<long>(entries.size());
@@ -27,16 +35,18 @@ void visit_name_index(std::vector<long>& out, const std::vector<NameEntry>& entr
             out.push_back(entries[static_cast<std::size_t>(p - 1)].person);
             continue;
         }
-        std::vector<RunEntry> run;
+        // The first 43 characters of a name run string are the name fields as the record holds
+        // them side by side: the run is sorted on views of them, stable as insertion leaves it.
+        std::vector<std::pair<std::string_view, long>> run;
         long q = p;
         for (; q <= last && prefix(q) == prefix(p); ++q) {
             const long n = entries[static_cast<std::size_t>(q - 1)].person;
             const auto person = persons.look_up(n);
             if (!person) continue;
-            run.push_back(RunEntry{name_run_string(person->record, n), n});
+            run.emplace_back(name_fields(person->record), n);
         }
-        sort_run(run, 43);
-        for (const RunEntry& e : run) out.push_back(e.person);
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& e : run) out.push_back(e.second);
         p = q - 1;
     }
 }
