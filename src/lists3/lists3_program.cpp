@@ -128,7 +128,9 @@ void run_list(shared::Session& s, const shared::ReportLook& look) {
 
 void run_lists3(shared::Session& s) {
     if (!shared::block_filled(s)) return;
-    const shared::ReportLook look = shared::report_look(s, shared::scheme::lists);
+    shared::ReportLook look = shared::report_look(s, shared::scheme::lists);
+    // An aborted printed list says so on the paper; aborted printer labels do not.
+    look.abort_text_to_printer = s.block.list_request.output_kind == shared::output_printer;
     try {
         run_list(s, look);
     } catch (const platform::RunError& e) {

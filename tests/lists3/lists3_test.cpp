@@ -336,6 +336,33 @@ TEST(Labels, ThePrinterRunAlignsFirstAndEscapePrintsNothing) {
     }
 }
 
+TEST(Abort, APrintedListSaysSoOnThePaperAndPrinterLabelsDoNot) {
+    struct Case {
+        ExactDecimal kind;
+        const char* start;  // the key that starts the report
+        bool abort_text;
+    } cases[] = {{output_printer, "", true}, {output_labels_to_printer, "S", false}};
+    for (const Case& c : cases) {
+        ListsFixture f;
+        for (const char* name : {"ADAMS", "BAKER", "COLE"}) f.add(TestPerson(name, "AL"));
+        auto& r = f.request();
+        r.output_kind = c.kind;
+        r.list_format = 1;
+        r.list_order = {3, 0};
+        r.labels_across = {1, 0};
+        r.label_column_2 = 37;
+        Script keys;
+        if (*c.start) keys.type(c.start);
+        f.run(keys.key("F1").check([](const Screen& s) { EXPECT_EQ(s.text_at(25, 2, 16), "Abort printing? "); }).type("Y"),
+              "krvlst3");
+        EXPECT_EQ(f.h.session().current_program, "KIRV");
+        EXPECT_EQ(f.request().restart_mark, (ExactDecimal{0, 0}));
+        const std::string printed = f.h.bytes("LPT1.PRN");
+        EXPECT_EQ(printed.find("** REPORT ABORTED **") != std::string::npos, c.abort_text) << printed;
+        EXPECT_EQ(printed.find("COLE"), std::string::npos) << printed;
+    }
+}
+
 TEST(Labels, OnTheScreenSideBySideWithTheRuleAfterThem) {
     ListsFixture f;
     f.add(TestPerson("ADAMS", "AL"));
