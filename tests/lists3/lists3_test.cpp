@@ -4,7 +4,10 @@
 // alignment rows before a printer run, the label file).
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "lists2/lists2_fixture.hpp"
+#include "shared/label_stocks.hpp"
 #include "shared/person_record.hpp"
 #include "shared/scan_orders.hpp"
 #include "shared/text.hpp"
@@ -108,6 +111,31 @@ TEST(Runs, SortedAtOnceInTheOrderInsertionGives) {
         for (const auto& e : inserted) a.push_back(e.person);
         for (const auto& e : sorted) b.push_back(e.person);
         EXPECT_EQ(a, b) << width;
+    }
+}
+
+TEST(LabelStocks, PrintColumnsAndLinesFollowFromTheGeometry) {
+    // The print columns at 10 characters and the row lines at 6 lines to the inch, and every stock
+    // fits its sheet.
+    struct Expected {
+        char key;
+        int across, column_2, column_3, extra_lines;
+    } expected[] = {{'1', 3, 28, 56, 2}, {'2', 3, 28, 55, 2}, {'3', 2, 42, 0, 2}, {'4', 1, 37, 0, 2}, {'5', 1, 42, 0, 5}};
+    const auto& stocks = label_stocks();
+    ASSERT_EQ(stocks.size(), std::size(expected) + 1);
+    EXPECT_TRUE(stocks.back().free);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const LabelStock& st = stocks[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(st.key, e.key);
+        EXPECT_EQ(std::tuple(st.across, st.column_2, st.column_3, st.extra_lines),
+                  std::tuple(e.across, e.column_2, e.column_3, e.extra_lines))
+            << st.words;
+        EXPECT_LE(st.across * st.label_width + (st.across - 1) * st.gap_across, st.sheet_width) << st.words;
+        if (st.sheet_length > 0) {
+            const int rows = st.labels_per_sheet / st.across;
+            EXPECT_LE(rows * st.label_height + (rows - 1) * st.gap_down, st.sheet_length) << st.words;
+        }
     }
 }
 
