@@ -112,6 +112,7 @@ bool align_labels(Lists3Run& run) {
             sc.write_cells(25, 2, std::string(70, ' '), normal);
             if (start) return true;
             run.sheet->print_alignment_rows();
+            run.out.send_job();  // printed now, also through a print command
             break;
         }
     }

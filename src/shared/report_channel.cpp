@@ -364,6 +364,11 @@ bool ReportChannel::pause_prompt() {
     return key.is(platform::escape);
 }
 
+void ReportChannel::send_job() {
+    if (closed_ || !sink_->is_printer()) return;
+    with_retry([&] { sink_->end(); });
+}
+
 void ReportChannel::close() {
     if (closed_) return;
     with_retry([&] { sink_->end(); });

@@ -4,9 +4,11 @@
 // alignment rows before a printer run, the label file).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "lists2/lists2_fixture.hpp"
+#include "platform/printer.hpp"
 #include "shared/label_stocks.hpp"
 #include "shared/person_record.hpp"
 #include "shared/scan_orders.hpp"
@@ -389,6 +391,37 @@ TEST(Abort, APrintedListSaysSoOnThePaperAndPrinterLabelsDoNot) {
         EXPECT_EQ(printed.find("** REPORT ABORTED **") != std::string::npos, c.abort_text) << printed;
         EXPECT_EQ(printed.find("COLE"), std::string::npos) << printed;
     }
+}
+
+TEST(Labels, AlignmentLabelsGoToAPrintCommandAtOnce) {
+    ListsFixture f;
+    f.add(TestPerson("ADAMS", "AL"));
+    auto& r = f.request();
+    r.output_kind = output_labels_to_printer;
+    r.labels_across = {1, 0};
+    r.label_column_2 = 37;
+    r.list_order = {3, 0};
+    f.h.block().label_extra_lines = 2;
+    f.church.write_indexes(f.h.block());
+    const auto folder = f.h.folder();
+    testing_support::write_file_bytes(folder / "print.sh", "cat >> \"$1/jobs\"; echo '=JOB=' >> \"$1/jobs\"\n");
+    platform::Settings settings;
+    settings.printer_command = "sh \"" + (folder / "print.sh").string() + "\" \"" + folder.string() + "\"";
+    platform::Printer printer(folder, settings);
+    // After one Enter the dummy labels are a job of their own while the question waits again.
+    f.h.keys(Script{}
+                 .key("Enter")
+                 .check([&](const Screen&) {
+                     EXPECT_EQ(testing_support::read_file_bytes(folder / "jobs").find("FIRST_NAME LAST_NAME"), 0u);
+                 })
+                 .type("S")
+                 .check([](const Screen&) {})
+                 .type("N"));
+    shared::Session session(f.h.block(), f.h.console(), settings, folder, printer, f.h.session().programs);
+    shared::run_programs(session, "krvlst3");
+    const std::string jobs = testing_support::read_file_bytes(folder / "jobs");
+    EXPECT_EQ(std::count(jobs.begin(), jobs.end(), '='), 4) << jobs;  // two jobs
+    EXPECT_NE(jobs.find("=JOB=\nAL ADAMS\r\n"), std::string::npos) << jobs;
 }
 
 TEST(Labels, OnTheScreenSideBySideWithTheRuleAfterThem) {
