@@ -393,6 +393,16 @@ TEST(Abort, APrintedListSaysSoOnThePaperAndPrinterLabelsDoNot) {
     }
 }
 
+TEST(Abort, AListFileKeepsTheLinesWrittenBeforeIt) {
+    ListsFixture f;
+    for (const char* name : {"ADAMS", "BAKER", "COLE"}) f.add(TestPerson(name, "AL"));
+    to_file(f, output_csv_file);
+    f.request().list_order = {3, 0};
+    f.run(Script{}.key("F1").check([](const Screen&) {}).type("Y"), "krvlst3");
+    EXPECT_EQ(f.h.session().current_program, "KIRV");
+    EXPECT_EQ(file_of(f), "ADAMS,AL,,1 MAIN ST,,SPRINGFIELD,OH,45501,,   /   -    ,\r\n");
+}
+
 TEST(Labels, AlignmentLabelsGoToAPrintCommandAtOnce) {
     ListsFixture f;
     f.add(TestPerson("ADAMS", "AL"));
