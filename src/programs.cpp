@@ -14,6 +14,7 @@
 #include "member_entry/member_entry.hpp"
 #include "list_request/list_request_program.hpp"
 #include "lists2/lists2_program.hpp"
+#include "lists3/lists3_program.hpp"
 #include "visitation/visitation.hpp"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr std::array<SuiteProgram, 13> programs = {{
     {"krvhlp", help_viewer::run_help_viewer, Link::own_name},
     {"krvlst", list_request::run_list_request, Link::own_name},
     {"krvlst2", lists2::run_lists2, Link::own_name},
-    {"krvlst3", nullptr, Link::own_name},
+    {"krvlst3", lists3::run_lists3, Link::own_name},
     {"SORT", index_sort::run_sort, Link::none},
 }};
 

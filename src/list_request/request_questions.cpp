@@ -353,12 +353,11 @@ bool ask_columns(RequestScreen& rs) {
 }
 
 bool ask_labels(RequestScreen& rs) {
-    std::vector<Choice> stocks = as_choices(label_stocks());
-    stocks.push_back(Choice{'F', "Free layout: labels across, columns and lines of my own", ""});
+    const std::vector<Choice> stocks = as_choices(label_stocks());
     const auto c = rs.choose("Which labels?", stocks, "LABELS", "The label stock in the printer.");
     if (!c) return false;
     auto& r = rs.r;
-    if (*c == 'F') {
+    if (*c == label_stocks().back().key) {
         rs.clear_question();
         rs.help_line("Labels per row, the columns where the second and third start, lines added to the four of a label.");
         rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");

@@ -124,17 +124,6 @@ std::string column_words(const ListRequest& r) {
     return out.empty() ? "none" : out;
 }
 
-const std::vector<LabelStock>& label_stocks() {
-    static const std::vector<LabelStock> stocks = {
-        {'1', "3 across on letter sheets (2-5/8 x 1 inch, 30 a sheet)", 3, 28, 55, 2},
-        {'2', "3 across continuous (2-1/2 x 15/16 inch)", 3, 28, 55, 2},
-        {'3', "2 across continuous (4 x 15/16 inch)", 2, 42, 0, 2},
-        {'4', "1 across continuous (3-1/2 x 15/16 inch)", 1, 37, 0, 2},
-        {'5', "1 across continuous, large (4 x 1-7/16 inch)", 1, 42, 0, 5},
-    };
-    return stocks;
-}
-
 const std::vector<Choice>& label_option_lines() {
     static const std::vector<Choice> lines = {
         {'0', "No option line", ""},

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/label_stocks.hpp"
 #include "shared/list_request.hpp"
 
 namespace list_request {
@@ -58,13 +59,9 @@ struct ColumnChoice {
 const std::vector<ColumnChoice>& column_choices();
 std::string column_words(const shared::ListRequest& r);
 
-// Label stocks: labels across, second and third column, extra lines.
-struct LabelStock {
-    char key;
-    std::string words;
-    int across, column_2, column_3, extra_lines;
-};
-const std::vector<LabelStock>& label_stocks();
+// Label stocks: their geometry, labels across, second and third column, extra lines.
+using shared::LabelStock;
+using shared::label_stocks;
 const std::vector<Choice>& label_option_lines();  // key '0' to '5': the first decimal of labels_across
 std::string label_words(const shared::ListRequest& r, int extra_lines);
 

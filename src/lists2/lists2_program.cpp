@@ -28,18 +28,7 @@ DirectorySettings directory_settings_of(std::string_view record) {
 }
 
 ListsRun::ListsRun(shared::Session& session, shared::ReportChannel channel)
-    : s(session),
-      r(session.block.list_request),
-      today(shared::left_justified(session.block.today, 6)),
-      mas(shared::open_record_file(s.folder, s.block.data_prefix + shared::master_index_name, shared::master_entry_length)),
-      masfl(shared::open_record_file(s.folder, s.block.program_prefix + shared::person_file_name,
-                                     shared::person_record_length)),
-      potfl(shared::open_record_file(s.folder, s.block.program_prefix + shared::potential_file_name,
-                                     shared::potential_record_length)),
-      persons(mas, masfl, s.block.person_count),
-      sources(shared::open_selection_sources(s.folder, s.block, r)),
-      selection(r, sources, persons),
-      codes(shared::read_list_codes(s.folder, s.block)),
+    : shared::ListRunFiles(session),
       out(std::move(channel)) {
     const auto& c = s.block.colours;
     normal = c.on(shared::scheme::lists, shared::role::normal, shared::role::background);
@@ -117,33 +106,6 @@ void visit_persons(ListsRun& run) {
     }
 }
 
-[[noreturn]] void more_lists(shared::Session& s) {
-    auto& sc = s.screen();
-    sc.reset_print_area();
-    const auto& c = s.block.colours;
-    const platform::Attribute normal = c.on(shared::scheme::lists, shared::role::normal, shared::role::background);
-    sc.fill_rows(25, 25, normal);
-    sc.write_cells(25, 1, "More lists? ", normal);
-    sc.locate(25, 13);
-    sc.set_colour(normal);
-    shared::choice_text(s, "[Y/N]: _", shared::scheme::lists);
-    for (;;) {
-        const char k = shared::upper_case(static_cast<char>(s.console.read_key().ch));
-        if (k == 'Y') {
-            clear_restart_mark(s);
-            s.block.list_request.show_directory = 0;
-            shared::start_program(s, "krvlst");
-        }
-        if (k == 'N') {
-            clear_restart_mark(s);
-            sc.fill_rows(25, 25, normal);
-            sc.write_cells(25, 25, "-- RETURNING TO MASTER MENU --", platform::make_attribute(15, platform::background_of(normal)));
-            s.console.present();
-            shared::start_program(s, "KIRV");
-        }
-    }
-}
-
 void run_list(shared::Session& s, const shared::ReportLook& look) {
     const auto& r = s.block.list_request;
     auto channel = shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
@@ -169,7 +131,7 @@ void run_lists2(shared::Session& s) {
         clear_restart_mark(s);
         shared::leave_after_fatal_error(s, e, look);
     }
-    more_lists(s);
+    shared::ask_more_lists(s, "More lists? ");
 }
 
 }  // namespace lists2

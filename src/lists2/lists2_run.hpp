@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/list_texts.hpp"
+#include "shared/list_run.hpp"
 #include "shared/person_scan.hpp"
 #include "shared/record_file.hpp"
 #include "shared/report_channel.hpp"
@@ -22,19 +22,9 @@ struct DirectorySettings {
 };
 DirectorySettings directory_settings_of(std::string_view record_31);
 
-struct ListsRun {
+struct ListsRun : shared::ListRunFiles {
     ListsRun(shared::Session& session, shared::ReportChannel channel);
 
-    shared::Session& s;
-    const shared::ListRequest& r;
-    std::string today;
-    shared::RecordFile mas;
-    shared::RecordFile masfl;
-    shared::RecordFile potfl;
-    shared::PersonsOnFile persons;
-    shared::SelectionSources sources;
-    shared::Selection selection;
-    shared::ListCodes codes;
     shared::ReportChannel out;
     platform::Attribute normal, bright, rule;
 

@@ -1,21 +1,12 @@
-// krvlst2's screen list: the heading with the criteria, each selected person in format 1, 2 or
-// 3 with the extra lines the request asks for, the pauses and the count line.
+// krvlst2's screen list: the heading with the criteria, each selected person's list entry in
+// format 1, 2 or 3 (with the detail and a pause after each person in format 3), the pauses and
+// the count line.
 #include <algorithm>
 
 #include "lists2/lists2_run.hpp"
 #include "shared/person_detail.hpp"
-#include "shared/person_record.hpp"
-#include "shared/scan_orders.hpp"
-#include "shared/text.hpp"
 
 namespace lists2 {
-
-using shared::field_of;
-using shared::first_of;
-using shared::value_of;
-using shared::without_trailing_blanks;
-namespace page1 = shared::page1;
-namespace page2 = shared::page2;
 
 namespace {
 
@@ -23,56 +14,8 @@ constexpr char single_line = '\xC4';
 constexpr int last_list_row = 24;  // row 25 keeps the pause prompt
 constexpr int max_heading_lines = 11;
 
-
 // The row of the line counter, kept on the screen.
 int row_of(int counter) { return std::clamp(counter + 6, 1, last_list_row); }
-
-bool is_exactly(shared::ExactDecimal code, int number) {
-    return code == shared::ExactDecimal{number, 0} || code == shared::ExactDecimal{number, 10};
-}
-
-// The lines the criteria found for the person: pastoral dates, visits, attendance. Returns the
-// extra lines written and adds the visit lines to the counter directly.
-int criterion_lines(ListsRun& run, int& counter) {
-    int extra = 0;
-    const auto& r = run.r;
-    for (int i = 2; i <= run.selection.criteria_count(); ++i) {
-        const shared::ExactDecimal code = r.criterion_code[static_cast<std::size_t>(i)];
-        const shared::CriterionFindings& found = run.selection.findings(i);
-        if (is_exactly(code, shared::criterion::pastoral_date)) {
-            for (const std::string& entry : found.pastoral_dates) {
-                run.out.tab(55);
-                run.out.line(run.codes.description('E', static_cast<long>(shared::number_value(entry.substr(0, 2)))) +
-                             ": " + shared::date_shown(entry.substr(2, 6)));
-                ++extra;
-            }
-        }
-        if (is_exactly(code, shared::criterion::visit)) {
-            for (const std::string& v : found.visits) {
-                run.out.tab(7);
-                run.out.line(shared::date_shown(v.substr(0, 6)) + v.substr(6));
-                ++counter;
-            }
-        }
-        if (is_exactly(code, shared::criterion::attendance) && run.selection.result(i) == 1) {
-            const std::string arg = shared::left_justified(r.criterion_arg[static_cast<std::size_t>(i)], 11);
-            std::string text = arg.substr(1, 2) + "/" + arg.substr(3, 2) + " thru " + arg.substr(7, 2) + "/" +
-                               arg.substr(9, 2) + ":";
-            bool first = true;
-            for (std::size_t t = 0; t < run.codes.attendance_letters.size(); ++t) {
-                if (found.attendance_counts[t] <= 0) continue;
-                if (!first) text += ",";
-                first = false;
-                text += std::string(" ") + run.codes.attendance_letters[t] + "= " +
-                        shared::right_justified(std::to_string(found.attendance_counts[t]), 2);
-            }
-            run.out.tab(42);
-            run.out.line(text);
-            ++extra;
-        }
-    }
-    return extra;
-}
 
 bool pause_due(const ListsRun& run) {
     if (run.r.list_format == 3) return false;
@@ -117,9 +60,7 @@ void draw_list_heading(ListsRun& run) {
 void show_person(ListsRun& run, const shared::FoundPerson& person) {
     if (run.ended) return;
     auto& sc = run.s.screen();
-    const auto& p = person.record;
     const int format = run.r.list_format;
-    const shared::ShownAddress address = shared::shown_address(p, run.today);
     if (pause_due(run)) {
         if (run.out.pause_prompt()) {
             run.ended = true;
@@ -129,39 +70,7 @@ void show_person(ListsRun& run, const shared::FoundPerson& person) {
     }
     if (format != 3) sc.locate(row_of(run.line_counter), 1);
     sc.set_colour(run.normal);
-    const std::string last = without_trailing_blanks(field_of(p.page1, page1::last_name));
-    const std::string first = without_trailing_blanks(field_of(p.page1, page1::first_name));
-    const std::string initial = without_trailing_blanks(field_of(p.page1, page1::middle_initial));
-    run.out.text(shared::zero_padded(person.place.person, 5));
-    run.out.tab(7);
-    std::string name = last + ", " + first;
-    if (format != 3 || !initial.empty()) name += " " + initial;
-    if (format == 3) name += " (" + without_trailing_blanks(field_of(p.page1, page1::title)) + ")";
-    run.out.text(name);
-    if (format >= 2) {
-        run.out.tab(42);
-        run.out.text(address.line_one);
-        if (first_of(field_of(p.page2, page2::publish)) == 'Y') {
-            run.out.tab(68);
-            run.out.text(shared::phone_shown(field_of(p.page1, page1::home_phone)));
-        }
-        run.out.end_line();
-        if (!shared::is_blank(address.line_two)) {
-            run.out.tab(42);
-            run.out.line(address.line_two);
-        }
-        run.out.tab(42);
-        run.out.line(shared::list_city_line(address));
-    }
-    const auto extras = shared::extra_information(run.r, p, run.codes, run.today);
-    for (const std::string& line : extras) {
-        run.out.tab(55);
-        run.out.line(line);
-    }
-    int counter = run.line_counter;
-    const int found_lines = criterion_lines(run, counter);
-    const int extra = static_cast<int>(extras.size()) + found_lines;
-    if (format == 1 && extra == 0) run.out.end_line();
+    const int growth = shared::write_list_entry(run.out, run, person, shared::ListWording::screen);
     if (format == 3) {
         shared::write_person_detail(run.out, person, run.persons, run.codes, run.potfl, false);
         run.out.end_line();
@@ -174,10 +83,7 @@ void show_person(ListsRun& run, const shared::FoundPerson& person) {
         run.out.end_line();
         return;
     }
-    counter += format + extra;
-    if (format == 2 && last.size() + first.size() + initial.size() > 31) ++counter;
-    if (format == 1 && extra > 0) --counter;
-    run.line_counter = counter;
+    run.line_counter += growth;
 }
 
 void write_count_line(ListsRun& run) {

@@ -1,5 +1,7 @@
 #include "shared/list_texts.hpp"
 
+#include <cstring>
+
 #include "shared/code_tables.hpp"
 #include "shared/person_record.hpp"
 #include "shared/system_file.hpp"
@@ -57,16 +59,19 @@ std::string phone_shown(std::string_view p) {
     return s.substr(0, 3) + "/" + s.substr(3, 3) + "-" + s.substr(6, 4);
 }
 
+bool alternate_address_applies(const PersonView& p, std::string_view today) {
+    const std::string thru(field_of(p.page2, page2::alternate_thru));
+    if (value_of(thru) <= 0) return false;
+    const std::string from(field_of(p.page1, page1::alternate_from));
+    const std::string now = left_justified(today, 6).substr(0, 4);
+    return from <= thru ? (now >= from && now <= thru) : (now >= from || now <= thru);
+}
+
 ShownAddress shown_address(const PersonView& p, std::string_view today) {
     ShownAddress a{std::string(field_of(p.page1, page1::address_one)), std::string(field_of(p.page1, page1::address_two)),
                    std::string(field_of(p.page1, page1::city)),        std::string(field_of(p.page1, page1::state)),
                    std::string(field_of(p.page1, page1::zip)),         false};
-    const std::string thru(field_of(p.page2, page2::alternate_thru));
-    if (value_of(thru) <= 0) return a;
-    const std::string from(field_of(p.page1, page1::alternate_from));
-    const std::string now = left_justified(today, 6).substr(0, 4);
-    const bool in_period = from <= thru ? (now >= from && now <= thru) : (now >= from || now <= thru);
-    if (!in_period) return a;
+    if (!alternate_address_applies(p, today)) return a;
     return ShownAddress{"*" + std::string(field_of(p.page1, page1::alternate_address)), std::string(25, ' '),
                         std::string(field_of(p.page1, page1::alternate_city)),
                         std::string(field_of(p.page2, page2::alternate_state)),
@@ -81,12 +86,13 @@ std::string list_city_line(const ShownAddress& a) {
 }
 
 std::vector<std::string> extra_information(const ListRequest& r, const PersonView& p, const ListCodes& codes,
-                                           std::string_view today) {
+                                           std::string_view today, ExtraWording wording) {
+    const bool printed = wording == ExtraWording::printed;
     std::vector<std::string> lines;
     const auto date = [&](Field f) { return date_shown(field_of(p.page1, f)); };
-    if (r.show_age) lines.push_back("AGE:" + number_text(age_shown(field_of(p.page1, page1::birth_date), today)));
+    if (r.show_age) lines.push_back((printed ? "Age:" : "AGE:") + number_text(age_shown(field_of(p.page1, page1::birth_date), today)));
     if (r.show_envelope && value_of(field_of(p.page1, page1::envelope)) > 0)
-        lines.push_back("Envelope #: " + std::string(field_of(p.page1, page1::envelope)));
+        lines.push_back((printed ? "Envelope number: " : "Envelope #: ") + std::string(field_of(p.page1, page1::envelope)));
     if (r.show_school_year) lines.push_back("Year in school: " + std::string(field_of(p.page1, page1::school_year)));
     if (r.show_birth_date) lines.push_back("Birth date: " + date(page1::birth_date));
     if (r.show_membership_date) {
@@ -106,6 +112,26 @@ std::vector<std::string> extra_information(const ListRequest& r, const PersonVie
         lines.push_back(word + ": " + date(page1::member_termination_date));
     }
     return lines;
+}
+
+std::string csv_field(std::string_view text) {
+    std::string out;
+    append_csv_field(out, text);
+    return out;
+}
+
+void append_csv_field(std::string& record, std::string_view text) {
+    if (text.empty()) return;
+    if (std::memchr(text.data(), ',', text.size()) == nullptr && std::memchr(text.data(), '"', text.size()) == nullptr) {
+        record += text;
+        return;
+    }
+    record += '"';
+    for (char c : text) {
+        if (c == '"') record += '"';
+        record += c;
+    }
+    record += '"';
 }
 
 }  // namespace shared

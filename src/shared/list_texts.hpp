@@ -48,13 +48,23 @@ struct ShownAddress {
     bool alternate = false;
 };
 ShownAddress shown_address(const PersonView& person, std::string_view today);
+// Whether today lies in the person's alternate-address period (the thru date's value above 0).
+bool alternate_address_applies(const PersonView& person, std::string_view today);
 
 // The city line of a list: city without trailing blanks, ", ", state, " ", the first 5 ZIP
 // digits, and "-" with the last 4 when they are not 0.
 std::string list_city_line(const ShownAddress& a);
 
-// The extra-information lines of the request's flags, in order, each written from column 55.
+// The extra-information lines of the request's flags, in order, each written from column 55. The
+// printed lists say "Age:" and "Envelope number: " where the screen says "AGE:" and "Envelope #: ".
+enum class ExtraWording { screen, printed };
 std::vector<std::string> extra_information(const ListRequest& request, const PersonView& person, const ListCodes& codes,
-                                           std::string_view today);
+                                           std::string_view today, ExtraWording wording = ExtraWording::screen);
+
+// A field of a comma-separated record: quoted as spreadsheets expect when it holds a comma or a
+// double quote (inner quotes doubled); every other field exactly as it stands.
+std::string csv_field(std::string_view text);
+// The same, appended to a record.
+void append_csv_field(std::string& record, std::string_view text);
 
 }  // namespace shared

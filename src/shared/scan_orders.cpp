@@ -13,33 +13,40 @@ namespace {
 
 long first_position(const ListRequest& request) { return std::max(request.start_position.whole, 1); }
 
-// A name run is sorted by last name (30), first name (12) and middle initial (1): the 43
-// characters that stand together in the page-1 record, compared in place.
-constexpr Field full_name{page1::last_name.offset, 43};
+std::string trimmed_right(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+// Last name, first name and middle initial, which lie side by side in page 1.
+static_assert(page1::first_name.offset == page1::last_name.offset + page1::last_name.width &&
+              page1::middle_initial.offset == page1::first_name.offset + page1::first_name.width);
+std::string_view name_fields(const PersonView& person) {
+    const std::size_t width = page1::last_name.width + page1::first_name.width + page1::middle_initial.width;
+    return person.page1.substr(std::min(page1::last_name.offset, person.page1.size()), width);
+}
 
 void visit_name_index(std::vector<long>& out, const std::vector<NameEntry>& entries, long first,
                       const PersonsOnFile& persons) {
     const long last = static_cast<long>(entries.size());
     const auto prefix = [&](long p) { return std::string_view(entries[static_cast<std::size_t>(p - 1)].key).substr(0, 4); };
-    struct Named {
-        std::string_view name;
-        long person;
-    };
-    std::vector<Named> run;
     for (long p = first; p <= last; ++p) {
         if (p == last || prefix(p) != prefix(p + 1)) {
             out.push_back(entries[static_cast<std::size_t>(p - 1)].person);
             continue;
         }
-        run.clear();
+        // The first 43 characters of a name run string are the name fields as the record holds
+        // them side by side: the run is sorted on views of them, stable as insertion leaves it.
+        std::vector<std::pair<std::string_view, long>> run;
         long q = p;
         for (; q <= last && prefix(q) == prefix(p); ++q) {
             const long n = entries[static_cast<std::size_t>(q - 1)].person;
-            if (const auto person = persons.look_up(n)) run.push_back({field_of(person->record.page1, full_name), n});
+            const auto person = persons.look_up(n);
+            if (!person) continue;
+            run.emplace_back(name_fields(person->record), n);
         }
-        // Stable: equal names keep their index order, as insertion from the end leaves them.
-        std::stable_sort(run.begin(), run.end(), [](const Named& a, const Named& b) { return a.name < b.name; });
-        for (const Named& e : run) out.push_back(e.person);
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& e : run) out.push_back(e.second);
         p = q - 1;
     }
 }
@@ -84,8 +91,29 @@ std::vector<long> visiting_order(const ListRequest& request, const std::filesyst
     return out;
 }
 
+std::string name_run_string(const PersonView& person, long number) {
+    // Built in one piece: a long name run makes one for every person in it.
+    std::string out;
+    out.reserve(48);
+    const auto put = [&out](std::string_view text, std::size_t width) {
+        text = text.substr(0, width);
+        out += text;
+        out.append(width - text.size(), ' ');
+    };
+    put(field_of(person.page1, page1::last_name), 30);
+    put(field_of(person.page1, page1::first_name), 12);
+    put(field_of(person.page1, page1::middle_initial), 1);
+    out += zero_padded(number, 5);
+    return out;
+}
+
+void insert_into_run(std::vector<RunEntry>& run, RunEntry entry, std::size_t width) {
+    run.push_back(std::move(entry));
+    const auto head = [&](std::size_t i) { return std::string_view(run[i].key).substr(0, width); };
+    for (std::size_t i = run.size() - 1; i > 0 && head(i) < head(i - 1); --i) std::swap(run[i], run[i - 1]);
+}
+
 void sort_run(std::vector<RunEntry>& run, std::size_t width) {
-    // A stable sort gives what insertion from the end gives, without its square time on long runs.
     std::stable_sort(run.begin(), run.end(), [width](const RunEntry& a, const RunEntry& b) {
         return std::string_view(a.key).substr(0, width) < std::string_view(b.key).substr(0, width);
     });
@@ -95,7 +123,7 @@ std::string zip_run_string(const PersonView& person, bool carrier_route) {
     const std::string last = left_justified(field_of(person.page1, page1::last_name), 30);
     const std::string first = left_justified(field_of(person.page1, page1::first_name), 12);
     if (!carrier_route) return last.substr(0, 10) + first.substr(0, 5);
-    std::string route = without_trailing_blanks(field_of(person.page2, page2::carrier_route));
+    std::string route = trimmed_right(field_of(person.page2, page2::carrier_route));
     if (route.size() < 4) route.insert(0, 4 - route.size(), '0');
     return route + last.substr(0, 10) + first.substr(0, 1);
 }

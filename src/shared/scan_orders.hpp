@@ -1,16 +1,5 @@
 // The orders in which a list run visits the persons, the re-sorting of name runs and ZIP runs,
 // and the keys and the sort of order 5. Shared by both list programs (krvlst2, krvlst3).
-//
-// A list run, with the selection of shared/selection.hpp:
-//     const PersonsOnFile persons(mas, masfl, block.person_count);
-//     const SelectionSources sources = open_selection_sources(folder, block, request);
-//     Selection selection(request, sources, persons);
-//     for (long n : visiting_order(request, folder, block, persons)) {
-//         const auto p = persons.look_up(n);
-//         if (!p || !admit_person(request, p->record) || !selection.test(*p)) continue;
-//         ...count it, then emit it, or collect {order_key(digit, p->record, today), n} for
-//         order 5 (shell_sort afterwards), or add it to ZipRuns for orders 1 and 5.91
-//     }
 #pragma once
 
 #include <filesystem>
@@ -60,14 +49,20 @@ inline bool is_carrier_route_presort(const ListRequest& request) { return reques
 std::vector<long> visiting_order(const ListRequest& request, const std::filesystem::path& folder,
                                  const CommonBlock& block, const PersonsOnFile& persons);
 
+// A name run's sort string: last name (30), first name (12), middle initial (1), person number (5).
+std::string name_run_string(const PersonView& person, long number);
+
 // An entry of a run being re-sorted: its sort string and the person.
 struct RunEntry {
     std::string key;
     long person = 0;
 };
-// Sorts a run in the order that inserting each entry from the end gives (a new entry moves up
-// while its first `width` characters are smaller, by character code, than those of the one
-// before it): by those characters, equal ones in visiting order.
+// Insertion from the end as the lists do it: a new entry moves up while its first `width`
+// characters are smaller (by character code) than those of the one before it, so equal strings
+// keep their visiting order.
+void insert_into_run(std::vector<RunEntry>& run, RunEntry entry, std::size_t width);
+// The order that inserting every entry of a run in turn gives, made at once (a stable sort by the
+// first `width` characters): a run of hundreds of one family name is sorted in n log n.
 void sort_run(std::vector<RunEntry>& run, std::size_t width);
 
 // The sort string of a person within a ZIP run: order 1, the first 10 characters of the last name

@@ -43,11 +43,11 @@ public:
     shared::ListRequest& request() { return h.block().list_request; }
     long add(const TestPerson& p) { return church.add(p); }
 
-    // Runs krvlst2 to the end with the keys; the last key answers "More lists?".
-    void run(const platform::Script& keys) {
+    // Runs krvlst2 (or krvlst3) to the end with the keys; the last key answers "More lists?".
+    void run(const platform::Script& keys, std::string_view program = "krvlst2") {
         church.write_indexes(h.block());
         h.keys(keys);
-        h.run("krvlst2");
+        h.run(program);
     }
     std::string row(int r) const { return h.screen().row_text(r); }
 };
