@@ -54,7 +54,8 @@ public:
         screen.write_cells(4, 1, single_line, c.frame);
         const int last_form_row = t_.is_long() ? 16 : 14;
         for (int row = 6; row <= last_form_row; ++row) screen.write_cells(row, 1, empty_form_row(), c.normal);
-        screen.write_cells(last_form_row + 2, 1, single_line, c.frame);
+        // The closing line: below one empty row on a long table, two on a short one.
+        screen.write_cells(t_.is_long() ? 18 : 17, 1, single_line, c.frame);
         if (entering_) draw_end_hint();
         for (int n = first_slot_of_page(); n <= last_slot_of_page(t_, page_) && !shared::is_blank(t_.slot(n)); ++n)
             show_slot(n);

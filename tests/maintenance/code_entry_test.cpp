@@ -69,6 +69,8 @@ TEST(CodeEntry, TheLastSlotIsWrittenWithoutEscAndAFullTableKeepsItsCount) {
         .keys("FINAL{Enter}H1")
         .then([](const Screen& s) {
             EXPECT_EQ(s.text_at(14, 29, 22), "9 ____________________");
+            EXPECT_EQ(s.row_text(16), std::string(80, ' '));
+            EXPECT_EQ(s.row_text(17), std::string(80, '\xC4'));
             EXPECT_EQ(s.text_at(18, 34, 12), "[ESC] to end");
         })
         .keys("NINTH VISIT{Enter}{Esc}");
