@@ -103,8 +103,10 @@ void erase_month(AttendanceRun& run, const std::string& mm) {
 
 // ---- The screens ----
 
+// The date prompt on row 21 goes too: the heading names the date, and row 21 is where the
+// person prompt tells a number not on file.
 void show_heading(AttendanceRun& run, const EntryDate& date) {
-    run.clear_rows(4, 20);
+    run.clear_rows(4, 21);
     const int month = static_cast<int>(shared::number_value(date.mm));
     run.put(8, 1, std::string(79, line_char));
     run.put(9, 20, "ENTERING " + run.kind_name(run.entry_kind) + " INFORMATION  (" + run.month_name(month) + " " +

@@ -64,6 +64,7 @@ TEST(AttendanceEntry, PersonsByNumberAreRecordedAtOnceAndChecked) {
         .keys(expect_text(4, 76, "   2"))
         .keys(keys("2{Enter}3{Enter}"))
         .keys(expect_text(21, 21, "NO CORRESPONDING PERSON FOR NUMBER 3 "))
+        .keys(expect_text(21, 1, std::string(20, ' ')))  // the date prompt went with the heading
         .keys(keys("9{Enter}"))
         .keys(expect_text(21, 21, "NO CORRESPONDING PERSON FOR NUMBER 9 "))
         .keys(keys("1{Backspace}{Backspace}{Esc}{Esc}"))
