@@ -228,8 +228,12 @@ Reading read_group_number(MaintenanceRun& run, TableScreen& screen_of_table, con
         screen_of_table.clear_message();
         const char c = static_cast<char>(key.ch);
         if (key.is(platform::escape)) return {ReadEnd::escape, {}};
-        if (key.is(platform::enter) && !digits.empty() && shared::number_value(digits) != 0)
-            return {ReadEnd::accepted, shared::zero_padded(shared::number_value(digits), 2)};
+        if (key.is(platform::enter) && !digits.empty() && shared::number_value(digits) != 0) {
+            // One digit is stored with a leading 0, and shown as stored.
+            const std::string number = shared::zero_padded(shared::number_value(digits), 2);
+            screen.write_cells(p.row, p.group_col, number, run.data.input);
+            return {ReadEnd::accepted, number};
+        }
         if (key.is('*')) {
             screen.write_cells(p.row, p.group_col, "**", run.data.input);
             return {ReadEnd::accepted, "**"};

@@ -184,6 +184,7 @@ TEST(CodeEntry, GroupNumbersAreTwoDigitsOrStars) {
         })
         .keys("CHOIR{Enter}5{Enter}MEN{Enter}0{Enter}")
         .then([](const Screen& s) {
+            EXPECT_EQ(s.text_at(6, 24, 2), "05") << "shown as stored";
             EXPECT_EQ(s.text_at(19, 22, 36), invalid_entry);
             EXPECT_EQ(s.text_at(7, 24, 2), "0_");
         })
