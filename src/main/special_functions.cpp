@@ -64,19 +64,15 @@ void remember_special_item(shared::Session& s, int i) {
     sys.write_left(rec::menu_position, position + std::to_string(i));
 }
 
-// "Enter year of archived data: ____"; false on Esc. Enter on the empty field asks again: no
-// archive carries an empty year, so its disks could never be found.
+// "Enter year of archived data: ____"; false on Esc.
 bool ask_archive_year(shared::Session& s) {
     const auto& c = s.block.colours;
-    for (;;) {
-        shared::print_at(s, 19, 2, "Enter year of archived data: ____", c(scheme::menu, role::normal),
-                         c(scheme::menu, role::menu_background));
-        const EntryResult year = enter_field(s, {.row = 19, .col = 31, .maximum = 4, .minimum = 4, .text = false});
-        if (year.escape) return false;
-        if (year.text.empty()) continue;
-        s.block.archive_year = year.text;
-        return true;
-    }
+    shared::print_at(s, 19, 2, "Enter year of archived data: ____", c(scheme::menu, role::normal),
+                     c(scheme::menu, role::menu_background));
+    const EntryResult year = enter_field(s, {.row = 19, .col = 31, .maximum = 4, .minimum = 4, .text = false});
+    if (year.escape) return false;
+    s.block.archive_year = year.text;
+    return true;
 }
 
 }  // namespace

@@ -81,13 +81,7 @@ TEST(SpecialFunctions, RetrieveAsksTheYear) {
     struct Case {
         Script year;
         std::string archive_year;
-    } cases[] = {{Script{}.type("2019"), "2019"},
-                 // Enter on nothing asks again instead of looking for disks of no year.
-                 {Script{}.key("Enter").check([](const Screen& s) {
-                      EXPECT_EQ(s.text_at(19, 2, 33), "Enter year of archived data: ____");
-                      EXPECT_EQ(s.cursor_col(), 31);
-                  }).type("2020"),
-                  "2020"}};
+    } cases[] = {{Script{}.type("2019"), "2019"}, {Script{}.key("Enter"), ""}};
     for (auto& c : cases) {
         Harness h;
         in_special_functions(h);
