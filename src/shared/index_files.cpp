@@ -228,11 +228,13 @@ std::vector<NameHit> entries_with_key(const RecordFile& nam, long count, std::st
     return hits;
 }
 
+// Names are compared whatever their capitals: the name fields raise only the first letter of a
+// word, so "fisher" arrives as "Fisher" while the file may hold FISHER.
 bool key_fits_search(std::string_view key, const NameSearch& search) {
-    const std::string k = left_justified(key, name_key_length);
-    const std::string last = trim_field(search.last_name);
-    const std::string first = trim_field(search.first_name);
-    const std::string middle = trim_field(search.middle_initial);
+    const std::string k = upper_case(left_justified(key, name_key_length));
+    const std::string last = upper_case(trim_field(search.last_name));
+    const std::string first = upper_case(trim_field(search.first_name));
+    const std::string middle = upper_case(trim_field(search.middle_initial));
     const std::size_t a = std::min<std::size_t>(last.size(), 4);
     if (k.compare(0, a, last, 0, a) != 0) return false;
     if (!first.empty() && k[4] != first[0]) return false;
@@ -241,10 +243,10 @@ bool key_fits_search(std::string_view key, const NameSearch& search) {
 }
 
 bool record_fits_search(std::string_view page1_record, const NameSearch& search) {
-    const std::string last = trim_field(search.last_name);
-    const std::string first = trim_field(search.first_name);
-    return get(page1_record, page1::last_name).compare(0, last.size(), last) == 0 &&
-           get(page1_record, page1::first_name).compare(0, first.size(), first) == 0;
+    const std::string last = upper_case(trim_field(search.last_name));
+    const std::string first = upper_case(trim_field(search.first_name));
+    return upper_case(get(page1_record, page1::last_name)).compare(0, last.size(), last) == 0 &&
+           upper_case(get(page1_record, page1::first_name)).compare(0, first.size(), first) == 0;
 }
 
 std::vector<NameHit> search_names(const RecordFile& nam, long count, const NameSearch& search) {

@@ -252,6 +252,25 @@ TEST_F(VisitEditor, SearchByNameOffersTheCandidatesAndTellsWhenNoneIsLeft) {
     run(script);
 }
 
+// The name fields raise only the first letters ("smith" arrives as "Smith"): the search
+// finds the names whatever their capitals.
+TEST_F(VisitEditor, SearchByNameFindsTheNameWhateverItsCapitals) {
+    add_person("SMITH", "JOHN", false);
+    const long anna = add_person("Smith", "Anna", false);
+    give_visits(anna, "12012086");
+    auto script = keys("A");
+    script.type("smith").key("Enter").type("john").key("Enter").key("Enter");
+    script.check([](const platform::Screen& s) {
+        EXPECT_NE(s.row_text(23).find("\"00001  SMITH, JOHN Q\""), std::string::npos) << s.row_text(23);
+    });
+    script.type("N").type("A").type("SMITH").key("Enter").type("ANNA").key("Enter").key("Enter");
+    script.check([](const platform::Screen& s) {
+        EXPECT_NE(s.row_text(23).find("\"00002  Smith, Anna Q\""), std::string::npos) << s.row_text(23);
+    });
+    script.type("Y").key("Esc").key("Esc");
+    run(script);
+}
+
 TEST_F(VisitEditor, ANumberNotOnFileIsTold) {
     add_person("SMITH", "JOHN", false);
     auto script = keys("N7{Enter}");
