@@ -169,6 +169,21 @@ TEST(AttendanceEntry, NamesAreMatchedWhenEntryEndsEachWithItsOwnDate) {
                                "\r\n\f");
 }
 
+// Names are taken as typed (the first letter raised): "brown" arrives as "Brown" and still
+// finds BROWN, and SMITH finds a Smith, even where other keys stand between them in the index.
+TEST(AttendanceEntry, QueuedNamesAreMatchedWhateverTheirCapitals) {
+    AttendanceFixture f;
+    f.add_person("BROWN", "ANN");  // 1
+    f.add_person("BZURA", "ED");   // 2: sorts between BROWN and Brown
+    f.add_person("Smith", "John"); // 3
+    f.choose(1);
+    f.run("0208brown{Enter}ann{Enter}SMITH{Enter}JOHN{Enter}{Esc}{Esc}");
+    EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{"0208"}));
+    EXPECT_TRUE(f.main_dates(1, 2).empty());
+    EXPECT_EQ(f.main_dates(1, 3), (std::vector<std::string>{"0208"}));
+    EXPECT_EQ(f.printed(), "");
+}
+
 TEST(AttendanceEntry, TheListOfNamesNotFoundIsPrintedOnlyOnYes) {
     AttendanceFixture f;
     f.add_person("SMITH", "JOHN");
