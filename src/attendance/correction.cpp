@@ -194,8 +194,6 @@ void show_from_number(AttendanceRun& run, long n) {
     }
 }
 
-bool same_start(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 void show_from_name(AttendanceRun& run, const std::string& last, const std::string& first) {
     const auto entries = shared::read_name_index(run.nam, run.s.block.person_count);
     const auto start = first_name_entry(entries, name_search_prefix(last, first));
@@ -208,7 +206,8 @@ void show_from_name(AttendanceRun& run, const std::string& last, const std::stri
     for (std::size_t i = *start; i < entries.size(); ++i) {
         const auto person = run.read_person(entries[i].person);
         if (!person) continue;
-        if (!shown && !(same_start(person->last_name, last_part) && same_start(person->first_name, first))) continue;
+        if (!shown && !(name_starts_with(person->last_name, last_part) && name_starts_with(person->first_name, first)))
+            continue;
         shown = true;
         if (show_person(run, *person) == GridEnd::escape) return;
     }

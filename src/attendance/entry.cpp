@@ -103,8 +103,10 @@ void erase_month(AttendanceRun& run, const std::string& mm) {
 
 // ---- The screens ----
 
+// The date prompt on row 21 goes too: the heading names the date, and row 21 is where the
+// person prompt tells a number not on file.
 void show_heading(AttendanceRun& run, const EntryDate& date) {
-    run.clear_rows(4, 20);
+    run.clear_rows(4, 21);
     const int month = static_cast<int>(shared::number_value(date.mm));
     run.put(8, 1, std::string(79, line_char));
     run.put(9, 20, "ENTERING " + run.kind_name(run.entry_kind) + " INFORMATION  (" + run.month_name(month) + " " +
@@ -197,8 +199,6 @@ void enter_persons(AttendanceRun& run, const EntryDate& date) {
 
 // ---- Matching the queued names ----
 
-bool same_start(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // True when the person was accepted for the name (and recorded).
 bool match_name(AttendanceRun& run, const QueuedName& name, const std::vector<shared::NameEntry>& entries) {
     const std::string last = shared::trim_field(name.last_name);
@@ -207,21 +207,25 @@ bool match_name(AttendanceRun& run, const QueuedName& name, const std::vector<sh
     const auto start = first_name_entry(entries, prefix);
     if (!start) return false;
     const std::string last_part = prefix.substr(0, 4);
+    auto is_exact = [&](const AttPerson& p) {
+        return shared::upper_case(p.last_name_field) == shared::upper_case(name.last_name) &&
+               shared::upper_case(p.first_name_field) == shared::upper_case(name.first_name);
+    };
     // The candidates in index order; the exact name is taken unasked only when it is the only one.
     std::vector<AttPerson> candidates;
     int exact = 0;
-    for (std::size_t i = *start; i < entries.size() && same_start(entries[i].key, last_part); ++i) {
+    for (std::size_t i = *start; i < entries.size(); ++i) {
+        if (!name_starts_with(entries[i].key, last_part)) continue;
         const auto person = run.read_person(entries[i].person);
         if (!person) continue;
-        const bool is_exact = person->last_name_field == name.last_name && person->first_name_field == name.first_name;
-        if (is_exact || (same_start(person->first_name_field, first) && same_start(person->last_name_field, last))) {
-            exact += is_exact ? 1 : 0;
+        if (is_exact(*person) ||
+            (name_starts_with(person->first_name_field, first) && name_starts_with(person->last_name_field, last))) {
+            exact += is_exact(*person) ? 1 : 0;
             candidates.push_back(*person);
         }
     }
     for (const AttPerson& p : candidates) {
-        const bool is_exact = p.last_name_field == name.last_name && p.first_name_field == name.first_name;
-        if (!(is_exact && exact == 1)) {
+        if (!(is_exact(p) && exact == 1)) {
             run.put(23, 1, p.number_text + " " + p.last_name + ", " + p.first_name + " " + p.middle_initial);
             const bool yes = run.ask_yes_no(20, 1, "Correct person? ");
             run.clear_row(20);
@@ -243,13 +247,15 @@ std::string name_search_prefix(std::string_view last_name, std::string_view firs
     return prefix;
 }
 
+bool name_starts_with(std::string_view text, std::string_view prefix) {
+    return shared::upper_case(text.substr(0, prefix.size())) == shared::upper_case(prefix);
+}
+
+// The whole index is looked through: compared whatever the capitals, the keys of a file that
+// holds both FISHER and Fisher are not in one run.
 std::optional<std::size_t> first_name_entry(const std::vector<shared::NameEntry>& entries, std::string_view prefix) {
-    const std::string_view last_part = prefix.substr(0, 4);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string_view key = entries[i].key;
-        if (key.substr(0, prefix.size()) == prefix) return i;
-        if (key.substr(0, 4) > last_part) return std::nullopt;
-    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (name_starts_with(entries[i].key, prefix)) return i;
     return std::nullopt;
 }
 

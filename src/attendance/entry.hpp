@@ -30,8 +30,11 @@ void process_queued_names(AttendanceRun& run);
 // blanks, the first letter of the first name when one was typed, its third when three were.
 std::string name_search_prefix(std::string_view last_name, std::string_view first_name);
 
-// The position (0-based) of the first index entry whose key begins with the prefix; the search
-// stops at the first key whose last-name part sorts after the prefix's.
+// Whether a name or key begins with the typed text, whatever the capitals: names are taken as
+// typed, and the file may hold them in capitals or not.
+bool name_starts_with(std::string_view text, std::string_view prefix);
+
+// The position (0-based) of the first index entry whose key begins with the prefix.
 std::optional<std::size_t> first_name_entry(const std::vector<shared::NameEntry>& entries, std::string_view prefix);
 
 }  // namespace attendance

@@ -162,13 +162,14 @@ void print_exception_reports(AttendanceRun& run) {
             print_exception_report(*out, b.today, run.kind_name(k), spool);
             printed = true;
         }
-        // Only a round that printed something offers a reprint.
+        // Only a round that printed something offers a reprint, and only once the round is out:
+        // a print command gets its job when the channel closes, and the user judges the sheets.
         if (!printed || !b.exception_report_agreed) break;
+        out->close();
+        out.reset();
         const bool again = run.ask_yes_no(19, 1, "Restart printing of report? ");
         run.clear_row(19);
         if (!again) {
-            if (out) out->close();
-            out.reset();
             delete_spools(run);
             return;
         }

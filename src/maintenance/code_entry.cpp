@@ -54,7 +54,8 @@ public:
         screen.write_cells(4, 1, single_line, c.frame);
         const int last_form_row = t_.is_long() ? 16 : 14;
         for (int row = 6; row <= last_form_row; ++row) screen.write_cells(row, 1, empty_form_row(), c.normal);
-        screen.write_cells(last_form_row + 2, 1, single_line, c.frame);
+        // The closing line: below one empty row on a long table, two on a short one.
+        screen.write_cells(t_.is_long() ? 18 : 17, 1, single_line, c.frame);
         if (entering_) draw_end_hint();
         for (int n = first_slot_of_page(); n <= last_slot_of_page(t_, page_) && !shared::is_blank(t_.slot(n)); ++n)
             show_slot(n);
@@ -227,8 +228,12 @@ Reading read_group_number(MaintenanceRun& run, TableScreen& screen_of_table, con
         screen_of_table.clear_message();
         const char c = static_cast<char>(key.ch);
         if (key.is(platform::escape)) return {ReadEnd::escape, {}};
-        if (key.is(platform::enter) && !digits.empty() && shared::number_value(digits) != 0)
-            return {ReadEnd::accepted, shared::zero_padded(shared::number_value(digits), 2)};
+        if (key.is(platform::enter) && !digits.empty() && shared::number_value(digits) != 0) {
+            // One digit is stored with a leading 0, and shown as stored.
+            const std::string number = shared::zero_padded(shared::number_value(digits), 2);
+            screen.write_cells(p.row, p.group_col, number, run.data.input);
+            return {ReadEnd::accepted, number};
+        }
         if (key.is('*')) {
             screen.write_cells(p.row, p.group_col, "**", run.data.input);
             return {ReadEnd::accepted, "**"};

@@ -326,6 +326,42 @@ EditEnd edit_field(EditorRun& run, int code, bool from_visitor = false) {
     return edit_visit(run, code, from_visitor);
 }
 
+// ---- Closing the gap an emptied visit leaves --------------------------------------------------
+
+// Readers stop at the first empty visit, so an emptied visit with visits after it would hide
+// them: the later visits move up one place each. True when a list changed.
+bool close_gap(std::string& list) {
+    constexpr std::size_t length = 8;  // one visit
+    std::string kept;
+    for (int k = 1; k <= shared::visits_per_list; ++k)
+        if (shared::visit_at(list, k).nature != '0') kept += list.substr((k - 1) * length, length);
+    kept.resize(list.size(), '0');
+    if (kept == list) return false;
+    list = kept;
+    return true;
+}
+
+bool close_gaps(EditorRun& run) {
+    const bool member = close_gap(run.work.visits.member_visits);
+    const bool shut_in = run.shut_in() && close_gap(run.work.visits.shut_in_visits);
+    return member || shut_in;
+}
+
+// The visit lines drawn empty again and filled with the lists as they are now.
+void redraw_visits(EditorRun& run) {
+    for (int k = 1; k <= shared::visits_per_list; ++k) {
+        draw_visit_line(run, first_visit_row + k - 1, 1 + run.offset(), k, k);
+        if (run.shut_in()) draw_visit_line(run, first_visit_row + k - 1, 43, k + shut_in_kind_code, k);
+    }
+    show_values(run);
+}
+
+EditEnd edit_and_close_gaps(EditorRun& run, int code, bool from_visitor = false) {
+    const EditEnd end = edit_field(run, code, from_visitor);
+    if (close_gaps(run) && end == EditEnd::done) redraw_visits(run);
+    return end;
+}
+
 // ---- The edit prompt --------------------------------------------------------------------------
 
 int highest_code(const EditorRun& run) { return run.shut_in() ? highest_shut_in_code : highest_member_code; }
@@ -378,7 +414,7 @@ void edit_prompt(EditorRun& run) {
         const auto code = ask_edit_code(run);
         if (!code) return;
         run.work.visits_changed = 1;
-        if (edit_field(run, *code) == EditEnd::escape) return;
+        if (edit_and_close_gaps(run, *code) == EditEnd::escape) return;
     }
 }
 
@@ -540,7 +576,7 @@ void resume_after_help(EditorRun& run) {
     show_values(run);
     // A list of the church personnel was asked from a visitor field.
     const bool from_visitor = shared::help_list_of_code(b.help_list_start).table == 'J';
-    if (edit_field(run, b.help_field_back, from_visitor) == EditEnd::escape) return;
+    if (edit_and_close_gaps(run, b.help_field_back, from_visitor) == EditEnd::escape) return;
     edit_prompt(run);
 }
 

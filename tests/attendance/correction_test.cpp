@@ -103,6 +103,10 @@ TEST(AttendanceGrid, ByNameFromTheFirstMatchOnThroughTheRestOfTheIndex) {
         .keys(expect_text(4, 11, "RECORD NUMBER: 00003     NAME: TAYLOR, ANN"))
         .keys(keys("N"))
         .keys(expect_text(21, 2, "Enter number or name of person: _____"))
+        .keys(keys("smith{Enter}ma{Enter}"))  // arrives as "Smith", "ma": found all the same
+        .keys(expect_text(4, 11, "RECORD NUMBER: 00002     NAME: SMITH, MARY"))
+        .keys(keys("{Esc}"))
+        .keys(expect_text(21, 2, "Enter number or name of person: _____"))
         .keys(keys("ZZ{Enter}{Enter}"))  // nobody: the prompt again
         .keys(expect_text(21, 2, "Enter number or name of person: _____"))
         .keys(keys("{Esc}"));

@@ -1,6 +1,8 @@
 // Attendance entry driven through krvatt headless: the date prompt, persons by number and by
 // name, the overflow records, the erasing of a month, the exception spool and its report.
 #include "attendance_fixture.hpp"
+#include "platform/printer.hpp"
+#include "shared/runner.hpp"
 
 using namespace attendance_fixture;
 
@@ -64,6 +66,7 @@ TEST(AttendanceEntry, PersonsByNumberAreRecordedAtOnceAndChecked) {
         .keys(expect_text(4, 76, "   2"))
         .keys(keys("2{Enter}3{Enter}"))
         .keys(expect_text(21, 21, "NO CORRESPONDING PERSON FOR NUMBER 3 "))
+        .keys(expect_text(21, 1, std::string(20, ' ')))  // the date prompt went with the heading
         .keys(keys("9{Enter}"))
         .keys(expect_text(21, 21, "NO CORRESPONDING PERSON FOR NUMBER 9 "))
         .keys(keys("1{Backspace}{Backspace}{Esc}{Esc}"))
@@ -168,6 +171,21 @@ TEST(AttendanceEntry, NamesAreMatchedWhenEntryEndsEachWithItsOwnDate) {
                                "\r\n\f");
 }
 
+// Names are taken as typed (the first letter raised): "brown" arrives as "Brown" and still
+// finds BROWN, and SMITH finds a Smith, even where other keys stand between them in the index.
+TEST(AttendanceEntry, QueuedNamesAreMatchedWhateverTheirCapitals) {
+    AttendanceFixture f;
+    f.add_person("BROWN", "ANN");  // 1
+    f.add_person("BZURA", "ED");   // 2: sorts between BROWN and Brown
+    f.add_person("Smith", "John"); // 3
+    f.choose(1);
+    f.run("0208brown{Enter}ann{Enter}SMITH{Enter}JOHN{Enter}{Esc}{Esc}");
+    EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{"0208"}));
+    EXPECT_TRUE(f.main_dates(1, 2).empty());
+    EXPECT_EQ(f.main_dates(1, 3), (std::vector<std::string>{"0208"}));
+    EXPECT_EQ(f.printed(), "");
+}
+
 TEST(AttendanceEntry, TheListOfNamesNotFoundIsPrintedOnlyOnYes) {
     AttendanceFixture f;
     f.add_person("SMITH", "JOHN");
@@ -240,6 +258,42 @@ TEST(AttendanceEntry, ASecondFailureInTheErrorHandlerShowsTheNamesStillQueued) {
     f.run("");
     shared::roll_back_unfinished_action(f.h.folder());
     EXPECT_TRUE(f.main_dates(1, 1).empty());
+}
+
+// A print command gets its job when the report is complete: the sheets are out before the
+// question whether to print them again, and a reprint is a job of its own.
+TEST(AttendanceEntry, WithAPrintCommandTheReportIsSentBeforeTheReprintQuestion) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN", "Q");
+    {
+        shared::ExceptionSpool spool(f.h.folder(), "", "wor");
+        spool.add({"0219", 1, -100, 70, 28, "SMITH", "JOHN", "Q"});
+    }
+    const auto jobs = f.h.folder() / "jobs";
+    testing_support::write_file_bytes(f.h.folder() / "print.sh", "echo JOB >> \"$1\"; cat >> \"$1\"\n");
+    platform::Settings settings;
+    settings.printer_command = "sh \"" + (f.h.folder() / "print.sh").string() + "\" \"" + jobs.string() + "\"";
+    platform::Printer printer(f.h.folder(), settings);
+    shared::Session session(f.h.block(), f.h.console(), settings, f.h.folder(), printer, f.h.session().programs);
+    auto job_count = [&] {
+        const std::string text = std::filesystem::exists(jobs) ? testing_support::read_file_bytes(jobs) : "";
+        std::size_t n = 0;
+        for (auto at = text.find("JOB\n"); at != std::string::npos; at = text.find("JOB\n", at + 1)) ++n;
+        return n;
+    };
+    f.choose(3);  // DISPLAY/edit: nothing done, the waiting report is offered at the end
+    f.h.keys(keys("{Esc}Y"))
+        .keys(expect_text(19, 1, "Restart printing of report? [Y/N]: _"))
+        .keys(platform::Script{}.check([&](const platform::Screen&) { EXPECT_EQ(job_count(), 1u); }))
+        .keys(keys("Y"))
+        .keys(expect_text(19, 1, "Restart printing of report? [Y/N]: _"))
+        .keys(platform::Script{}.check([&](const platform::Screen&) { EXPECT_EQ(job_count(), 2u); }))
+        .keys(keys("N"));
+    shared::run_programs(session, "krvatt");
+    EXPECT_TRUE(f.h.console().script_done());
+    EXPECT_EQ(job_count(), 2u);
+    EXPECT_NE(testing_support::read_file_bytes(jobs).find(" 02/19: 00001  SMITH, JOHN Q"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(f.h.file("ATTwor.SPL")));
 }
 
 TEST(AttendanceEntry, APrinterFaultOnTheExceptionReportIsRetriedOrKeepsTheSpoolOnEsc) {

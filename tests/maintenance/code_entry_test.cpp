@@ -69,6 +69,8 @@ TEST(CodeEntry, TheLastSlotIsWrittenWithoutEscAndAFullTableKeepsItsCount) {
         .keys("FINAL{Enter}H1")
         .then([](const Screen& s) {
             EXPECT_EQ(s.text_at(14, 29, 22), "9 ____________________");
+            EXPECT_EQ(s.row_text(16), std::string(80, ' '));
+            EXPECT_EQ(s.row_text(17), std::string(80, '\xC4'));
             EXPECT_EQ(s.text_at(18, 34, 12), "[ESC] to end");
         })
         .keys("NINTH VISIT{Enter}{Esc}");
@@ -182,6 +184,7 @@ TEST(CodeEntry, GroupNumbersAreTwoDigitsOrStars) {
         })
         .keys("CHOIR{Enter}5{Enter}MEN{Enter}0{Enter}")
         .then([](const Screen& s) {
+            EXPECT_EQ(s.text_at(6, 24, 2), "05") << "shown as stored";
             EXPECT_EQ(s.text_at(19, 22, 36), invalid_entry);
             EXPECT_EQ(s.text_at(7, 24, 2), "0_");
         })

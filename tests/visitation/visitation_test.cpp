@@ -126,6 +126,31 @@ TEST_F(VisitEditor, ANewNatureClearsTheVisitAndEscAtTheVisitorLeavesItEmpty) {
     EXPECT_EQ(member_visits(p).substr(0, 24), "12012086" "00000000" "00000000");
 }
 
+// An emptied visit with visits after it would hide them (the list ends at the first empty
+// visit): they move up, on the screen at once and in the file.
+TEST_F(VisitEditor, AVisitEmptiedInTheMiddleLetsTheLaterVisitsMoveUp) {
+    const long p = add_person("SMITH", "JOHN", false);
+    give_visits(p, "11010101" "12020202" "13030303");
+    auto script = keys(by_number(p) + "2{Enter}0");
+    script.check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(9, 20, 37), " 2 Visit # 2:  1      3      03/03/03");
+        EXPECT_EQ(s.text_at(10, 20, 37), " 3 Visit # 3:  _      _      __/__/__");
+    });
+    // A new nature on visit 1 and Esc at its visitor: visit 1 is given up, the other moves up.
+    script.type("1").key("Enter").type("2").key("Esc").key("Esc");
+    run(script);
+    EXPECT_EQ(member_visits(p).substr(0, 24), "13030303" "00000000" "00000000");
+}
+
+TEST_F(VisitEditor, AnEmptiedShutInVisitLetsTheLaterOnesMoveUp) {
+    const long p = add_person("SMITH", "ANNA", true);
+    give_visits(p, "11010190", "01", "22020290" "23030390");
+    run(by_number(p) + "14{Esc}{Esc}");  // nothing typed: unchanged
+    EXPECT_EQ(svis(p).substr(7, 24), "22020290" "23030390" "00000000");
+    run(by_number(p) + "140" "{Esc}{Esc}");
+    EXPECT_EQ(svis(p).substr(7, 24), "23030390" "00000000" "00000000");
+}
+
 TEST_F(VisitEditor, NaturesAreCheckedAgainstTheirTable) {
     const long p = add_person("SMITH", "JOHN", false);
     // Table H has 4 natures: 5 is refused with the message, 4 is taken.
@@ -224,6 +249,25 @@ TEST_F(VisitEditor, SearchByNameOffersTheCandidatesAndTellsWhenNoneIsLeft) {
     script.type("Y");
     script.check([](const platform::Screen& s) { EXPECT_EQ(s.text_at(8, 20, 37), " 1 Visit # 1:  1      2      01/20/86"); });
     script.key("Esc").key("Esc");
+    run(script);
+}
+
+// The name fields raise only the first letters ("smith" arrives as "Smith"): the search
+// finds the names whatever their capitals.
+TEST_F(VisitEditor, SearchByNameFindsTheNameWhateverItsCapitals) {
+    add_person("SMITH", "JOHN", false);
+    const long anna = add_person("Smith", "Anna", false);
+    give_visits(anna, "12012086");
+    auto script = keys("A");
+    script.type("smith").key("Enter").type("john").key("Enter").key("Enter");
+    script.check([](const platform::Screen& s) {
+        EXPECT_NE(s.row_text(23).find("\"00001  SMITH, JOHN Q\""), std::string::npos) << s.row_text(23);
+    });
+    script.type("N").type("A").type("SMITH").key("Enter").type("ANNA").key("Enter").key("Enter");
+    script.check([](const platform::Screen& s) {
+        EXPECT_NE(s.row_text(23).find("\"00002  Smith, Anna Q\""), std::string::npos) << s.row_text(23);
+    });
+    script.type("Y").key("Esc").key("Esc");
     run(script);
 }
 
