@@ -42,9 +42,13 @@ std::array<long, shared::page2::link_count> relatives_on_file(EntryRun& run) {
         if (shared::is_blank(entry) || entry.size() <= entry_of::last_name(i).offset) continue;
         shared::FamilyName name{shared::get(entry, entry_of::last_name(i)), shared::get(entry, entry_of::first_name),
                                 shared::get(entry, entry_of::initial)};
+        const std::string own = shared::get(run.work.page1, shared::page1::last_name);
+        // A last name left empty is the person's own, also when Ctrl-P ended the page before Enter
+        // could put it in.
+        if (shared::is_blank(name.last_name) && !shared::is_blank(name.first_name))
+            name.last_name = shared::left_justified(own.substr(0, entry_of::last_width), entry_of::last_name(i).width);
         // A spouse's last name left empty took the first 15 characters of the person's own; the
         // spouse is found by all 30 of them, so a longer own last name is looked for whole.
-        const std::string own = shared::get(run.work.page1, shared::page1::last_name);
         if (i == shared::relation::spouse &&
             name.last_name == shared::left_justified(own.substr(0, entry_of::last_width), entry_of::spouse_last_width))
             name.last_name = own;

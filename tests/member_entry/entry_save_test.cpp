@@ -100,6 +100,17 @@ TEST(EntrySave, WifeAndHusbandAreLinkedBothWays) {
     EXPECT_EQ(f.h.block().return_program, "KIRV");
 }
 
+TEST(EntrySave, AFamilyLastNameStillEmptyWhenCtrlPEndsThePageIsThePersonsOwn) {
+    EntryFixture f;
+    Person wife = person("MARY", "F");
+    wife.last_name.clear();
+    wife.household = "S";
+    // The spouse's first name and initial typed, Ctrl-P in her last name before Enter.
+    f.run(keys(whole_person(Person{}) + whole_person(wife, "JOHN{Enter}{Enter}") + EntryFixture::leave()));
+    EXPECT_EQ(f.links(2), links_of({1}));
+    EXPECT_EQ(f.links(1), links_of({2}));
+}
+
 TEST(EntrySave, ASpouseWithALongLastNameLeftEmptyIsLinked) {
     EntryFixture f;
     Person husband;
