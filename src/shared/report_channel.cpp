@@ -56,26 +56,39 @@ private:
     platform::Screen& screen_;
 };
 
-// The printer of the session: the file appended to, or the print command.
+// The printer of the session: the file appended to, or the print command. A line goes out in
+// one write; the printer's own retry sends only the rest of a write that was cut short.
 class PrinterSink : public ReportSink {
 public:
     explicit PrinterSink(platform::Printer& printer) : printer_(printer) {}
     void write(std::string_view text) override {
-        printer_.write(text);
+        held_ += text;
         column_ = column_after(column_, text);
     }
+    void flush() override {
+        if (held_.empty()) return;
+        printer_.write(held_);
+        held_.clear();
+    }
     int column() const override { return column_; }
-    void end() override { printer_.end_report(); }
-    void abandon() override { printer_.abandon_report(); }
+    void end() override {
+        flush();
+        printer_.end_report();
+    }
+    void abandon() override {
+        held_.clear();
+        printer_.abandon_report();
+    }
     bool is_printer() const override { return true; }
 
 private:
     platform::Printer& printer_;
+    std::string held_;
     int column_ = 1;
 };
 
-// A list file: created or truncated, written as it comes; a retry sends only the rest of a
-// write that was cut short.
+// A list file: created or truncated, written a line at a time; a retry sends only the rest of
+// a write that was cut short.
 class FileSink : public ReportSink {
 public:
     explicit FileSink(const std::filesystem::path& path) {
@@ -89,36 +102,47 @@ public:
     FileSink& operator=(const FileSink&) = delete;
 
     void write(std::string_view text) override {
-        const std::string_view whole = text;
-        text.remove_prefix(std::min(sent_of_failed_, text.size()));
-        sent_of_failed_ = 0;
-        std::size_t sent = whole.size() - text.size();
-        while (!text.empty()) {
-            const ssize_t n = ::write(fd_, text.data(), text.size());
+        held_ += text;
+        column_ = column_after(column_, text);
+    }
+    void flush() override {
+        std::string_view rest = std::string_view(held_).substr(sent_);
+        while (!rest.empty()) {
+            const ssize_t n = ::write(fd_, rest.data(), rest.size());
             if (n < 0) {
                 if (errno == EINTR) continue;
-                sent_of_failed_ = sent;
                 platform::throw_errno(errno, "write list file");
             }
-            text.remove_prefix(static_cast<std::size_t>(n));
-            sent += static_cast<std::size_t>(n);
+            rest.remove_prefix(static_cast<std::size_t>(n));
+            sent_ += static_cast<std::size_t>(n);
         }
-        column_ = column_after(column_, whole);
+        held_.clear();
+        sent_ = 0;
     }
     int column() const override { return column_; }
     void end() override {
+        if (fd_ >= 0) flush();
+        close_file();
+    }
+    void abandon() override {
+        held_.clear();
+        sent_ = 0;
+        close_file();
+    }
+
+private:
+    void close_file() {
         if (fd_ >= 0 && ::close(fd_) != 0) {
             fd_ = -1;
             platform::throw_errno(errno, "close list file");
         }
         fd_ = -1;
     }
-    void abandon() override { end(); }
 
-private:
     int fd_ = -1;
     int column_ = 1;
-    std::size_t sent_of_failed_ = 0;
+    std::string held_;      // the text of the line not yet written
+    std::size_t sent_ = 0;  // of held_, the bytes a write cut short did get out
 };
 
 }  // namespace
@@ -168,6 +192,7 @@ ReportChannel::ReportChannel(ReportChannel&& other) noexcept
       state_(other.state_),
       indicator_shown_(other.indicator_shown_),
       closed_(other.closed_),
+      failed_fatally_(other.failed_fatally_),
       lines_on_page_(other.lines_on_page_),
       page_(other.page_),
       before_leaving_(std::move(other.before_leaving_)) {
@@ -177,7 +202,10 @@ ReportChannel::ReportChannel(ReportChannel&& other) noexcept
 ReportChannel::~ReportChannel() {
     if (closed_ || !sink_) return;
     try {
-        sink_->end();
+        // After a fault that ends the program nothing more goes out, not even the rest of the
+        // text that failed; any other error leaves the report whole up to where it stopped.
+        if (failed_fatally_) sink_->abandon();
+        else sink_->end();
     } catch (...) {
         // The program is already on its way out with an error of its own.
     }
@@ -190,7 +218,10 @@ void ReportChannel::with_retry(Operation&& op) {
             op();
             return;
         } catch (const RunError& e) {
-            if (!is_printer_fault(e.number())) throw;
+            if (!is_printer_fault(e.number())) {
+                failed_fatally_ = true;
+                throw;
+            }
             if (!printer_fault_prompt()) {
                 sink_->abandon();
                 closed_ = true;
@@ -219,6 +250,9 @@ void ReportChannel::number(long long n) { send(number_text(n) + " "); }
 
 void ReportChannel::end_line() {
     send(line_end);
+    // The line goes out before the keyboard is looked at, so that a fault shows where it did
+    // before a key can be taken for anything else.
+    with_retry([&] { sink_->flush(); });
     ++lines_on_page_;
     check_for_abort();
 }
@@ -230,6 +264,7 @@ void ReportChannel::line(std::string_view s) {
 
 void ReportChannel::form_feed() {
     send(std::string_view(&form_feed_char, 1));
+    with_retry([&] { sink_->flush(); });  // a page often ends before the program turns to the screen
     lines_on_page_ = 0;
 }
 
