@@ -208,6 +208,8 @@ void JournaledAction::extends(RecordFile& file) { file_index(file); }
 
 void JournaledAction::write_journal() {
     if (written_ && files_in_journal_ == content_.files.size() && regions_in_journal_ == content_.regions.size()) return;
+    // An action that has declared no file writes nothing: it needs no journal (nor its syncs).
+    if (content_.files.empty()) return;
     const fs::path path = folder_ / journal_file_name;
     const bool first = !written_;
     std::string bytes = first ? journal_head(content_.action) : std::string();
