@@ -232,6 +232,9 @@ void JournaledAction::write_journal() {
 
 void JournaledAction::commit() {
     write_journal();
+    // Every file is on the disk before the journal goes: their writes are all started at once
+    // and then each is synced (fdatasync), which waits for its own.
+    for (RecordFile* f : files_) f->start_sync();
     for (RecordFile* f : files_) f->sync();
     remove_file(folder_ / journal_file_name);
     committed_ = true;
