@@ -302,6 +302,7 @@ void ReportChannel::disarm_abort() {
 
 void ReportChannel::check_for_abort() {
     if (state_ != AbortState::armed) return;
+    with_retry([&] { sink_->flush(); });  // what is held goes out before a key is taken
     const auto key = s_->console.poll_key();
     if (key && key->is_scan(platform::scan_f1)) ask_abort();
 }
@@ -361,6 +362,7 @@ bool ReportChannel::printer_fault_prompt() {
 }
 
 bool ReportChannel::pause_prompt() {
+    with_retry([&] { sink_->flush(); });
     auto& screen = s_->screen();
     const int row = 25;
     int col = 18;
