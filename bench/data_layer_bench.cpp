@@ -1,7 +1,7 @@
 // Times the data layer on 16,000 persons made by kirv-sample: inserting one more name into
 // NAM.NDX, a scan reading every person through MAS.NDX (through the window reader and through
 // the scan reader of the list programs), and SORT of all three indexes and of the ZIP index
-// alone (what member entry leaves for it). Goals: the insert under 1 ms, the scans under 100 ms,
+// alone (what member entry leaves for it), the latter also with every index out of order. Goals: the insert under 1 ms, the scans under 100 ms,
 // SORT under 12 ms.
 #include <benchmark/benchmark.h>
 
@@ -72,6 +72,30 @@ void sort(benchmark::State& state, bool all_three) {
 void BM_SortAllThreeIndexes(benchmark::State& state) { sort(state, true); }
 void BM_SortTheZipIndex(benchmark::State& state) { sort(state, false); }
 
+// The indexes found in order leave SORT nothing to write. Here the first and the last entry of
+// each index change places before every sort, so that each is journaled, written and synced
+// whole: the cost of a sort that has everything to do.
+void BM_SortAllThreeIndexesEachOutOfOrder(benchmark::State& state) {
+    shared::CommonBlock block;
+    block.person_count = church_size;
+    block.envelope_count = static_cast<long>(shared::open_system_file(church().folder()).read_number(shared::sysrec::envelope_count));
+    shared::IndexFiles index = shared::open_index_files(church().folder());
+    const auto swap_ends = [](shared::RecordFile& f, long count) {
+        const std::string first = f.read(1);
+        f.write(1, f.read(count));
+        f.write(count, first);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        swap_ends(index.nam, church_size);
+        swap_ends(index.zip, church_size);
+        swap_ends(index.env, block.envelope_count);
+        block.name_index_changed = block.zip_index_changed = block.envelope_index_changed = 1;
+        state.ResumeTiming();
+        index_sort::sort_indexes(church().folder(), block);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_InsertNameInTheMiddle)->Unit(benchmark::kMicrosecond);
@@ -80,5 +104,6 @@ BENCHMARK(BM_ScanEveryPerson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanEveryPersonInNameOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortAllThreeIndexes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTheZipIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAllThreeIndexesEachOutOfOrder)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

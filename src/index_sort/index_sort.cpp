@@ -141,6 +141,44 @@ SortedEnvelopes sorted_envelopes_of(const RecordFile& env, const RecordFile& env
     return sorted;
 }
 
+// The records from `first` on, `count` of them, where a sorted index differs from its file.
+struct Stretch {
+    std::int64_t first = 1;
+    std::int64_t count = 0;
+};
+
+// Where `sorted` (whole records from record 1) differs from what the file holds: only there is
+// the index journaled, written and synced, so an index already in order costs no write at all.
+// Records past the file's end always count as changed (the write makes the file longer).
+Stretch changed_stretch(const RecordFile& file, std::string_view sorted) {
+    const auto length = static_cast<std::int64_t>(file.length());
+    const std::int64_t records = static_cast<std::int64_t>(sorted.size()) / length;
+    const std::int64_t within = std::min(records, file.size() / length);
+    const std::string old = within > 0 ? file.read_block(1, within) : std::string();
+    const auto same = [&](std::int64_t r) {
+        const auto at = static_cast<std::size_t>((r - 1) * length);
+        const auto n = static_cast<std::size_t>(length);
+        return r <= within && std::string_view(old).substr(at, n) == sorted.substr(at, n);
+    };
+    std::int64_t first = 1;
+    while (first <= records && same(first)) ++first;
+    if (first > records) return {};
+    std::int64_t last = records;
+    while (last > first && same(last)) --last;
+    return {first, last - first + 1};
+}
+
+void declare_stretch(JournaledAction& action, RecordFile& file, const Stretch& stretch) {
+    if (stretch.count > 0) action.overwrites(file, stretch.first, stretch.count);
+}
+
+void write_stretch(RecordFile& file, std::string_view sorted, const Stretch& stretch) {
+    if (stretch.count == 0) return;
+    const auto length = static_cast<std::size_t>(file.length());
+    file.write_block(stretch.first, sorted.substr(static_cast<std::size_t>(stretch.first - 1) * length,
+                                                  static_cast<std::size_t>(stretch.count) * length));
+}
+
 }  // namespace
 
 void finish_envelope_replacement(const fs::path& folder, const std::string& data_prefix) {
@@ -182,20 +220,20 @@ void sort_indexes(const fs::path& folder, CommonBlock& block) {
     SortedEnvelopes envelopes;
     if (block.envelope_index_changed) envelopes = sorted_envelopes_of(env, envny, block.envelope_count);
 
+    const Stretch name_stretch = changed_stretch(nam, names);
+    const Stretch zip_stretch = changed_stretch(zip, zips);
+    const Stretch env_stretch = changed_stretch(env, envelopes.env);
+    const Stretch envny_stretch = changed_stretch(envny, envelopes.envny);
     JournaledAction action(folder, "SORT of the indexes");
-    if (!names.empty()) action.overwrites(nam, 1, static_cast<std::int64_t>(names.size() / name_entry_length));
-    if (!zips.empty()) action.overwrites(zip, 1, static_cast<std::int64_t>(zips.size() / zip_entry_length));
-    if (!envelopes.env.empty()) {
-        action.overwrites(env, 1, envelopes.count);
-        action.overwrites(envny, 1, envelopes.count);
-    }
+    declare_stretch(action, nam, name_stretch);
+    declare_stretch(action, zip, zip_stretch);
+    declare_stretch(action, env, env_stretch);
+    declare_stretch(action, envny, envny_stretch);
     action.write_journal();
-    if (!names.empty()) nam.write_block(1, names);
-    if (!zips.empty()) zip.write_block(1, zips);
-    if (!envelopes.env.empty()) {
-        env.write_block(1, envelopes.env);
-        envny.write_block(1, envelopes.envny);
-    }
+    write_stretch(nam, names, name_stretch);
+    write_stretch(zip, zips, zip_stretch);
+    write_stretch(env, envelopes.env, env_stretch);
+    write_stretch(envny, envelopes.envny, envny_stretch);
     action.commit();
     block.name_index_changed = 0;
     block.zip_index_changed = 0;

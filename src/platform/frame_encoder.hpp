@@ -16,6 +16,8 @@ public:
     std::string encode(const Screen& next);
     // What the terminal shows is unknown (resize, start): the next frame redraws every cell.
     void invalidate() { valid_ = false; }
+    // Whether the next frame goes by the last one (false: it redraws everything).
+    bool valid() const { return valid_; }
 
     // Sent once when the program takes over the terminal: alternate screen, autowrap off.
     static std::string enter_sequence();

@@ -97,6 +97,9 @@ void HeadlessConsole::pause(std::chrono::milliseconds time) {
 }
 
 void HeadlessConsole::present() {
+    // An unchanged screen makes an empty frame: no need to compare it cell by cell.
+    if (encoder_.valid() && screen().changes() == shown_changes_) return;
+    shown_changes_ = screen().changes();
     std::string frame = encoder_.encode(screen());
     if (recording_) output_ += frame;
 }

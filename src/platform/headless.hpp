@@ -76,6 +76,7 @@ private:
     Date today_;
     KeyDecoder decoder_;
     FrameEncoder encoder_;
+    std::uint64_t shown_changes_ = 0;  // the screen's count at the last frame
     std::chrono::milliseconds now_{1000};
     int beeps_ = 0;
     bool recording_ = false;

@@ -12,14 +12,13 @@ Cell Screen::at(int row, int col) const {
 }
 
 void Screen::put(int row, int col, std::uint8_t ch, Attribute attr) {
-    if (!on_screen(row, col)) return;
-    cells_[index(row, col)] = Cell{ch, attr};
-    ++changes_;
+    if (on_screen(row, col)) cells_[index(row, col)] = Cell{ch, attr};
+    changed();
 }
 
 void Screen::write_cells(int row, int col, std::string_view text, Attribute attr) {
     if (row < 1 || col < 1) return;
-    ++changes_;
+    changed();
     int i = index(row, std::min(col, screen_cols + 1));
     if (col > screen_cols) i = row * screen_cols;  // a column past 80 starts the next row
     for (char c : text) {
@@ -30,7 +29,7 @@ void Screen::write_cells(int row, int col, std::string_view text, Attribute attr
 
 void Screen::set_attributes(int row, int col, Attribute attr, int count) {
     if (!on_screen(row, col)) return;
-    ++changes_;
+    changed();
     for (int i = index(row, col); count > 0 && i < static_cast<int>(cells_.size()); ++i, --count)
         cells_[i].attr = attr;
 }
@@ -38,6 +37,7 @@ void Screen::set_attributes(int row, int col, Attribute attr, int count) {
 void Screen::locate(int row, int col) {
     row_ = std::clamp(row, 1, screen_rows);
     col_ = std::clamp(col, 1, screen_cols);
+    changed();
 }
 
 void Screen::set_print_area(int top, int bottom) {
@@ -48,6 +48,7 @@ void Screen::set_print_area(int top, int bottom) {
 }
 
 void Screen::new_line() {
+    changed();
     col_ = 1;
     if (row_ == print_bottom_) {
         scroll_print_area();
@@ -57,6 +58,7 @@ void Screen::new_line() {
 }
 
 void Screen::print(std::string_view text) {
+    changed();
     for (char c : text) {
         if (col_ > screen_cols) new_line();
         put(row_, col_, static_cast<std::uint8_t>(c), colour_);
@@ -74,12 +76,13 @@ void Screen::clear_print_area() {
     fill_rows(print_top_, print_bottom_, colour_);
     row_ = print_top_;
     col_ = 1;
+    changed();
 }
 
 void Screen::fill_rows(int top, int bottom, Attribute attr) {
     top = std::max(top, 1);
     bottom = std::min(bottom, screen_rows);
-    ++changes_;
+    changed();
     for (int r = top; r <= bottom; ++r)
         for (int c = 1; c <= screen_cols; ++c) cells_[index(r, c)] = Cell{' ', attr};
 }
@@ -87,8 +90,8 @@ void Screen::fill_rows(int top, int bottom, Attribute attr) {
 void Screen::scroll_print_area() {
     auto first = cells_.begin() + index(print_top_, 1);
     auto last = cells_.begin() + index(print_bottom_, 1) + screen_cols;
+    changed();
     std::copy(first + screen_cols, last, first);
-    ++changes_;
     fill_rows(print_bottom_, print_bottom_, colour_);
 }
 
@@ -102,7 +105,7 @@ ScreenImage Screen::save() const {
 }
 
 void Screen::restore(const ScreenImage& image) {
-    ++changes_;
+    changed();
     for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = Cell{image[2 * i], image[2 * i + 1]};
 }
 

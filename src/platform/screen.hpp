@@ -38,6 +38,11 @@ class Screen {
 public:
     Screen();
 
+    // Counts the changes to what a frame shows (cells, cursor): a console that has shown the
+    // screen at one count need not compare it again while the count stands. A screen assigned
+    // over counts as changed.
+    std::uint64_t changes() const { return changes_.count; }
+
     Cell at(int row, int col) const;
     void put(int row, int col, std::uint8_t ch, Attribute attr);
 
@@ -51,7 +56,10 @@ public:
     void locate(int row, int col);
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_ > screen_cols ? screen_cols : col_; }
-    void show_cursor(bool shown) { cursor_shown_ = shown; }
+    void show_cursor(bool shown) {
+        cursor_shown_ = shown;
+        changed();
+    }
     bool cursor_shown() const { return cursor_shown_; }
 
     // Current colour for print and clearing.
@@ -89,15 +97,25 @@ public:
     std::string text_at(int row, int col, int length) const;
     // The whole screen as 25 lines of text.
     std::string dump() const;
-    // Grows with every change of a cell's character or attribute, so that a frame encoder can
-    // tell an unchanged screen without comparing it cell by cell.
-    std::uint64_t changes() const { return changes_; }
 
 private:
     static int index(int row, int col) { return (row - 1) * screen_cols + (col - 1); }
     static bool on_screen(int row, int col) {
         return row >= 1 && row <= screen_rows && col >= 1 && col <= screen_cols;
     }
+    void changed() { ++changes_.count; }
+
+    // A copy keeps the count; an assignment over a screen moves its count on instead, so that a
+    // console never takes the new picture for the one it showed.
+    struct ChangeCount {
+        std::uint64_t count = 0;
+        ChangeCount() = default;
+        ChangeCount(const ChangeCount&) = default;
+        ChangeCount& operator=(const ChangeCount&) {
+            ++count;
+            return *this;
+        }
+    };
 
     std::array<Cell, screen_rows * screen_cols> cells_{};
     int row_ = 1;
@@ -106,7 +124,7 @@ private:
     Attribute colour_ = 7;
     int print_top_ = 1;
     int print_bottom_ = screen_rows;
-    std::uint64_t changes_ = 0;
+    ChangeCount changes_;
 };
 
 }  // namespace platform

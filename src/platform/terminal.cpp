@@ -23,6 +23,7 @@ struct TerminalConsole::State {
     termios raw{};
     tty::TerminalSize size;
     FrameEncoder encoder;
+    std::uint64_t shown_changes = 0;  // the screen's count at the last frame
     KeyDecoder decoder;
     bool message_shown = false;  // the too-small line is what the terminal shows
 };
@@ -163,7 +164,12 @@ void TerminalConsole::draw() {
         }
         return;
     }
-    std::string frame = st.encoder.encode(screen());
+    // An unchanged screen makes an empty frame: no need to compare it cell by cell.
+    std::string frame;
+    if (!st.encoder.valid() || screen().changes() != st.shown_changes) {
+        st.shown_changes = screen().changes();
+        frame = st.encoder.encode(screen());
+    }
     if (bell_pending_) {
         frame.insert(0, "\a");
         bell_pending_ = false;

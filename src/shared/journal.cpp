@@ -208,6 +208,8 @@ void JournaledAction::extends(RecordFile& file) { file_index(file); }
 
 void JournaledAction::write_journal() {
     if (written_ && files_in_journal_ == content_.files.size() && regions_in_journal_ == content_.regions.size()) return;
+    // An action that has declared no file writes nothing: it needs no journal (nor its syncs).
+    if (content_.files.empty()) return;
     const fs::path path = folder_ / journal_file_name;
     const bool first = !written_;
     std::string bytes = first ? journal_head(content_.action) : std::string();
@@ -230,6 +232,9 @@ void JournaledAction::write_journal() {
 
 void JournaledAction::commit() {
     write_journal();
+    // Every file is on the disk before the journal goes: their writes are all started at once
+    // and then each is synced (fdatasync), which waits for its own.
+    for (RecordFile* f : files_) f->start_sync();
     for (RecordFile* f : files_) f->sync();
     remove_file(folder_ / journal_file_name);
     committed_ = true;

@@ -59,7 +59,8 @@ public:
     // size goes to the journal, so that a rollback cuts it back.
     void extends(RecordFile& file);
     // Puts what was declared since the last call in the journal, on the disk: call it after
-    // declaring and before writing there. A call with nothing new declared writes nothing.
+    // declaring and before writing there. A call with nothing new declared writes nothing; an
+    // action that declares no file at all never writes a journal.
     void write_journal();
     // Puts the declared files on the disk and removes the journal: the action has happened.
     void commit();

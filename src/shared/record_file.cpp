@@ -120,6 +120,12 @@ void RecordFile::sync() {
     if (::fdatasync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
 }
 
+void RecordFile::start_sync() {
+    if (write_seam::syncs_left_out()) return;
+    // A failure here is no fault of its own: the sync after it reports what went wrong.
+    (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 RecordFile open_record_file(const std::filesystem::path& folder, std::string_view name, std::size_t length) {
     return RecordFile(platform::resolve_file(folder, name), length);
 }

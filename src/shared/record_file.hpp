@@ -45,6 +45,10 @@ public:
     void truncate(std::int64_t count);
     // Puts what was written on the disk.
     void sync();
+    // Starts putting what was written on the disk without waiting: several files started
+    // first and then synced one by one go to the disk together rather than in turn. Only the
+    // sync that follows makes anything sure.
+    void start_sync();
 
 private:
     struct ReadOnly {};

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include "platform/keys.hpp"
 #include "shared/screen_routines.hpp"
@@ -58,27 +57,40 @@ private:
     platform::Screen& screen_;
 };
 
-// The printer of the session: the file appended to, or the print command.
+// The printer of the session: the file appended to, or the print command. A line goes out in
+// one write; the printer's own retry sends only the rest of a write that was cut short.
 class PrinterSink : public ReportSink {
 public:
     explicit PrinterSink(platform::Printer& printer) : printer_(printer) {}
     void write(std::string_view text) override {
-        printer_.write(text);
+        held_ += text;
         column_ = column_after(column_, text);
     }
+    void flush() override {
+        if (held_.empty()) return;
+        printer_.write(held_);
+        held_.clear();
+    }
     int column() const override { return column_; }
-    void end() override { printer_.end_report(); }
-    void abandon() override { printer_.abandon_report(); }
+    void end() override {
+        flush();
+        printer_.end_report();
+    }
+    void abandon() override {
+        held_.clear();
+        printer_.abandon_report();
+    }
     bool is_printer() const override { return true; }
 
 private:
     platform::Printer& printer_;
+    std::string held_;
     int column_ = 1;
 };
 
-// A list file: created or truncated, its text gathered and written in large pieces (a list of
-// every person is thousands of small writes). A write that fails keeps what did not get out, and
-// the retry of the same call sends only that.
+// A list file: created or truncated, its lines gathered and written in large pieces (a list of
+// every person is tens of thousands of lines, and nobody watches a file line by line); a retry
+// sends only the rest of a write that was cut short.
 class FileSink : public ReportSink {
 public:
     explicit FileSink(const std::filesystem::path& path) {
@@ -86,61 +98,60 @@ public:
         if (fd_ < 0) platform::throw_errno(errno, "open " + path.filename().string());
     }
     ~FileSink() override {
-        if (fd_ < 0) return;
-        try {
-            flush();
-        } catch (const platform::RunError&) {
-        }
-        ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
     void write(std::string_view text) override {
-        if (!retrying_) {
-            pending_ += text;
-            column_ = column_after(column_, text);
-        }
-        retrying_ = false;
-        if (pending_.size() >= flush_size) flush();
+        held_ += text;
+        column_ = column_after(column_, text);
+    }
+    void flush() override {
+        if (held_.size() - sent_ >= batch_size) send_held();
     }
     int column() const override { return column_; }
     void end() override {
-        if (fd_ < 0) return;
-        flush();
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) platform::throw_errno(errno, "close list file");
+        if (fd_ >= 0) send_held();
+        close_file();
     }
-    // The lines written so far stay in the file.
+    // After a fault that ends the program nothing more goes out.
     void abandon() override {
-        try {
-            end();
-        } catch (const platform::RunError&) {
-        }
+        held_.clear();
+        sent_ = 0;
+        close_file();
     }
 
 private:
-    static constexpr std::size_t flush_size = 64 * 1024;
+    static constexpr std::size_t batch_size = 64 * 1024;
 
-    void flush() {
-        std::size_t sent = 0;
-        while (sent < pending_.size()) {
-            const ssize_t n = ::write(fd_, pending_.data() + sent, pending_.size() - sent);
+    void send_held() {
+        std::string_view rest = std::string_view(held_).substr(sent_);
+        while (!rest.empty()) {
+            const ssize_t n = ::write(fd_, rest.data(), rest.size());
             if (n < 0) {
                 if (errno == EINTR) continue;
-                pending_.erase(0, sent);
-                retrying_ = true;
                 platform::throw_errno(errno, "write list file");
             }
-            sent += static_cast<std::size_t>(n);
+            rest.remove_prefix(static_cast<std::size_t>(n));
+            sent_ += static_cast<std::size_t>(n);
         }
-        pending_.clear();
+        held_.clear();
+        sent_ = 0;
+    }
+
+    void close_file() {
+        if (fd_ >= 0 && ::close(fd_) != 0) {
+            fd_ = -1;
+            platform::throw_errno(errno, "close list file");
+        }
+        fd_ = -1;
     }
 
     int fd_ = -1;
     int column_ = 1;
-    std::string pending_;
-    bool retrying_ = false;  // the last write failed: its text is in pending_ already
+    std::string held_;      // the text not yet written
+    std::size_t sent_ = 0;  // of held_, the bytes a write cut short did get out
 };
 
 }  // namespace
@@ -190,6 +201,7 @@ ReportChannel::ReportChannel(ReportChannel&& other) noexcept
       state_(other.state_),
       indicator_shown_(other.indicator_shown_),
       closed_(other.closed_),
+      failed_fatally_(other.failed_fatally_),
       lines_on_page_(other.lines_on_page_),
       page_(other.page_),
       before_leaving_(std::move(other.before_leaving_)) {
@@ -199,7 +211,10 @@ ReportChannel::ReportChannel(ReportChannel&& other) noexcept
 ReportChannel::~ReportChannel() {
     if (closed_ || !sink_) return;
     try {
-        sink_->end();
+        // After a fault that ends the program nothing more goes out, not even the rest of the
+        // text that failed; any other error leaves the report whole up to where it stopped.
+        if (failed_fatally_) sink_->abandon();
+        else sink_->end();
     } catch (...) {
         // The program is already on its way out with an error of its own.
     }
@@ -212,7 +227,10 @@ void ReportChannel::with_retry(Operation&& op) {
             op();
             return;
         } catch (const RunError& e) {
-            if (!is_printer_fault(e.number())) throw;
+            if (!is_printer_fault(e.number())) {
+                failed_fatally_ = true;
+                throw;
+            }
             if (!printer_fault_prompt()) {
                 sink_->abandon();
                 closed_ = true;
@@ -241,6 +259,9 @@ void ReportChannel::number(long long n) { send(number_text(n) + " "); }
 
 void ReportChannel::end_line() {
     send(line_end);
+    // The line goes out before the keyboard is looked at, so that a fault shows where it did
+    // before a key can be taken for anything else.
+    with_retry([&] { sink_->flush(); });
     ++lines_on_page_;
     check_for_abort();
 }
@@ -252,6 +273,7 @@ void ReportChannel::line(std::string_view s) {
 
 void ReportChannel::form_feed() {
     send(std::string_view(&form_feed_char, 1));
+    with_retry([&] { sink_->flush(); });  // a page often ends before the program turns to the screen
     lines_on_page_ = 0;
 }
 
@@ -289,6 +311,7 @@ void ReportChannel::disarm_abort() {
 
 void ReportChannel::check_for_abort() {
     if (state_ != AbortState::armed) return;
+    with_retry([&] { sink_->flush(); });  // what is held goes out before a key is taken
     const auto key = s_->console.poll_key();
     if (key && key->is_scan(platform::scan_f1)) ask_abort();
 }
@@ -348,6 +371,7 @@ bool ReportChannel::printer_fault_prompt() {
 }
 
 bool ReportChannel::pause_prompt() {
+    with_retry([&] { sink_->flush(); });
     auto& screen = s_->screen();
     const int row = 25;
     int col = 18;
@@ -366,7 +390,10 @@ bool ReportChannel::pause_prompt() {
 
 void ReportChannel::send_job() {
     if (closed_ || !sink_->is_printer()) return;
-    with_retry([&] { sink_->end(); });
+    with_retry([&] {
+        sink_->flush();
+        sink_->end();
+    });
 }
 
 void ReportChannel::close() {

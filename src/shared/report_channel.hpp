@@ -33,17 +33,21 @@ enum class ReportDestination { screen, printer, file };
 enum class AbortState { not_armed, armed, asking, ended };
 
 // Where a report's text goes. Writes throw platform::RunError on a fault; a retry repeats the
-// same call.
+// same call. A sink may hold text back until the next flush or end, which then send it.
 class ReportSink {
 public:
     virtual ~ReportSink() = default;
     // Sends text as it stands: "\r\n" ends a line, "\f" (12) starts a new sheet or clears the screen.
     virtual void write(std::string_view text) = 0;
+    // Sends what the sink holds back; a retry after a fault sends only what did not get out.
+    virtual void flush() {}
     // The print column (1-based) at which the next character goes.
     virtual int column() const = 0;
-    // Ends the report (closes the file, hands the job to the print command).
+    // Sends what is held back and ends the report (closes the file, hands the job to the print
+    // command).
     virtual void end() = 0;
-    // Drops the report after a fault the user gave up on; nothing more is sent.
+    // Drops the report after a fault the user gave up on, or one that ends the program; nothing
+    // more is sent (text held back is dropped too).
     virtual void abandon() {}
     // True for the printer (and a stand-in for it), which gets the abort text after "Y".
     virtual bool is_printer() const { return false; }
@@ -119,7 +123,7 @@ public:
     void tab(int col);
     // A number on its own: the sign blank, the digits and one blank after (" 12 ").
     void number(long long n);
-    // Ends the line, counts it on the page, then answers a waiting [F1] while armed.
+    // Ends the line and sends it, counts it on the page, then answers a waiting [F1] while armed.
     void end_line();
     // text, then the line end.
     void line(std::string_view s);
@@ -174,6 +178,7 @@ private:
     AbortState state_ = AbortState::not_armed;
     bool indicator_shown_ = false;
     bool closed_ = false;
+    bool failed_fatally_ = false;  // a fault outside the printer faults is ending the program
     int lines_on_page_ = 0;
     int page_ = 0;
     std::function<void()> before_leaving_;

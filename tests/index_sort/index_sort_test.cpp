@@ -169,6 +169,19 @@ TEST_F(Sorting, AFileFarLongerThanItsCountIsSortedWithinTheCount) {
     EXPECT_EQ(open_record_file(dir.path(), "NAM.NDX", 9).read(40L * 1024 * 1024 * 1024 / 9).substr(0, 4), "TAIL");
 }
 
+TEST_F(Sorting, IndexesAlreadyInOrderAreNotWrittenAgain) {
+    scramble("ZIP.NDX", 8, 8);
+    const auto sort = [&] {
+        flag_all();
+        index_sort::sort_indexes(dir.path(), block);
+    };
+    EXPECT_GT(testing_support::changes_made_by(sort), 0);
+    const auto sorted = testing_support::files_of(dir.path());
+    EXPECT_EQ(testing_support::changes_made_by(sort), 0);  // no journal, no write, nothing to sync
+    EXPECT_EQ(testing_support::files_of(dir.path()), sorted);
+    EXPECT_EQ(block.zip_index_changed, 0);
+}
+
 TEST_F(Sorting, ASortCutAtAnyWriteIsUndoneWhole) {
     // NAM.NDX stays in order (the check asks for that of every state); ZIP.NDX and the
     // envelopes are out of order.

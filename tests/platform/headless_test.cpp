@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace platform;
 
 TEST(Headless, ScriptedKeysArriveAsTheDosKeyboardGivesThem) {
@@ -42,4 +45,44 @@ TEST(Headless, PausesTakeNoRealTime) {
     auto before = c.now();
     c.pause(std::chrono::seconds(5));
     EXPECT_EQ(c.now() - before, std::chrono::seconds(5));
+}
+
+// The console skips the comparison of a screen it has shown unchanged: every kind of change
+// must still reach the terminal, byte for byte as a full comparison sends it.
+TEST(Headless, EveryChangeOfTheScreenIsPresented) {
+    const std::vector<std::function<void(Screen&)>> changes = {
+        [](Screen& s) { s.put(2, 3, 'A', 0x1E); },
+        [](Screen& s) { s.write_cells(5, 78, "WRAPS", 0x4F); },
+        [](Screen& s) { s.set_attributes(1, 1, 0x70, 10); },
+        [](Screen& s) { s.show_cursor(true); },
+        [](Screen& s) { s.locate(12, 40); },
+        [](Screen& s) { s.print("TEXT"); },
+        [](Screen& s) { s.new_line(); },
+        [](Screen& s) { s.tab_to(60); },
+        [](Screen& s) { s.scroll_print_area(); },
+        [](Screen& s) { s.fill_rows(20, 21, 0x2A); },
+        [](Screen& s) { s.clear_print_area(); },
+        [](Screen& s) {
+            Screen other;
+            other.put(1, 1, 'Z', 7);
+            s.restore(other.save());
+        },
+        [](Screen& s) {
+            Screen other;  // at the count of a fresh screen, yet not the picture shown
+            other.put(25, 80, 'Y', 7);
+            s = other;
+        },
+    };
+    HeadlessConsole c;
+    c.record_output(true);
+    FrameEncoder reference;
+    std::string expected = reference.encode(c.screen());
+    c.present();
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i](c.screen());
+        expected += reference.encode(c.screen());
+        c.present();
+        c.present();  // unchanged: nothing more
+        EXPECT_EQ(c.output(), expected) << "change " << i;
+    }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/run_error.hpp"
@@ -180,6 +184,79 @@ TEST(ReportChannel, TheRealPrinterFileIsRetriedAfterRoomIsMade) {
     out.line("SECOND");
     out.close();
     EXPECT_EQ(h.bytes("LPT1.PRN"), "FIRST\r\nSECOND\r\n");
+}
+
+namespace {
+
+// While it lives, files may not grow past `bytes`: a write across the limit gets out in part,
+// the next one fails (EFBIG) as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        set(bytes);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    void set(rlim_t bytes) {
+        rlimit limit = saved_;
+        limit.rlim_cur = std::min(bytes, saved_.rlim_max);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    void lift() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = SIG_DFL;
+};
+
+}  // namespace
+
+// A printer line is held until its end and written whole: a write cut short part way is retried
+// with only its rest; after a fault that ends the program nothing more of a list file goes out.
+TEST(ReportChannel, ALineCutShortIsSentOnlyOnceWhateverFollows) {
+    {
+        Harness h;
+        FileSizeLimit limit(8);
+        h.keys(Script()
+                   .check([&](const platform::Screen& s) {
+                       EXPECT_EQ(s.text_at(25, 1, 14), "PRINTER FAULT!");
+                       EXPECT_EQ(h.bytes("LPT1.PRN"), "FIRST LI");
+                       limit.lift();
+                   })
+                   .key("Enter"));
+        auto out = shared::open_report_channel(h.session(), shared::ReportDestination::printer, {});
+        out.text("FIRST");
+        out.tab(7);
+        out.line("LINE");
+        out.line("SECOND");
+        out.close();
+        EXPECT_EQ(h.bytes("LPT1.PRN"), "FIRST LINE\r\nSECOND\r\n");
+        EXPECT_TRUE(h.console().script_done());
+    }
+    {
+        Harness h;
+        FileSizeLimit limit(8);
+        {
+            auto out = shared::open_report_channel(h.session(), shared::ReportDestination::file, {}, "LIST.TXT");
+            out.text("FIRST");
+            try {
+                // A list file is written in large pieces: the fault comes when it is written.
+                out.line(" LINE");
+                out.close();
+                ADD_FAILURE() << "a full disk passed";
+            } catch (const platform::RunError& e) {
+                EXPECT_EQ(e.number(), platform::error_number::disk_full);
+            }
+            limit.lift();  // room again, but the program is already leaving with the error
+        }
+        EXPECT_EQ(h.bytes("LIST.TXT"), "FIRST LI");
+    }
 }
 
 TEST(ReportChannel, ListFileAndScreenDestinations) {
