@@ -122,6 +122,7 @@ void undo_cut_action(shared::Session& s) {
 // run before any program writes over a person.
 void refuse_damaged_files(shared::Session& s) {
     auto fault = shared::counter_fault(s.folder, s.block.data_prefix);
+    if (!fault) fault = shared::master_index_fault(s.folder, s.block.data_prefix);
     if (!fault) fault = shared::person_file_fault(s.folder, s.block.data_prefix, s.block.program_prefix);
     if (!fault) return;
     s.closing_message = *fault;

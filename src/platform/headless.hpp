@@ -31,6 +31,8 @@ public:
     Script& bytes(std::string raw);
     // Runs when the program next waits for a key after everything before it was read.
     Script& check(Check check);
+    // The steps of another script after these.
+    Script& append(const Script& more);
 
     // The bytes a named key sends on an xterm; throws std::invalid_argument for an unknown name.
     static std::string key_bytes(std::string_view name);

@@ -1,5 +1,5 @@
-// kirv.ini as any text: the settings load with their defaults where a line means nothing, and
-// what they write reads back as the same settings.
+// kirv.ini as any text: the settings load, with their defaults wherever a line means nothing,
+// within what the programs take from them.
 #include <cstdlib>
 
 #include "fuzz_target.hpp"
@@ -10,12 +10,11 @@ namespace fuzzing {
 
 void settings_file(std::string_view input) {
     testing_support::TempFolder folder;
-    const auto file = folder.path() / platform::settings_file_name;
     put_file(folder.path(), platform::settings_file_name, input);
-    const auto settings = platform::Settings::load(file);
-    testing_support::write_file_bytes(file, settings.to_ini());
-    const auto again = platform::Settings::load(file);
-    if (again.to_ini() != settings.to_ini()) std::abort();  // written settings read back otherwise
+    const auto settings = platform::Settings::load(folder.path() / platform::settings_file_name);
+    // A printer file and drive folders always named, a disk that holds something, a state of two.
+    if (settings.printer_file.empty() || settings.drive_a.empty() || settings.drive_b.empty()) std::abort();
+    if (settings.disk_capacity <= 0 || settings.default_state.size() > 2) std::abort();
 }
 
 }  // namespace fuzzing

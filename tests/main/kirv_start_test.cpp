@@ -327,6 +327,7 @@ TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {
         {5, "      ", true, "SYSFL.DAT record 5 (the next free person slot) is blank while MAS.NDX holds persons"},
         {7, "   1x ", false, "SYSFL.DAT record 7 (the next free SVIS.DAT record) holds \"1x\", not a number"},
         {3, "     1", true, "the person file MASFL.DAT is missing (MAS.NDX places persons up to record 2)"},
+        {3, "     2", true, "the master index MAS.NDX holds 1 entries while SYSFL.DAT counts 2 persons"},
         {3, "      ", false, ""},  // a new installation
     };
     for (const auto& c : cases) {
