@@ -66,6 +66,8 @@ public:
     int beeps() const { return beeps_; }
     std::chrono::milliseconds now() const { return now_; }
     bool script_done() const { return next_step_ >= script_.steps_.size(); }
+    // How many steps of the script (keys, byte strings and checks) were taken.
+    std::size_t steps_taken() const { return next_step_; }
     // Keep the encoder's output, for tests that interpret it.
     void record_output(bool on) { recording_ = on; }
     const std::string& output() const { return output_; }

@@ -33,6 +33,7 @@ void give_to_nobody(const std::filesystem::path& folder) {
 [[noreturn]] void run_child(const std::filesystem::path& folder, const platform::Script& keys, int out) {
     RunOutcome::End end = RunOutcome::End::normal;
     std::string text;
+    std::size_t steps = 0;
     {
         const auto settings = platform::Settings::load(folder / platform::settings_file_name);
         shared::CommonBlock block;
@@ -56,7 +57,9 @@ void give_to_nobody(const std::filesystem::path& folder) {
             end = RunOutcome::End::escaped;
             text = std::string(e.what()) + " " + where();
         }
+        steps = console.steps_taken();
     }
+    text = std::to_string(steps) + "\n" + text;
     for (std::size_t done = 0; done < text.size();) {
         const auto n = ::write(out, text.data() + done, text.size() - done);
         if (n <= 0) break;
@@ -106,6 +109,11 @@ RunOutcome run_kirv_in_child(const std::filesystem::path& folder, const platform
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
 
     RunOutcome outcome;
+    if (const auto line_end = text.find('\n'); line_end != std::string::npos && line_end > 0 &&
+                                               text.find_first_not_of("0123456789") == line_end) {
+        outcome.steps_taken = std::stoul(text.substr(0, line_end));
+        text.erase(0, line_end + 1);
+    }
     if (WIFSIGNALED(status)) {
         outcome.end = WTERMSIG(status) == SIGALRM ? RunOutcome::End::hung : RunOutcome::End::crashed;
         outcome.detail = std::string("signal ") + ::strsignal(WTERMSIG(status));

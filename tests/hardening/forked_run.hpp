@@ -23,6 +23,7 @@ struct RunOutcome {
     End end = End::normal;
     std::string closing_message;  // the error report of the run, if any
     std::string detail;           // what escaped, or the signal, and the last program and screen
+    std::size_t steps_taken = 0;  // of the key script (Script::key, type and bytes add one per key)
 };
 
 std::string end_name(RunOutcome::End end);
