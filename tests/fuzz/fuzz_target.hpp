@@ -31,6 +31,8 @@ void index_files(std::string_view input);       // the five indexes, then SORT o
 void code_file(std::string_view input);         // MAINTFL.DAT
 void visit_files(std::string_view input);       // MAS.NDX, MVIS.DAT, SVIS.DAT
 void attendance_files(std::string_view input);  // a kind's main and overflow files, SYSFL.DAT
+void journal_file(std::string_view input);      // KIRV.JNL (its checksum made right) and two files it names
+void old_data(std::string_view input);          // an older version's files, through the conversion
 
 struct Target {
     std::string_view name;
@@ -40,7 +42,8 @@ inline constexpr Target targets[] = {
     {"key_decoder", key_decoder},   {"input_field", input_field},   {"settings_file", settings_file},
     {"installation_files", installation_files}, {"system_file", system_file}, {"person_files", person_files},
     {"index_files", index_files},   {"code_file", code_file},       {"visit_files", visit_files},
-    {"attendance_files", attendance_files},
+    {"attendance_files", attendance_files}, {"journal_file", journal_file},
+    {"old_data", old_data},
 };
 
 }  // namespace fuzzing
