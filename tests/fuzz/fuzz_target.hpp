@@ -33,6 +33,7 @@ void visit_files(std::string_view input);       // MAS.NDX, MVIS.DAT, SVIS.DAT
 void attendance_files(std::string_view input);  // a kind's main and overflow files, SYSFL.DAT
 void journal_file(std::string_view input);      // KIRV.JNL (its checksum made right) and two files it names
 void old_data(std::string_view input);          // an older version's files, through the conversion
+void church_run(std::string_view input);        // a church's main files under the whole program
 
 struct Target {
     std::string_view name;
@@ -43,7 +44,7 @@ inline constexpr Target targets[] = {
     {"installation_files", installation_files}, {"system_file", system_file}, {"person_files", person_files},
     {"index_files", index_files},   {"code_file", code_file},       {"visit_files", visit_files},
     {"attendance_files", attendance_files}, {"journal_file", journal_file},
-    {"old_data", old_data},
+    {"old_data", old_data},         {"church_run", church_run},
 };
 
 }  // namespace fuzzing
