@@ -189,7 +189,8 @@ TEST_P(DamagedFile, EveryRunEndsAndNoOtherFileChanges) {
         const auto outcome = hardening::run_kirv_in_child(folder.path(), the_run(false), {.as_nobody = v.as_nobody});
         if (std::getenv("KIRV_DAMAGE_LOG"))  // what each run came to, for a look at them all
             std::cerr << name << " " << v.name << ": " << hardening::end_name(outcome.end) << " | "
-                      << outcome.closing_message.substr(0, outcome.closing_message.find('\n')) << "\n";
+                      << outcome.closing_message.substr(0, outcome.closing_message.find('\n')) << "\n"
+                      << (std::getenv("KIRV_DAMAGE_LOG") == std::string("screens") ? outcome.detail + "\n" : "");
         EXPECT_TRUE(outcome.end == hardening::RunOutcome::End::normal || outcome.end == hardening::RunOutcome::End::closed)
             << hardening::end_name(outcome.end) << ": " << outcome.detail;
         std::error_code ec;  // so that the check may read it back (unless the run removed it)
