@@ -13,6 +13,7 @@
 
 #include "forked_run.hpp"
 #include "kirv_sample_church.hpp"
+#include "member_entry/entry_fixture.hpp"
 #include "shared/journal.hpp"
 #include "support/cut_points.hpp"
 #include "support/file_checks.hpp"
@@ -49,13 +50,51 @@ constexpr std::string_view raw_pieces[] = {
 };
 constexpr std::string_view text_keys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz0123456789?*/-.,'";
 
-// N random keys from the seed: mostly text and digits, then named keys, then raw bytes. Each is
-// one step of the script.
+// Keys as text with named keys in braces, one script step each.
+void add_steps(std::vector<platform::Script>& keys, std::string_view text) {
+    while (!text.empty()) {
+        platform::Script step;
+        if (text.front() == '{') {
+            const auto end = text.find('}');
+            step.key(text.substr(1, end - 1));
+            text.remove_prefix(end + 1);
+        } else {
+            step.type(text.substr(0, 1));
+            text.remove_prefix(1);
+        }
+        keys.push_back(std::move(step));
+    }
+}
+
+// The keys of a whole person for member entry, of a few names (so that relatives are found and
+// names repeat), sometimes naming a spouse and a child on page 2.
+std::string some_person(std::mt19937& random) {
+    constexpr const char* last[] = {"SMITH", "ZIMMER", "JONES", "O'NEIL"};
+    constexpr const char* first[] = {"ANNA", "PAUL", "JOHN", "MARY", "LEE"};
+    auto any = [&](const auto& names) { return std::string(names[random() % std::size(names)]); };
+    entry_fixture::Person p{std::string(1, "AAIMPA"[random() % 6]), any(last), any(first), "", random() % 2 ? "M" : "F",
+                            random() % 2 ? "M" : "S", std::string(1, "HSC"[random() % 3])};
+    std::string page_two;
+    if (random() % 2) page_two = entry_fixture::family(any(first));
+    if (random() % 3 == 0) page_two += entry_fixture::skip(2) + entry_fixture::family(any(first));
+    return entry_fixture::whole_person(p, page_two);
+}
+
+// N random keys from the seed: mostly text and digits, then named keys, then raw bytes, and now
+// and then the keys of a whole person (a few of them changed), so that saves, family links and
+// SORT are reached. Each is one step of the script.
 std::vector<platform::Script> random_keys(unsigned seed, long count) {
     std::mt19937 random(seed);
-    std::vector<platform::Script> keys(static_cast<std::size_t>(count));
+    std::vector<platform::Script> keys;
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    for (auto& key : keys) {
+    while (keys.size() < static_cast<std::size_t>(count)) {
+        if (pick(40) == 0) {
+            std::vector<platform::Script> person;
+            add_steps(person, some_person(random));
+            for (auto& key : person) keys.push_back(pick(30) == 0 ? platform::Script{}.key(named_keys[pick(std::size(named_keys))]) : key);
+            continue;
+        }
+        platform::Script key;
         const auto kind = pick(100);
         if (kind < 55) key.type(std::string(1, text_keys[pick(text_keys.size())]));
         else if (kind < 90) key.key(named_keys[pick(std::size(named_keys))]);
@@ -63,7 +102,9 @@ std::vector<platform::Script> random_keys(unsigned seed, long count) {
             const std::string_view piece = raw_pieces[pick(std::size(raw_pieces))];  // whole, or its beginning
             key.bytes(std::string(piece.substr(0, kind < 95 ? piece.size() : 1 + pick(piece.size()))));
         }
+        keys.push_back(std::move(key));
     }
+    keys.resize(static_cast<std::size_t>(count));
     return keys;
 }
 
@@ -112,7 +153,8 @@ TEST_P(RandomKeys, EveryRunEndsWithConsistentFiles) {
             if (std::getenv("KIRV_KEY_FUZZ_LOG"))
                 std::cerr << program.name << " seed " << seed << " start " << starts << " at key " << next << ": "
                           << hardening::end_name(outcome.end) << " after " << outcome.steps_taken << " steps "
-                          << outcome.closing_message.substr(0, 80) << "\n";
+                          << outcome.closing_message.substr(0, 80) << " | persons "
+                          << testing_support::read_file_bytes(folder.path() / "SYSFL.DAT").substr(12, 6) << "\n";
             if (outcome.end == End::keys_spent) break;
             // The steps of the start, then one step for each random key used.
             next += std::max<std::size_t>(1, outcome.steps_taken - std::min(outcome.steps_taken, steps_of(start)));
