@@ -1,6 +1,7 @@
 #include "shared/journal.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/run_error.hpp"
@@ -105,12 +106,17 @@ std::optional<Journal> parse_journal(std::string_view bytes) {
         r.file = in.number(2);
         r.offset = static_cast<std::int64_t>(in.number(8));
         r.old_bytes = in.text(in.number(4));
-        if (r.file >= j.files.size() || r.offset < 0) return std::nullopt;
+        // A region must lie where a file can reach: a damaged journal whose sums still match
+        // must not write at an offset that overflows.
+        if (r.file >= j.files.size() || r.offset < 0 ||
+            r.offset > std::numeric_limits<std::int64_t>::max() - static_cast<std::int64_t>(r.old_bytes.size()))
+            return std::nullopt;
         j.regions.push_back(std::move(r));
     }
     if (!in.ok() || !in.at_end()) return std::nullopt;
     for (const auto& f : j.files)
-        if (f.name.empty() || f.name.find('/') != std::string::npos || f.name == "." || f.name == "..") return std::nullopt;
+        if (f.name.empty() || f.name.find('/') != std::string::npos || f.name == "." || f.name == ".." || f.old_size < 0)
+            return std::nullopt;
     return j;
 }
 

@@ -17,6 +17,16 @@ std::vector<std::string_view> split_files(std::string_view input, std::size_t co
     return parts;
 }
 
+std::string journal_with_checksum(std::string body) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : body) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    for (int i = 0; i < 8; ++i) body += static_cast<char>((h >> (8 * i)) & 0xFF);
+    return body;
+}
+
 void put_file(const std::filesystem::path& folder, std::string_view name, std::string_view bytes) {
     if (bytes.empty()) return;
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);

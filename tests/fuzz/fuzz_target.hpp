@@ -17,6 +17,10 @@ namespace fuzzing {
 inline constexpr std::string_view file_separator = "--kirv-file--";
 std::vector<std::string_view> split_files(std::string_view input, std::size_t count);
 
+// A journal's bytes with the checksum that makes them whole (FNV-1a of 64 bits over everything
+// before it, little-endian), as the journal layout gives it.
+std::string journal_with_checksum(std::string body);
+
 // Writes a part as a file of the folder (an empty part leaves the file out: a missing file).
 void put_file(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
 

@@ -12,27 +12,12 @@
 
 namespace fuzzing {
 
-namespace {
-
-// The journal's checksum: FNV-1a of 64 bits over everything before it, little-endian.
-std::string with_checksum(std::string body) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : body) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    for (int i = 0; i < 8; ++i) body += static_cast<char>((h >> (8 * i)) & 0xFF);
-    return body;
-}
-
-}  // namespace
-
 void journal_file(std::string_view input) {
     const auto parts = split_files(input, 3);
     testing_support::TempFolder outer;
     const auto folder = outer.path() / "church";
     std::filesystem::create_directory(folder);
-    put_file(folder, shared::journal_file_name, with_checksum(std::string(parts[0])));
+    put_file(folder, shared::journal_file_name, journal_with_checksum(std::string(parts[0])));
     put_file(folder, "MASFL.DAT", parts[1]);
     put_file(folder, "SYSFL.DAT", parts[2]);
     try {

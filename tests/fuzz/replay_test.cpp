@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "fuzz_target.hpp"
+#include "shared/journal.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {
@@ -48,6 +49,27 @@ TEST(FuzzInputs, FilesOfAnInputSplitAtTheSeparator) {
     EXPECT_EQ(parts[1], "bc");
     EXPECT_EQ(parts[2], "d--kirv-file--e");
     EXPECT_EQ(fuzzing::split_files("x", 3), (std::vector<std::string_view>{"x", "", ""}));
+}
+
+// Journals found by the journal target whose sums match but whose values cannot be: a region at
+// an offset that overflows, a file of a negative size. They were thrown at the rollback (which
+// failed at every start after, leaving the journal); now they are removed unread and the files
+// stay as they are.
+TEST(DamagedJournal, ImpossibleValuesAreRemovedUnread) {
+    for (const auto* name : {"region-at-the-largest-offset", "negative-old-size"}) {
+        SCOPED_TRACE(name);
+        const std::string input =
+            testing_support::read_file_bytes(fs::path(KIRV_FUZZ_INPUTS) / "crashes" / "journal_file" / name);
+        const auto parts = fuzzing::split_files(input, 3);
+        testing_support::TempFolder folder;
+        fuzzing::put_file(folder.path(), shared::journal_file_name, fuzzing::journal_with_checksum(std::string(parts[0])));
+        fuzzing::put_file(folder.path(), "MASFL.DAT", parts[1]);
+        fuzzing::put_file(folder.path(), "SYSFL.DAT", parts[2]);
+        EXPECT_EQ(shared::roll_back_unfinished_action(folder.path()), std::nullopt);
+        EXPECT_FALSE(fs::exists(folder.path() / shared::journal_file_name));
+        EXPECT_EQ(testing_support::read_file_bytes(folder.path() / "MASFL.DAT"), parts[1]);
+        EXPECT_EQ(testing_support::read_file_bytes(folder.path() / "SYSFL.DAT"), parts[2]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs, testing::ValuesIn(fuzzing::targets),
