@@ -8,12 +8,10 @@
 namespace fuzzing {
 
 void attendance_files(std::string_view input) {
-    const auto parts = split_files(input, 3);
     testing_support::TempFolder folder;
     const auto& f = folder.path();
-    put_file(f, shared::attendance_main_file_name("wor"), parts[0]);
-    put_file(f, shared::attendance_overflow_file_name("wor"), parts[1]);
-    put_file(f, shared::system_file_name, parts[2]);
+    put_files(f, input,
+              {shared::attendance_main_file_name("wor"), shared::attendance_overflow_file_name("wor"), shared::system_file_name});
     try {
         auto sys = shared::open_system_file(f);
         long next_free = shared::next_free_overflow(sys, 1);

@@ -25,18 +25,12 @@ platform::Script church_keys() {
 }  // namespace
 
 void church_run(std::string_view input) {
-    const auto parts = split_files(input, 6);
     testing_support::Harness h(church_keys());
     const auto& f = h.folder();
     kirv_scripts::install(f);
     for (const char* name : {"SYSFL.DAT", "MAS.NDX", "NAM.NDX", "MASFL.DAT", "MAINTFL.DAT", "ATTDEFN.DAT"})
         std::filesystem::remove(h.file(name));
-    put_file(f, "SYSFL.DAT", parts[0]);
-    put_file(f, "MAS.NDX", parts[1]);
-    put_file(f, "NAM.NDX", parts[2]);
-    put_file(f, "MASFL.DAT", parts[3]);
-    put_file(f, "MAINTFL.DAT", parts[4]);
-    put_file(f, "ATTDEFN.DAT", parts[5]);
+    put_files(f, input, {"SYSFL.DAT", "MAS.NDX", "NAM.NDX", "MASFL.DAT", "MAINTFL.DAT", "ATTDEFN.DAT"});
     try {
         shared::run_programs(h.session(), "KIRV");
     } catch (const platform::ScriptRanDry&) {

@@ -33,4 +33,10 @@ void put_file(const std::filesystem::path& folder, std::string_view name, std::s
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void put_files(const std::filesystem::path& folder, std::string_view input, std::initializer_list<std::string_view> names) {
+    const auto parts = split_files(input, names.size());
+    std::size_t i = 0;
+    for (const auto name : names) put_file(folder, name, parts[i++]);
+}
+
 }  // namespace fuzzing

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ std::string journal_with_checksum(std::string body);
 
 // Writes a part as a file of the folder (an empty part leaves the file out: a missing file).
 void put_file(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
+// Splits the input into one part for each name and writes each part as that file.
+void put_files(const std::filesystem::path& folder, std::string_view input, std::initializer_list<std::string_view> names);
 
 // The targets, by the family of data they read.
 void key_decoder(std::string_view input);       // any byte stream from a terminal

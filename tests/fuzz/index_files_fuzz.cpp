@@ -12,16 +12,11 @@
 namespace fuzzing {
 
 void index_files(std::string_view input) {
-    const auto parts = split_files(input, 7);
     testing_support::TempFolder folder;
     const auto& f = folder.path();
-    put_file(f, shared::system_file_name, parts[0]);
-    put_file(f, shared::master_index_name, parts[1]);
-    put_file(f, shared::name_index_name, parts[2]);
-    put_file(f, shared::zip_index_name, parts[3]);
-    put_file(f, shared::envelope_index_name, parts[4]);
-    put_file(f, shared::next_year_envelope_index_name, parts[5]);
-    put_file(f, shared::person_file_name, parts[6]);
+    put_files(f, input,
+              {shared::system_file_name, shared::master_index_name, shared::name_index_name, shared::zip_index_name,
+               shared::envelope_index_name, shared::next_year_envelope_index_name, shared::person_file_name});
     try {
         if (shared::counter_fault(f, "") || shared::person_file_fault(f, "", "")) return;  // the run does not start
         shared::CommonBlock block;

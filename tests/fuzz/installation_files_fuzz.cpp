@@ -11,12 +11,9 @@
 namespace fuzzing {
 
 void installation_files(std::string_view input) {
-    const auto parts = split_files(input, 3);
     testing_support::TempFolder folder;
     const auto& f = folder.path();
-    put_file(f, shared::church_file_name, parts[0]);
-    put_file(f, shared::colour_file_name, parts[1]);
-    put_file(f, shared::attendance_kinds_file_name, parts[2]);
+    put_files(f, input, {shared::church_file_name, shared::colour_file_name, shared::attendance_kinds_file_name});
     try {
         (void)shared::read_church_name(f);
         (void)shared::church_name_shown(f);

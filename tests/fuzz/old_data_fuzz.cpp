@@ -14,7 +14,6 @@ void old_data(std::string_view input) {
     if (input.empty()) return;
     constexpr std::array versions = {"", "CONVRT", "4.0"};
     const std::string version = versions[static_cast<unsigned char>(input[0]) % versions.size()];
-    const auto parts = split_files(input.substr(1), 6);
 
     testing_support::Harness h(testing_support::key_script("PASTOR{Enter}{Enter}GIVING {Enter} {Esc}{Enter}{Esc}{Enter}"));
     const auto& f = h.folder();
@@ -28,12 +27,7 @@ void old_data(std::string_view input) {
         sys.write_right(shared::sysrec::next_person_slot, "3");
         sys.write_left(shared::sysrec::data_version, version);
     }
-    put_file(f, "masfl.dat", parts[0]);
-    put_file(f, "ACCOUNTS.DAT", parts[1]);
-    put_file(f, "MAINTFL.DAT", parts[2]);
-    put_file(f, "ENV.NDX", parts[3]);
-    put_file(f, "DEPSLIP.SPL", parts[4]);
-    put_file(f, "MEMCON.DAT", parts[5]);
+    put_files(f, input.substr(1), {"masfl.dat", "ACCOUNTS.DAT", "MAINTFL.DAT", "ENV.NDX", "DEPSLIP.SPL", "MEMCON.DAT"});
     try {
         shared::run_programs(h.session(), "KIRV");
     } catch (const platform::ScriptRanDry&) {

@@ -26,13 +26,9 @@ void read_fields(const shared::PersonRecord& p) {
 }  // namespace
 
 void person_files(std::string_view input) {
-    const auto parts = split_files(input, 4);
     testing_support::TempFolder folder;
     const auto& f = folder.path();
-    put_file(f, shared::system_file_name, parts[0]);
-    put_file(f, shared::master_index_name, parts[1]);
-    put_file(f, shared::person_file_name, parts[2]);
-    put_file(f, shared::potential_file_name, parts[3]);
+    put_files(f, input, {shared::system_file_name, shared::master_index_name, shared::person_file_name, shared::potential_file_name});
     try {
         if (shared::counter_fault(f, "") || shared::person_file_fault(f, "", "")) return;  // the run does not start
         shared::CommonBlock block;

@@ -12,11 +12,9 @@
 namespace fuzzing {
 
 void system_file(std::string_view input) {
-    const auto parts = split_files(input, 2);
     testing_support::TempFolder folder;
     const auto& f = folder.path();
-    put_file(f, shared::system_file_name, parts[0]);
-    put_file(f, shared::master_index_name, parts[1]);
+    put_files(f, input, {shared::system_file_name, shared::master_index_name});
     try {
         (void)shared::counter_fault(f, "");
         const auto sys = shared::open_system_file(f);

@@ -10,12 +10,9 @@
 namespace fuzzing {
 
 void visit_files(std::string_view input) {
-    const auto parts = split_files(input, 3);
     testing_support::TempFolder folder;
     const auto& f = folder.path();
-    put_file(f, shared::master_index_name, parts[0]);
-    put_file(f, shared::member_visit_file_name, parts[1]);
-    put_file(f, shared::shut_in_visit_file_name, parts[2]);
+    put_files(f, input, {shared::master_index_name, shared::member_visit_file_name, shared::shut_in_visit_file_name});
     try {
         const auto index = shared::open_index_files(f);
         const auto visits = shared::open_visit_files(f);
