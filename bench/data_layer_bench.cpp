@@ -1,45 +1,23 @@
 // Times the data layer on 16,000 persons made by kirv-sample: inserting one more name into
-// NAM.NDX, a scan reading every person through MAS.NDX, and SORT of all three indexes.
-// Goals: the insert under 1 ms, the scan and the sort under 100 ms.
+// NAM.NDX, a scan reading every person through MAS.NDX (through the window reader and through
+// the scan reader of the list programs), and SORT of all three indexes and of the ZIP index
+// alone (what member entry leaves for it). Goals: the insert under 1 ms, the scans under 100 ms,
+// SORT under 12 ms.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "index_sort/index_sort.hpp"
-#include "kirv_sample_church.hpp"
+#include "bench_church.hpp"
 #include "shared/index_files.hpp"
 #include "shared/person_files.hpp"
+#include "shared/person_scan.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr long church_size = 16000;
-
-// One sample church for every benchmark of the run, removed at the end.
-class BenchChurch {
-public:
-    BenchChurch() {
-        std::string pattern = (fs::temp_directory_path() / "kirv-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        root_ = pattern;
-        tools::write_sample_church(folder(), church_size);
-    }
-    ~BenchChurch() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    fs::path folder() const { return root_ / "church"; }
-
-private:
-    fs::path root_;
-};
-
-const BenchChurch& church() {
-    static const BenchChurch c;
-    return c;
-}
+using bench::church;
+using bench::church_size;
 
 void insert_one_more_name(benchmark::State& state, const std::string& key) {
     shared::IndexFiles index = shared::open_index_files(church().folder());
@@ -68,21 +46,39 @@ void BM_ScanEveryPerson(benchmark::State& state) {
     }
 }
 
-void BM_SortAllThreeIndexes(benchmark::State& state) {
+void BM_ScanEveryPersonInNameOrder(benchmark::State& state) {
+    const shared::IndexFiles index = shared::open_index_files(church().folder());
+    const shared::PersonFiles persons = shared::open_person_files(church().folder());
+    for (auto _ : state) {
+        const shared::PersonsOnFile on_file(index.mas, persons.masfl, church_size);
+        long seen = 0;
+        for (const auto& e : shared::read_name_index(index.nam, church_size))
+            if (const auto p = on_file.look_up(e.person)) seen += p->record.page1[5];
+        benchmark::DoNotOptimize(seen);
+    }
+}
+
+void sort(benchmark::State& state, bool all_three) {
     shared::CommonBlock block;
     block.person_count = church_size;
     block.envelope_count = static_cast<long>(shared::open_system_file(church().folder()).read_number(shared::sysrec::envelope_count));
     for (auto _ : state) {
-        block.name_index_changed = block.zip_index_changed = block.envelope_index_changed = 1;
+        block.zip_index_changed = 1;
+        block.name_index_changed = block.envelope_index_changed = all_three ? 1 : 0;
         index_sort::sort_indexes(church().folder(), block);
     }
 }
+
+void BM_SortAllThreeIndexes(benchmark::State& state) { sort(state, true); }
+void BM_SortTheZipIndex(benchmark::State& state) { sort(state, false); }
 
 }  // namespace
 
 BENCHMARK(BM_InsertNameInTheMiddle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertNameAtTheStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanEveryPerson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanEveryPersonInNameOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortAllThreeIndexes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortTheZipIndex)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

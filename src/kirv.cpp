@@ -10,6 +10,23 @@
 #include "platform/settings.hpp"
 #include "platform/terminal.hpp"
 #include "programs.hpp"
+#include "shared/text.hpp"
+
+namespace {
+
+// A message for the terminal after the run, each line broken between words at 80 columns, so
+// that a long one does not wrap in the middle of a word.
+void tell(std::string_view message) {
+    for (std::size_t start = 0; start <= message.size();) {
+        std::size_t end = message.find('\n', start);
+        if (end == std::string_view::npos) end = message.size();
+        for (const std::string& line : shared::lines_of_words(message.substr(start, end - start), 80))
+            std::cerr << line << "\n";
+        start = end + 1;
+    }
+}
+
+}  // namespace
 
 int main(int, char** argv) {
     namespace fs = std::filesystem;
@@ -20,11 +37,12 @@ int main(int, char** argv) {
         name = "KIRV";
     }
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit is then a full disk
 
     std::error_code ec;
     const fs::path folder = fs::current_path(ec);
     if (ec) {
-        std::cerr << "kirv: the current folder cannot be read\n";
+        tell("kirv: the current folder cannot be read");
         return 1;
     }
     const auto settings = platform::Settings::load(folder / platform::settings_file_name);
@@ -40,7 +58,7 @@ int main(int, char** argv) {
     if (is_main) {
         lock.emplace(folder);
         if (!lock->held()) {
-            std::cerr << "kirv: another kirv is already running on this data folder; close it first\n";
+            tell("kirv: " + lock->why_not_held());
             return 1;
         }
     }
@@ -54,13 +72,13 @@ int main(int, char** argv) {
         status = shared::run_programs(session, name);
     } catch (const platform::NoTerminal& e) {
         console.restore();
-        std::cerr << "kirv: " << e.what() << "\n";
+        tell(std::string("kirv: ") + e.what());
         return 1;
     } catch (const platform::TerminalGone&) {
         console.restore();
         return 1;
     }
     console.restore();
-    if (!session.closing_message.empty()) std::cerr << session.closing_message << "\n";
+    if (!session.closing_message.empty()) tell(session.closing_message);
     return status;
 }

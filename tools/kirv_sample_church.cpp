@@ -533,12 +533,6 @@ void write_attendance(const fs::path& folder, const std::vector<Member>& members
     }
 }
 
-bool holds_church_files(const fs::path& folder) {
-    for (const char* name : {"SYSFL.DAT", "MASFL.DAT", "MAS.NDX", "NAM.NDX", "MAINTFL.DAT", "church.dat"})
-        if (file_has_content(folder, name)) return true;
-    return false;
-}
-
 }  // namespace
 
 SampleSummary write_sample_church(const fs::path& folder, long persons) {

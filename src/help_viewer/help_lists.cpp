@@ -1,42 +1,6 @@
 #include "help_viewer/help_lists.hpp"
 
-#include <array>
-
 namespace help_viewer {
-
-namespace {
-
-// In the order the tests are made: the first that matches wins.
-constexpr std::array<HelpList, 13> help_lists = {{
-    {"ADDR", 1, ListKind::address_configuration, 99, ' ', "ADDRESS CONFIGURATION"},
-    {"OCCU", 1, ListKind::long_table, 1, 'A', "OCCUPATIONS"},
-    {"GEOG", 1, ListKind::long_table, 8, 'B', "GEOGRAPHICAL AREAS"},
-    {"GROU", 1, ListKind::long_table, 15, 'G', "GROUPS", true},
-    {"TALE", 1, ListKind::long_table, 22, 'C', "TALENTS", true},
-    {"INTE", 1, ListKind::long_table, 29, 'D', "INTERESTS", true},
-    {"PAST", 1, ListKind::long_table, 36, 'E', "PASTORAL DATES", true},
-    {"TYPE", 1, ListKind::long_table, 43, 'F', "TYPE OF SHUT-IN", false, FieldBack::thirteen},
-    {"NATU", 1, ListKind::short_table, 52, 'I', "NATURE OF VISIT CODE (SHUT-IN)", true, FieldBack::plus_thirteen},
-    {"PERS", 1, ListKind::short_table, 51, 'J', "CHURCH PERSONNEL", true, FieldBack::plus_thirteen},
-    {"NATU", 7, ListKind::short_table, 50, 'H', "NATURE OF VISIT CODE", true},
-    {"PERS", 7, ListKind::short_table, 53, 'J', "CHURCH PERSONNEL", true},
-    {"MEMB", 1, ListKind::short_table, 54, 'K', "HOW CAME TO MEMBERSHIP"},
-}};
-
-constexpr HelpList no_list{};
-
-bool passes(const HelpList& list, std::string_view topic) {
-    const auto from = static_cast<std::size_t>(list.test_at - 1);
-    return topic.size() >= from + 4 && topic.substr(from, 4) == list.test;
-}
-
-}  // namespace
-
-const HelpList& choose_help_list(std::string_view topic) {
-    for (const HelpList& list : help_lists)
-        if (passes(list, topic)) return list;
-    return no_list;
-}
 
 std::vector<std::string> address_configuration_lines() {
     return {

@@ -1,5 +1,5 @@
-// The code lists of the help viewer: which list a topic asks for, what the viewer hands back for
-// it, and the items it shows (from MAINTFL.DAT, or the address-configuration text).
+// The code lists of the help viewer: the items it shows (from MAINTFL.DAT, or the
+// address-configuration text); which list a topic asks for is in shared/help_handover.hpp.
 #pragma once
 
 #include <string>
@@ -7,27 +7,14 @@
 #include <vector>
 
 #include "shared/code_tables.hpp"
+#include "shared/help_handover.hpp"
 
 namespace help_viewer {
 
-enum class ListKind { address_configuration, long_table, short_table, none };
-
-// What help_field_back becomes: help_field itself, 13, or help_field + 13.
-enum class FieldBack { same, thirteen, plus_thirteen };
-
-struct HelpList {
-    std::string_view test;   // the four characters that select the list
-    int test_at = 1;         // where they stand in the topic: character 1 or 7
-    ListKind kind = ListKind::none;
-    int code = 0;            // help_list_start: the list's first record (99 for the address configuration)
-    char table = ' ';        // the code table read
-    std::string_view title;
-    bool copy_entry = false;  // attendance_type_count receives help_entry
-    FieldBack field_back = FieldBack::same;
-};
-
-// The first list whose test the topic passes; a list of kind none when it passes no test.
-const HelpList& choose_help_list(std::string_view topic);
+using ListKind = shared::HelpListKind;
+using FieldBack = shared::HelpFieldBack;
+using shared::choose_help_list;
+using shared::HelpList;
 
 // The 17 lines of the address-configuration list.
 std::vector<std::string> address_configuration_lines();

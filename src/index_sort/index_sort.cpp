@@ -9,7 +9,9 @@
 #include "platform/file_names.hpp"
 #include "shared/file_replace.hpp"
 #include "shared/index_files.hpp"
+#include "shared/journal.hpp"
 #include "shared/person_files.hpp"
+#include "shared/person_scan.hpp"
 #include "shared/text.hpp"
 
 namespace index_sort {
@@ -25,73 +27,75 @@ constexpr const char* sorted_zips = "ZIP.SRT";
 constexpr const char* sorted_envelopes = "ENV.SRT";
 constexpr const char* sorted_next_year = "ENVNY.SRT";
 
-std::string with_prefix(const std::string& prefix, const char* name) { return prefix + name; }
-
-// Writes bytes as the whole content of a sorted copy (made readable by its owner only) and
-// puts it on the disk.
-fs::path write_sorted_copy(const fs::path& folder, const std::string& name, std::string_view bytes) {
-    const fs::path path = folder / name;
-    RecordFile copy(path, 1);
-    copy.truncate(0);
-    if (!bytes.empty()) copy.write_block(1, bytes);
-    copy.sync();
-    return path;
-}
-
 bool copy_exists(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     return fs::exists(folder / name, ec);
 }
 
-void remove_copy(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    fs::remove(folder / name, ec);
-}
+void remove_copy(const fs::path& folder, const std::string& name) { remove_file(folder / name); }
 
 // Puts a sorted copy in place of the index (found without regard to case).
 void put_in_place(const fs::path& folder, const std::string& copy, const std::string& index) {
     replace_file(folder / copy, platform::resolve_file(folder, index));
 }
 
-// The records of a file from record `first` on, as they are.
-std::string records_from(const RecordFile& file, long first) {
-    const long total = file.record_count();
-    return total >= first ? file.read_block(first, total - first + 1) : std::string();
+// A name entry while sorting: the 7 key characters packed in order into one number, so that
+// keys compare as numbers in character-code order.
+struct NameSortEntry {
+    std::uint64_t key = 0;
+    long person = 0;
+};
+
+std::uint64_t packed_key(std::string_view key) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < name_key_length; ++i)
+        packed = packed << 8 | static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
+    return packed;
+}
+
+std::string unpacked_key(std::uint64_t packed) {
+    std::string key(name_key_length, ' ');
+    for (std::size_t i = name_key_length; i-- > 0; packed >>= 8) key[i] = static_cast<char>(packed & 0xFF);
+    return key;
 }
 
 struct PersonKeys {
-    std::vector<NameEntry> names;
+    std::vector<NameSortEntry> names;
     std::vector<ZipEntry> zips;
 };
 
-// The name key and ZIP entry of every person number 1 to count, deleted ones included, from the
-// page-1 record that MAS.NDX gives; a record that cannot be read gives a blank key and ZIP 0.
-PersonKeys person_keys(const fs::path& folder, const CommonBlock& block, const RecordFile& mas) {
+// The name keys and ZIP entries due, of every person number 1 to count, deleted ones included,
+// from the page-1 record that MAS.NDX gives (MASFL.DAT read once, records seen in place); a record
+// that cannot be read gives a blank key and ZIP 0.
+PersonKeys person_keys(const fs::path& folder, const CommonBlock& block, const RecordFile& mas, bool names_due,
+                       bool zips_due) {
     const long count = std::max(0L, block.person_count);
     const RecordFile masfl = open_record_file(folder, block.program_prefix + person_file_name, person_record_length);
     const auto entries = read_master_index(mas, count);
-    PersonReader reader(masfl);
+    const PersonScan scan(masfl);
+    static const std::string blank(person_record_length, ' ');
     PersonKeys keys;
-    keys.names.reserve(entries.size());
-    keys.zips.reserve(entries.size());
+    if (names_due) keys.names.reserve(entries.size());
+    if (zips_due) keys.zips.reserve(entries.size());
     for (long n = 1; n <= count; ++n) {
-        PersonPlace place;
-        place.page1_record = entries[static_cast<std::size_t>(n - 1)].page1_record;
-        const auto person = reader.read(place);
-        const std::string page1 = person ? person->page1 : std::string(person_record_length, ' ');
-        keys.names.push_back({name_key_of(page1), n});
-        keys.zips.push_back(zip_entry_of(get(page1, page1::zip), n));
+        const auto person = scan.view(entries[static_cast<std::size_t>(n - 1)].page1_record);
+        const std::string_view page1 = person ? person->page1 : std::string_view(blank);
+        if (names_due)
+            keys.names.push_back({packed_key(make_name_key(field_of(page1, page1::last_name), field_of(page1, page1::first_name),
+                                                           field_of(page1, page1::middle_initial))),
+                                  n});
+        if (zips_due) keys.zips.push_back(zip_entry_of(field_of(page1, page1::zip), n));
     }
     return keys;
 }
 
-std::string name_index_bytes(std::vector<NameEntry> names) {
-    std::sort(names.begin(), names.end(), [](const NameEntry& a, const NameEntry& b) {
+std::string name_index_bytes(std::vector<NameSortEntry> names) {
+    std::sort(names.begin(), names.end(), [](const NameSortEntry& a, const NameSortEntry& b) {
         return a.key != b.key ? a.key < b.key : a.person < b.person;
     });
     std::string out;
     out.reserve(names.size() * name_entry_length);
-    for (const auto& e : names) out += name_entry_record(e);
+    for (const auto& e : names) out += name_entry_record(NameEntry{unpacked_key(e.key), e.person});
     return out;
 }
 
@@ -107,47 +111,34 @@ std::string zip_index_bytes(std::vector<ZipEntry> zips) {
     return out;
 }
 
-void replace_index(const fs::path& folder, const std::string& prefix, const char* name, const char* copy,
-                   const std::string& bytes) {
-    platform::TerminationDeferred deferred;
-    write_sorted_copy(folder, with_prefix(prefix, copy), bytes);
-    put_in_place(folder, with_prefix(prefix, copy), with_prefix(prefix, name));
-}
+// The envelope pair sorted by envelope number, ENVNY.NDX entry for entry beside ENV.NDX: the
+// entries within the count only (those beyond it, or beyond the end of ENV.NDX, stay where they
+// are).
+struct SortedEnvelopes {
+    long count = 0;
+    std::string env;
+    std::string envny;
+};
 
-void sort_envelopes(const fs::path& folder, const CommonBlock& block) {
-    const std::string& prefix = block.data_prefix;
-    std::string env_bytes;
-    std::string envny_bytes;
-    {
-        const RecordFile env = open_record_file(folder, prefix + envelope_index_name, envelope_entry_length);
-        const RecordFile envny = open_record_file(folder, prefix + next_year_envelope_index_name, envelope_entry_length);
-        // Entries beyond the count, or beyond the end of ENV.NDX, are kept where they are.
-        const long count = std::clamp(block.envelope_count, 0L, env.record_count());
-        const std::string entries = env.read_block(1, count);
-        const std::string next_year = envny.read_block(1, count);
-        std::vector<long> order(static_cast<std::size_t>(count));
-        std::iota(order.begin(), order.end(), 0L);
-        const auto number_of = [&](long i) {
-            return get_int16(entries, static_cast<std::size_t>(i) * envelope_entry_length + env::number.offset);
-        };
-        std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return number_of(a) < number_of(b); });
-        env_bytes.reserve(entries.size());
-        envny_bytes.reserve(next_year.size());
-        for (long i : order) {
-            const auto at = static_cast<std::size_t>(i) * envelope_entry_length;
-            env_bytes += entries.substr(at, envelope_entry_length);
-            envny_bytes += next_year.substr(at, envelope_entry_length);
-        }
-        env_bytes += records_from(env, count + 1);
-        envny_bytes += records_from(envny, count + 1);
+SortedEnvelopes sorted_envelopes_of(const RecordFile& env, const RecordFile& envny, long envelope_count) {
+    SortedEnvelopes sorted;
+    sorted.count = std::clamp(envelope_count, 0L, env.record_count());
+    const std::string entries = env.read_block(1, sorted.count);
+    const std::string next_year = envny.read_block(1, sorted.count);
+    std::vector<long> order(static_cast<std::size_t>(sorted.count));
+    std::iota(order.begin(), order.end(), 0L);
+    const auto number_of = [&](long i) {
+        return get_int16(entries, static_cast<std::size_t>(i) * envelope_entry_length + env::number.offset);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return number_of(a) < number_of(b); });
+    sorted.env.reserve(entries.size());
+    sorted.envny.reserve(next_year.size());
+    for (long i : order) {
+        const auto at = static_cast<std::size_t>(i) * envelope_entry_length;
+        sorted.env += entries.substr(at, envelope_entry_length);
+        sorted.envny += next_year.substr(at, envelope_entry_length);
     }
-    platform::TerminationDeferred deferred;
-    // Both copies are on the disk before the first rename; a run cut short between the two
-    // renames is finished by finish_envelope_replacement.
-    write_sorted_copy(folder, prefix + sorted_envelopes, env_bytes);
-    write_sorted_copy(folder, prefix + sorted_next_year, envny_bytes);
-    put_in_place(folder, prefix + sorted_envelopes, prefix + envelope_index_name);
-    put_in_place(folder, prefix + sorted_next_year, prefix + next_year_envelope_index_name);
+    return sorted;
 }
 
 }  // namespace
@@ -171,31 +162,44 @@ void finish_envelope_replacement(const fs::path& folder, const std::string& data
 void sort_indexes(const fs::path& folder, CommonBlock& block) {
     finish_envelope_replacement(folder, block.data_prefix);
     const std::string& prefix = block.data_prefix;
-    if (block.name_index_changed || block.zip_index_changed) {
-        std::string names;
-        std::string zips;
-        {
-            const RecordFile mas = open_record_file(folder, prefix + master_index_name, master_entry_length);
-            const RecordFile nam = open_record_file(folder, prefix + name_index_name, name_entry_length);
-            const RecordFile zip = open_record_file(folder, prefix + zip_index_name, zip_entry_length);
-            PersonKeys keys = person_keys(folder, block, mas);
-            const long after = std::max(0L, block.person_count) + 1;
-            if (block.name_index_changed) names = name_index_bytes(std::move(keys.names)) + records_from(nam, after);
-            if (block.zip_index_changed) zips = zip_index_bytes(std::move(keys.zips)) + records_from(zip, after);
-        }
-        if (block.name_index_changed) {
-            replace_index(folder, prefix, name_index_name, sorted_names, names);
-            block.name_index_changed = 0;
-        }
-        if (block.zip_index_changed) {
-            replace_index(folder, prefix, zip_index_name, sorted_zips, zips);
-            block.zip_index_changed = 0;
-        }
+    const bool names_and_zips = block.name_index_changed || block.zip_index_changed;
+    if (!names_and_zips && !block.envelope_index_changed) return;
+    RecordFile nam = open_record_file(folder, prefix + name_index_name, name_entry_length);
+    RecordFile zip = open_record_file(folder, prefix + zip_index_name, zip_entry_length);
+    RecordFile env = open_record_file(folder, prefix + envelope_index_name, envelope_entry_length);
+    RecordFile envny = open_record_file(folder, prefix + next_year_envelope_index_name, envelope_entry_length);
+
+    // Every index within its count, sorted in memory (the records past the counts are never
+    // read), then written in place as one action.
+    std::string names;
+    std::string zips;
+    if (names_and_zips) {
+        const RecordFile mas = open_record_file(folder, prefix + master_index_name, master_entry_length);
+        PersonKeys keys = person_keys(folder, block, mas, block.name_index_changed, block.zip_index_changed);
+        if (block.name_index_changed) names = name_index_bytes(std::move(keys.names));
+        if (block.zip_index_changed) zips = zip_index_bytes(std::move(keys.zips));
     }
-    if (block.envelope_index_changed) {
-        sort_envelopes(folder, block);
-        block.envelope_index_changed = 0;
+    SortedEnvelopes envelopes;
+    if (block.envelope_index_changed) envelopes = sorted_envelopes_of(env, envny, block.envelope_count);
+
+    JournaledAction action(folder, "SORT of the indexes");
+    if (!names.empty()) action.overwrites(nam, 1, static_cast<std::int64_t>(names.size() / name_entry_length));
+    if (!zips.empty()) action.overwrites(zip, 1, static_cast<std::int64_t>(zips.size() / zip_entry_length));
+    if (!envelopes.env.empty()) {
+        action.overwrites(env, 1, envelopes.count);
+        action.overwrites(envny, 1, envelopes.count);
     }
+    action.write_journal();
+    if (!names.empty()) nam.write_block(1, names);
+    if (!zips.empty()) zip.write_block(1, zips);
+    if (!envelopes.env.empty()) {
+        env.write_block(1, envelopes.env);
+        envny.write_block(1, envelopes.envny);
+    }
+    action.commit();
+    block.name_index_changed = 0;
+    block.zip_index_changed = 0;
+    block.envelope_index_changed = 0;
 }
 
 void run_sort(Session& session) {

@@ -2,7 +2,8 @@
 // named in return_program. NAM.NDX and ZIP.NDX are built afresh from MAS.NDX and the page-1
 // records (so an index that drifted when a save was cut short is repaired) and sorted, equal
 // keys in person-number order; ENV.NDX is sorted by envelope number with ENVNY.NDX kept
-// beside it entry for entry. Each file is replaced whole, once.
+// beside it entry for entry. Only the entries within the counts are read and written: they are
+// written in place as one journaled action, so a SORT cut short is undone whole.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +19,9 @@ namespace index_sort {
 // flags set, and a line for the end of the run.
 void run_sort(shared::Session& session);
 
-// Finishes a replacement of the envelope pair that was cut short between its two renames,
-// and removes sorted copies that never got as far as a rename.
+// Finishes a replacement of the envelope pair that an earlier version cut short between its
+// two renames, and removes sorted copies that never got as far as a rename. Every start of
+// kirv does this before anything can write ENVNY.NDX.
 void finish_envelope_replacement(const std::filesystem::path& folder, const std::string& data_prefix);
 
 // Sorts the indexes whose flags are set in the block and clears each flag once its file is

@@ -1,11 +1,18 @@
 #include "main/attendance_definitions.hpp"
 
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "main/field_entry.hpp"
+#include "shared/attendance_files.hpp"
 #include "shared/attendance_kinds.hpp"
+#include "shared/journal.hpp"
+#include "shared/field_input.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/screen_routines.hpp"
+#include "shared/system_file.hpp"
 #include "shared/text.hpp"
 
 namespace main_program {
@@ -15,13 +22,19 @@ namespace scheme = shared::scheme;
 
 namespace {
 
-// One kind in its three parts while it is edited.
+// One kind in its three parts while it is edited, and the slot it was stored in (0: none),
+// whose next-free overflow counter in SYSFL.DAT belongs to it.
 struct Kind {
     std::string name, identifier, code;
+    int stored_slot = 0;
 
-    static Kind from_record(const std::string& r) {
+    static Kind from_record(const std::string& r, int slot) {
         return {shared::get(r, shared::attkind::name), shared::get(r, shared::attkind::identifier),
-                shared::get(r, shared::attkind::code)};
+                shared::get(r, shared::attkind::code), slot};
+    }
+    // A named kind is whole only with its identifier and its file code, which names its files.
+    bool named_without_files() const {
+        return !shared::is_blank(name) && (shared::is_blank(identifier) || shared::trim_field(code).size() != 3);
     }
     std::string record() const {
         std::string r(shared::attendance_kind_length, ' ');
@@ -61,7 +74,7 @@ void draw_editor(shared::Session& s, const Kinds& kinds) {
     for (int i = 1; i <= 3; ++i) draw_slot(s, kinds, i);
 }
 
-enum class Slot { done, again, escaped, deleted };
+enum class Slot { done, again, escaped, deleted, incomplete };
 
 // Reads slot i's name, identifier and file code.
 Slot edit_slot(shared::Session& s, Kinds& kinds, int i) {
@@ -88,7 +101,49 @@ Slot edit_slot(shared::Session& s, Kinds& kinds, int i) {
     }
     if (!name.text.empty()) k.name = name.text;
     if (!identifier.text.empty()) k.identifier = identifier.text;
-    return Slot::done;
+    return k.named_without_files() ? Slot::incomplete : Slot::done;
+}
+
+// The invalid-entry message (on row 25) for the part a named kind still lacks.
+void refuse_incomplete(shared::Session& s, const Kind& k) {
+    shared::FieldInputState state;
+    shared::show_invalid_entry(s, state, shared::is_blank(k.identifier) ? "IDENTIFIER" : "FILE NAME");
+}
+
+std::vector<platform::Cell> row_25(const shared::Session& s) {
+    std::vector<platform::Cell> row;
+    for (int col = 1; col <= platform::screen_cols; ++col) row.push_back(s.console.screen().at(25, col));
+    return row;
+}
+
+void put_back_row_25(shared::Session& s, const std::vector<platform::Cell>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i)
+        s.screen().write_cells(25, static_cast<int>(i) + 1, std::string(1, static_cast<char>(row[i].ch)), row[i].attr);
+}
+
+// Records 11 to 13 of SYSFL.DAT follow their kinds to the slots they now stand in; a slot whose
+// kind was deleted gets a blank counter (its overflow file starts again at record 1).
+void move_overflow_counters(shared::SystemFile& sys, const Kinds& kinds) {
+    std::array<std::string, 3> stored;
+    for (int i = 1; i <= 3; ++i) stored[static_cast<std::size_t>(i - 1)] = sys.read_record(shared::overflow_counter_base + i);
+    for (int i = 1; i <= 3; ++i) {
+        const int from = kinds[static_cast<std::size_t>(i - 1)].stored_slot;
+        if (from == i) continue;
+        sys.write_left(shared::overflow_counter_base + i, from == 0 ? "" : stored[static_cast<std::size_t>(from - 1)]);
+    }
+}
+
+// The kinds and their overflow counters are one action: saved together or not at all.
+void save_definitions(shared::Session& s, const Kinds& kinds) {
+    auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
+    shared::RecordFile file = shared::open_attendance_kinds_file(s.folder, s.block.program_prefix);
+    shared::JournaledAction action(s.folder, "DEFINE attendance");
+    action.overwrites(file, 1, static_cast<std::int64_t>(s.block.attendance_types.size()));
+    action.overwrites(sys.file(), shared::overflow_counter_base + 1, 3);
+    action.write_journal();
+    shared::write_attendance_kinds(s.folder, s.block.program_prefix, s.block.attendance_types);
+    move_overflow_counters(sys, kinds);
+    action.commit();
 }
 
 }  // namespace
@@ -97,8 +152,9 @@ void define_attendance(KirvRun& run) {
     auto& s = run.s;
     const shared::AttendanceKinds stored = shared::read_attendance_kinds(s.folder, s.block.program_prefix);
     Kinds kinds;
-    for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i] = Kind::from_record(stored[i]);
+    for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i] = Kind::from_record(stored[i], static_cast<int>(i) + 1);
     draw_editor(s, kinds);
+    std::optional<std::vector<platform::Cell>> row_25_before;  // while a refusal stands there
     for (int i = 1; i <= 3;) {
         const Kinds before = kinds;
         switch (edit_slot(s, kinds, i)) {
@@ -112,14 +168,21 @@ void define_attendance(KirvRun& run) {
                 kinds = before;
                 draw_slot(s, kinds, i);
                 break;
+            case Slot::incomplete:
+                // What was typed stays; the slot is asked again from its name.
+                if (!row_25_before) row_25_before = row_25(s);
+                refuse_incomplete(s, kinds[static_cast<std::size_t>(i - 1)]);
+                draw_slot(s, kinds, i);
+                break;
             case Slot::done:
+                if (row_25_before) put_back_row_25(s, *std::exchange(row_25_before, std::nullopt));
                 draw_slot(s, kinds, i);
                 ++i;
                 break;
         }
     }
     for (std::size_t i = 0; i < kinds.size(); ++i) s.block.attendance_types[i] = kinds[i].record();
-    shared::write_attendance_kinds(s.folder, s.block.program_prefix, s.block.attendance_types);
+    save_definitions(s, kinds);
     s.block.attendance_type_count = shared::count_attendance_kinds(s.block.attendance_types);
 }
 

@@ -127,6 +127,7 @@ Current current_password_given(KirvRun& run, const ProfileField& master) {
     s.console.beep();
     shared::print_at(s, 15, 15, "** INVALID CURRENT PASSWORD...PASSWORD UNCHANGED **", colour(s, role::highlight),
                      colour(s, role::background));
+    s.console.read_key();  // the refusal stays in view until the user has seen it
     return Current::wrong;
 }
 

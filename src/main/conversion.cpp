@@ -8,7 +8,9 @@
 #include "platform/file_names.hpp"
 #include "platform/keys.hpp"
 #include "platform/run_error.hpp"
+#include "shared/accounts_file.hpp"
 #include "shared/attendance_kinds.hpp"
+#include "shared/code_tables.hpp"
 #include "shared/file_replace.hpp"
 #include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
@@ -27,7 +29,6 @@ namespace {
 
 constexpr std::size_t old_person_length = 362;
 constexpr std::size_t new_person_length = 690;
-constexpr std::size_t maintenance_length = 255;
 
 enum class Stage { done, abandoned, restart };
 
@@ -72,23 +73,50 @@ bool space_bar(shared::Session& s, bool escape_allowed) {
     }
 }
 
-Stage establish_contribution_password(shared::Session& s) {
+// "** ESTABLISH ... PASSWORD: ______" and the space bar to confirm it.
+struct PasswordAsked {
+    Stage stage;
+    std::string text;
+};
+
+PasswordAsked establish_password(shared::Session& s, std::string_view which, std::string_view confirm_text) {
     clear_band(s, 10, 24);
-    write_at(s, 22, 2, "** ESTABLISH CONTRIBUTION PASSWORD: ______");
+    const std::string prompt = "** ESTABLISH " + std::string(which) + " PASSWORD: ";
+    write_at(s, 22, 2, prompt + "______");
     s.console.beep();
-    const EntryResult typed = enter_field(s, {.row = 22, .col = 38, .maximum = 6, .minimum = 3, .text = true, .masked = true});
-    if (typed.escape) return Stage::abandoned;
-    if (typed.text.empty()) return Stage::restart;
-    write_keys(s, 24, 18, {{"[SPACE] ", true}, {"to confirm contribution password...", false}});
-    if (!space_bar(s, true)) return Stage::abandoned;
-    shared::open_system_file(s.folder, s.block.data_prefix).write_left(rec::contribution_password, typed.text);
+    const int col = 2 + static_cast<int>(prompt.size());
+    const EntryResult typed = enter_field(s, {.row = 22, .col = col, .maximum = 6, .minimum = 3, .text = true, .masked = true});
+    if (typed.escape) return {Stage::abandoned, ""};
+    if (typed.text.empty()) return {Stage::restart, ""};
+    write_keys(s, 24, 18, {{"[SPACE] ", true}, {confirm_text, false}});
+    if (!space_bar(s, true)) return {Stage::abandoned, ""};
+    return {Stage::done, typed.text};
+}
+
+// The contribution password, then the accounting password (data older than 4.0 has none, and
+// ACCOUNTING could never be opened); both are stored once both are confirmed.
+Stage establish_passwords(shared::Session& s) {
+    const PasswordAsked contribution = establish_password(s, "CONTRIBUTION", "to confirm contribution password...");
+    if (contribution.stage != Stage::done) return contribution.stage;
+    const PasswordAsked accounting = establish_password(s, "ACCOUNTING", "to confirm accounting password...");
+    if (accounting.stage != Stage::done) return accounting.stage;
+    auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
+    sys.write_left(rec::contribution_password, contribution.text);
+    sys.write_left(rec::accounting_password, accounting.text);
     return Stage::done;
 }
 
-// The file `name` of the folder as it is spelled there, and its size (-1 when absent).
+// ---- What the files hold --------------------------------------------------------------------
+// A converted file is told from an old one by what it holds (the count of its header or of
+// SYSFL.DAT, its tag), never by its size alone. A file that fits no layout the conversion
+// knows stops it before anything is changed.
+
+// One file as a step of the conversion finds it.
+enum class Held { nothing, old, converted };
+
 struct FoundFile {
     fs::path path;
-    std::int64_t size = -1;
+    std::int64_t size = 0;  // 0 also when absent
 };
 
 FoundFile find_file(shared::Session& s, const std::string& name) {
@@ -99,35 +127,159 @@ FoundFile find_file(shared::Session& s, const std::string& name) {
     return f;
 }
 
-// A fresh temporary file for a new version (an old leftover of a cut conversion is dropped).
+[[noreturn]] void cannot_convert(const FoundFile& f) {
+    throw platform::RunError(platform::error_number::input_past_end, "convert " + f.path.filename().string());
+}
+
+// The number at `offset` of the file's first record (its header count).
+std::int64_t header_count(const FoundFile& f, std::size_t offset, std::size_t width) {
+    return shared::number_value(shared::RecordFile::for_reading(f.path, offset + width).read(1).substr(offset, width));
+}
+
+// What the conversion appends to each deposit slip: the 2-byte integers 0 and 9999.
+std::string slip_tail() {
+    std::string tail(4, ' ');
+    shared::set_int16(tail, 0, 0);
+    shared::set_int16(tail, 2, 9999);
+    return tail;
+}
+
+FoundFile person_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "masfl.dat"); }
+constexpr auto first_accounts = static_cast<std::int64_t>(shared::first_accounts_length);
+constexpr auto monthly_accounts = static_cast<std::int64_t>(shared::monthly_accounts_length);
+constexpr auto accounts_now = static_cast<std::int64_t>(shared::accounts_record_length);
+
+FoundFile accounts_file(shared::Session& s) { return find_file(s, s.block.program_prefix + shared::accounts_file_name); }
+FoundFile codes_file(shared::Session& s) { return find_file(s, s.block.data_prefix + shared::code_file_name); }
+FoundFile envelope_file(shared::Session& s) { return find_file(s, s.block.data_prefix + "ENV.NDX"); }
+FoundFile members_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "MEMCON.DAT"); }
+FoundFile slips_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "DEPSLIP.SPL"); }
+
+// The person file: counter_5 - 1 old records of 362 bytes, or the persons in 690 bytes (the
+// new file may hold records beyond the count, left by a save that was cut short).
+Held persons_held(shared::Session& s) {
+    const FoundFile f = person_file(s);
+    const std::int64_t count = s.block.counter_5 - 1;
+    if (f.size == 0 && count <= 0) return Held::nothing;
+    if (count > 0 && f.size == count * static_cast<std::int64_t>(old_person_length)) return Held::old;
+    if (f.size > 0 && f.size % 345 == 0 && f.size >= count * static_cast<std::int64_t>(new_person_length))
+        return Held::converted;
+    cannot_convert(f);
+}
+
+// The record length of ACCOUNTS.DAT: 176 before 4.0, 264 half-way, 267 now (0: no file). Its
+// first record holds the number of records.
+std::int64_t accounts_length(shared::Session& s) {
+    const FoundFile f = accounts_file(s);
+    if (f.size == 0) return 0;
+    const std::int64_t n = header_count(f, 0, 6);
+    for (const std::int64_t length : {first_accounts, monthly_accounts, accounts_now})
+        if (n > 0 && f.size == n * length) return length;
+    cannot_convert(f);
+}
+
+// MAINTFL.DAT: the tag in record 54 before 5.0, in record 55 now.
+Held codes_held(shared::Session& s) {
+    const FoundFile f = codes_file(s);
+    if (f.size == 0) return Held::nothing;
+    const auto file = shared::RecordFile::for_reading(f.path, shared::code_record_length);
+    if (shared::is_code_file_tag(file.read(shared::code_tag_record))) return Held::converted;
+    if (shared::is_code_file_tag(file.read(shared::earlier_code_tag_record)) && f.size <= 55 * static_cast<std::int64_t>(shared::code_record_length))
+        return Held::old;
+    cannot_convert(f);
+}
+
+// ENV.NDX: envelope_count entries of 27 bytes before, of 49 bytes now, where entries beyond the
+// count may follow (left by a save that was cut short before it counted them).
+Held envelopes_held(shared::Session& s) {
+    const FoundFile f = envelope_file(s);
+    const std::int64_t count = s.block.envelope_count;
+    if (f.size == 0 && count <= 0) return Held::nothing;
+    if (count > 0 && f.size == count * 27) return Held::old;
+    if (f.size > 0 && f.size % 49 == 0 && f.size >= count * 49) return Held::converted;
+    cannot_convert(f);
+}
+
+// MEMCON.DAT: its first record ends in the number of records, at offset 90 of 95 bytes before,
+// at offset 126 of 131 bytes now, where the 126 bytes before it are blank. A file that reads
+// right both ways cannot be told.
+Held members_held(shared::Session& s) {
+    const FoundFile f = members_file(s);
+    if (f.size == 0) return Held::nothing;
+    const std::string first = shared::RecordFile::for_reading(f.path, 131).read(1);
+    const std::int64_t old_count = shared::number_value(first.substr(90, 5));
+    const std::int64_t new_count = shared::number_value(first.substr(126, 5));
+    const bool old = old_count > 0 && f.size == old_count * 95;
+    const bool converted = new_count > 0 && f.size == new_count * 131 && shared::is_blank(first.substr(0, 126));
+    if (old != converted) return old ? Held::old : Held::converted;
+    cannot_convert(f);
+}
+
+// DEPSLIP.SPL: the header record and the number of slips its first 5 characters give; the
+// header of the new layout ends in the integers 0 and 9999 like every record.
+Held slips_held(shared::Session& s) {
+    const FoundFile f = slips_file(s);
+    if (f.size == 0) return Held::nothing;
+    const std::string header = shared::RecordFile::for_reading(f.path, 17).read(1);
+    const std::int64_t records = shared::number_value(header.substr(0, 5)) + 1;
+    if (records > 0 && f.size == records * 13) return Held::old;
+    if (records > 0 && f.size == records * 17 && header.substr(13, 4) == slip_tail()) return Held::converted;
+    cannot_convert(f);
+}
+
+bool attendance_kinds_defined(shared::Session& s) {
+    return shared::file_has_content(s.folder, s.block.program_prefix + shared::attendance_kinds_file_name);
+}
+
+// What is left to do, from what the files hold; throws for a file that fits no layout, so that a
+// conversion that cannot be finished does not begin.
+struct WorkLeft {
+    bool stage_a = false;  // a file of stage A is in its old layout
+    bool stage_b = false;  // a file of stage B is
+    bool stage_c = false;  // no attendance kinds are defined yet
+};
+
+// ACCOUNTS.DAT of before 4.0 is converted only where stage A may run.
+WorkLeft work_left(shared::Session& s, bool stage_a_may_run) {
+    // Every file is looked at, whatever the first ones show.
+    const std::int64_t accounts = accounts_length(s);
+    if (accounts == first_accounts && !stage_a_may_run) cannot_convert(accounts_file(s));
+    const Held persons = persons_held(s), codes = codes_held(s), envelopes = envelopes_held(s),
+               members = members_held(s), slips = slips_held(s);
+    WorkLeft w;
+    w.stage_a = persons == Held::old || accounts == first_accounts || codes == Held::old;
+    w.stage_b = envelopes == Held::old || accounts == first_accounts || accounts == monthly_accounts || members == Held::old || slips == Held::old;
+    w.stage_c = !attendance_kinds_defined(s);
+    return w;
+}
+
+// ---- The steps ------------------------------------------------------------------------------
+
+// A fresh temporary file for a new version (a leftover of a conversion cut short is dropped).
 shared::RecordFile temporary(shared::Session& s, const std::string& name, std::size_t length) {
     const fs::path path = platform::resolve_file(s.folder, name);
-    std::error_code ec;
-    fs::remove(path, ec);
+    shared::remove_file(path);
     return shared::RecordFile(path, length);
 }
 
-std::int64_t record_count_in(const std::string& record, std::size_t width) {
-    return shared::number_value(record.substr(0, width));
-}
-
-// Step A.4: the person file; returns the number of records converted.
+// The person file; returns the number of persons.
 std::int64_t convert_person_file(shared::Session& s) {
-    const std::int64_t count = s.block.counter_5 - 1;
-    const FoundFile file = find_file(s, s.block.program_prefix + "masfl.dat");
-    const std::int64_t size = std::max<std::int64_t>(file.size, 0);
-    if (count > 0 && size >= count * static_cast<std::int64_t>(new_person_length) && size % 345 == 0) return count;
-    if (size != std::max<std::int64_t>(count, 0) * static_cast<std::int64_t>(old_person_length))
-        throw platform::RunError(platform::error_number::input_past_end, "convert masfl.dat");
-    shared::RecordFile old_file(file.path, old_person_length);
+    const std::int64_t count = std::max<std::int64_t>(s.block.counter_5 - 1, 0);
+    if (persons_held(s) != Held::old) return count;
+    const FoundFile file = person_file(s);
+    const auto old_file = shared::RecordFile::for_reading(file.path, old_person_length);
     shared::RecordFile fresh = temporary(s, s.block.program_prefix + "masfl.new", new_person_length);
     auto& screen = s.screen();
-    for (std::int64_t n = 1; n <= count; ++n) {
+    constexpr std::int64_t chunk = 100;  // records written at a time, the progress shown after each
+    for (std::int64_t first = 1; first <= count; first += chunk) {
+        const std::int64_t last = std::min(count, first + chunk - 1);
+        std::string records;
+        for (std::int64_t n = first; n <= last; ++n) records += converted_person(old_file.read(n));
+        fresh.write_block(first, records);
         write_at(s, 15, 36, std::string(10, ' '));
         screen.locate(15, 36);
-        screen.print(shared::number_text(n) + " of" + shared::number_text(count) + " ");
-        if (n % 25 == 0 || n == count) s.console.present();
-        fresh.write(n, converted_person(old_file.read(n)));
+        screen.print(shared::number_text(last) + " of" + shared::number_text(count) + " ");
+        s.console.present();
     }
     shared::replace_file(fresh.path(), file.path);
     return count;
@@ -139,14 +291,13 @@ double amount_value(const std::string& text) {
     return std::strtod(digits.c_str(), nullptr);
 }
 
-// Step A.5: ACCOUNTS.DAT from 176-byte records to 264-byte ones with twelve monthly amounts.
-bool convert_accounts_to_monthly(shared::Session& s) {
-    const FoundFile file = find_file(s, s.block.program_prefix + "ACCOUNTS.DAT");
-    if (file.size <= 0) return false;
-    shared::RecordFile old_file(file.path, 176);
-    const std::int64_t n = record_count_in(old_file.read(1), 6);
-    if (n < 1 || file.size != n * 176) return false;
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "ACCOUNTS.NEW", 264);
+// ACCOUNTS.DAT from 176-byte records to 264-byte ones with twelve monthly amounts.
+void convert_accounts_to_monthly(shared::Session& s) {
+    if (accounts_length(s) != first_accounts) return;
+    const FoundFile file = accounts_file(s);
+    const auto old_file = shared::RecordFile::for_reading(file.path, shared::first_accounts_length);
+    const std::int64_t n = file.size / first_accounts;
+    std::string records;
     for (std::int64_t r = 1; r <= n; ++r) {
         const std::string old = old_file.read(r);
         std::string monthly(96, ' ');
@@ -155,109 +306,132 @@ bool convert_accounts_to_monthly(shared::Session& s) {
             monthly.clear();
             for (int m = 0; m < 12; ++m) monthly += shared::right_justified(shared::number_text(each), 8);
         }
-        fresh.write(r, old.substr(0, 158) + monthly + old.substr(166, 10));
+        records += old.substr(0, 158) + monthly + old.substr(166, 10);
     }
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::monthly_accounts_length);
+    fresh.write_block(1, records);
     shared::replace_file(fresh.path(), file.path);
-    return true;
 }
 
-// Step A.6: the code file's counts move to record 54 and its tag to record 55.
+// The code file's counts move to record 54 (with "00" for table K) and its tag to
+// record 55; record 53 becomes table K, blank. The new file is written whole and renamed.
 void move_code_counts(shared::Session& s) {
-    const std::string name = s.block.data_prefix + "MAINTFL.DAT";
-    if (!shared::file_has_content(s.folder, name)) return;
-    shared::RecordFile codes = shared::open_record_file(s.folder, name, maintenance_length);
-    if (codes.read(55).substr(0, 4) == "KIRV") return;
-    const std::string counts = codes.read(53).substr(0, 20) + "00";
-    codes.write(55, codes.read(54));
-    codes.write(54, counts);
-    codes.write(53, "");
+    if (codes_held(s) != Held::old) return;
+    const FoundFile file = codes_file(s);
+    constexpr auto length = static_cast<std::int64_t>(shared::code_record_length);
+    const auto old_file = shared::RecordFile::for_reading(file.path, shared::code_record_length);
+    const std::int64_t records = std::max<std::int64_t>(55, (file.size + length - 1) / length);
+    std::string codes = old_file.read_block(1, records);
+    const std::string old_counts = codes.substr(52 * shared::code_record_length, 20);
+    const std::string old_tag = codes.substr(53 * shared::code_record_length, shared::code_record_length);
+    codes.replace(52 * shared::code_record_length, shared::code_record_length, std::string(shared::code_record_length, ' '));
+    codes.replace(53 * shared::code_record_length, shared::code_record_length, shared::left_justified(old_counts + "00", shared::code_record_length));
+    codes.replace(54 * shared::code_record_length, shared::code_record_length, old_tag);
+    shared::RecordFile fresh = temporary(s, s.block.data_prefix + "MAINTFL.NEW", shared::code_record_length);
+    fresh.write_block(1, codes);
+    shared::replace_file(fresh.path(), file.path);
 }
 
-// Step B.4: the envelope index gains its 49-byte layout, and ENVNY.NDX is made beside it.
-bool convert_envelope_index(shared::Session& s, std::optional<fs::path>& fresh_index) {
-    const FoundFile file = find_file(s, s.block.data_prefix + "ENV.NDX");
+// The envelope index gains its 49-byte layout, and ENVNY.NDX is made beside it.
+std::optional<fs::path> convert_envelope_index(shared::Session& s) {
+    if (envelopes_held(s) != Held::old) return std::nullopt;
+    const FoundFile file = envelope_file(s);
     const std::int64_t count = s.block.envelope_count;
-    if (file.size < 0 || count < 1 || file.size != count * 27) return false;
-    shared::RecordFile old_file(file.path, 27);
-    shared::RecordFile fresh = temporary(s, s.block.data_prefix + "ENV.NEW", 49);
-    shared::RecordFile years = temporary(s, s.block.data_prefix + "ENVNY.NEW", 49);
+    const auto old_file = shared::RecordFile::for_reading(file.path, 27);
     const std::string zeros(21, '0');
+    std::string entries, next_year;
     for (std::int64_t r = 1; r <= count; ++r) {
         const std::string old = old_file.read(r);
-        fresh.write(r, old + "A" + zeros);
-        years.write(r, old.substr(0, 4) + old.substr(0, 2) + zeros + "A" + zeros);
+        entries += old + "A" + zeros;
+        next_year += old.substr(0, 4) + old.substr(0, 2) + zeros + "A" + zeros;
     }
+    shared::RecordFile fresh = temporary(s, s.block.data_prefix + "ENV.NEW", 49);
+    shared::RecordFile years = temporary(s, s.block.data_prefix + "ENVNY.NEW", 49);
+    fresh.write_block(1, entries);
+    years.write_block(1, next_year);
     shared::replace_file(years.path(), platform::resolve_file(s.folder, s.block.data_prefix + "ENVNY.NDX"));
-    fresh_index = fresh.path();
-    return true;
-}
-
-// Step B.6: ACCOUNTS.DAT from 264-byte records to 267-byte ones ending in "M00".
-std::optional<fs::path> convert_accounts_to_funds(shared::Session& s) {
-    const FoundFile file = find_file(s, s.block.program_prefix + "ACCOUNTS.DAT");
-    if (file.size <= 0) return std::nullopt;
-    shared::RecordFile old_file(file.path, 264);
-    const std::int64_t n = record_count_in(old_file.read(1), 6);
-    if (n < 1 || file.size != n * 264) return std::nullopt;
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "ACCOUNTS.NEW", 267);
-    for (std::int64_t r = 1; r <= n; ++r) fresh.write(r, old_file.read(r) + "M00");
     return fresh.path();
 }
 
-// Step B.7: MEMCON.DAT from six 15-character groups to six of 21 characters. The contributions
+// ACCOUNTS.DAT from 264-byte records to 267-byte ones ending in the fund status "M00".
+std::optional<fs::path> convert_accounts_to_funds(shared::Session& s) {
+    if (accounts_length(s) != monthly_accounts) return std::nullopt;
+    const FoundFile file = accounts_file(s);
+    const auto old_file = shared::RecordFile::for_reading(file.path, shared::monthly_accounts_length);
+    const std::int64_t n = file.size / monthly_accounts;
+    std::string records;
+    for (std::int64_t r = 1; r <= n; ++r) records += old_file.read(r) + shared::converted_fund_status;
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::accounts_record_length);
+    fresh.write_block(1, records);
+    return fresh.path();
+}
+
+// MEMCON.DAT from six 15-character groups to six of 21 characters. The contributions
 // programs rebuild the groups from their transactions; here each group keeps its 15 characters.
 std::optional<fs::path> convert_member_contributions(shared::Session& s) {
-    const FoundFile file = find_file(s, s.block.program_prefix + "MEMCON.DAT");
-    if (file.size <= 0 || file.size % 95 != 0 || file.size % 131 == 0) return std::nullopt;
-    shared::RecordFile old_file(file.path, 95);
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "MEMCON.NEW", 131);
+    if (members_held(s) != Held::old) return std::nullopt;
+    const FoundFile file = members_file(s);
+    const auto old_file = shared::RecordFile::for_reading(file.path, 95);
     const std::int64_t count = file.size / 95;
+    std::string records;
     for (std::int64_t r = 1; r <= count; ++r) {
         const std::string old = old_file.read(r);
         std::string groups(126, ' ');
         if (r > 1)
             for (int g = 0; g < 6; ++g) groups.replace(static_cast<std::size_t>(21 * g), 15, old.substr(static_cast<std::size_t>(15 * g), 15));
-        fresh.write(r, groups + old.substr(90, 5));
+        records += groups + old.substr(90, 5);
     }
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "MEMCON.NEW", 131);
+    fresh.write_block(1, records);
     return fresh.path();
 }
 
-// Step B.8: DEPSLIP.SPL from 13-byte records to 17-byte ones.
+// DEPSLIP.SPL from 13-byte records to 17-byte ones.
 std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
-    const FoundFile file = find_file(s, s.block.program_prefix + "DEPSLIP.SPL");
-    if (file.size <= 0) return std::nullopt;
-    shared::RecordFile old_file(file.path, 13);
-    const std::int64_t count = record_count_in(old_file.read(1), 5) + 1;
-    if (file.size == count * 17 || file.size % 13 != 0) return std::nullopt;
+    if (slips_held(s) != Held::old) return std::nullopt;
+    const FoundFile file = slips_file(s);
+    const auto old_file = shared::RecordFile::for_reading(file.path, 13);
+    const std::int64_t count = file.size / 13;
+    std::string records;
+    for (std::int64_t r = 1; r <= count; ++r) records += old_file.read(r) + slip_tail();
     shared::RecordFile fresh = temporary(s, s.block.program_prefix + "DEPSLIP.NEW", 17);
-    std::string tail(4, ' ');
-    shared::set_int16(tail, 0, 0);
-    shared::set_int16(tail, 2, 9999);
-    for (std::int64_t r = 1; r <= count; ++r) fresh.write(r, old_file.read(r) + tail);
+    fresh.write_block(1, records);
     return fresh.path();
 }
 
-// Stage B from step 3: the files of the contributions programs and the envelope index.
-void convert_contribution_files(shared::Session& s) {
-    write_at(s, 13, 24, "Conversion to 5.0 in progress...");
-    s.console.present();
-    std::optional<fs::path> envelope_index;
-    convert_envelope_index(s, envelope_index);
-    const auto accounts = convert_accounts_to_funds(s);
-    const auto members = convert_member_contributions(s);
-    const auto slips = convert_deposit_slips(s);
-    const std::string& p = s.block.program_prefix;
-    if (slips) shared::replace_file(*slips, platform::resolve_file(s.folder, p + "DEPSLIP.SPL"));
-    if (members) shared::replace_file(*members, platform::resolve_file(s.folder, p + "MEMCON.DAT"));
-    if (accounts) shared::replace_file(*accounts, platform::resolve_file(s.folder, p + "ACCOUNTS.DAT"));
-    if (envelope_index)
-        shared::replace_file(*envelope_index, platform::resolve_file(s.folder, s.block.data_prefix + "ENV.NDX"));
+// The settings of the stages come before their files: a stage cut short after its files is
+// then known as done by what the files hold, and its settings are not written again over data
+// that is in the new layout already.
+void write_stage_a_settings(shared::Session& s) {
+    shared::open_system_file(s.folder, s.block.data_prefix).write_left(rec::directory_settings, "YY11LY");
+}
+
+void write_stage_b_settings(shared::Session& s) {
     auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
     sys.write_right(rec::contribution_year, s.block.current_year);
     sys.write_right(rec::accounting_year, s.block.current_year);
     sys.write_left(rec::setup_kind, "0");
     sys.write_left(rec::statement_settings, "YYYN");
-    sys.write_left(rec::data_version, "4.0");
+}
+
+void write_version(shared::Session& s, std::string_view version) {
+    shared::open_system_file(s.folder, s.block.data_prefix).write_left(rec::data_version, version);
+}
+
+// The second stage: the files of the contributions programs and the envelope index.
+void convert_contribution_files(shared::Session& s) {
+    write_at(s, 13, 24, "Conversion to 5.0 in progress...");
+    s.console.present();
+    write_stage_b_settings(s);
+    const auto envelope_index = convert_envelope_index(s);
+    const auto accounts = convert_accounts_to_funds(s);
+    const auto members = convert_member_contributions(s);
+    const auto slips = convert_deposit_slips(s);
+    if (slips) shared::replace_file(*slips, slips_file(s).path);
+    if (members) shared::replace_file(*members, members_file(s).path);
+    if (accounts) shared::replace_file(*accounts, accounts_file(s).path);
+    if (envelope_index) shared::replace_file(*envelope_index, envelope_file(s).path);
+    write_version(s, "4.0");
 }
 
 Stage stage_a(shared::Session& s) {
@@ -269,15 +443,16 @@ Stage stage_a(shared::Session& s) {
     write_at(s, 14, 10, "This routine will convert from current version to version 5.0");
     write_keys(s, 15, 21, {{" [ENTER] ", true}, {"to continue or ", false}, {"[ESC] ", true}, {"to abort", false}});
     if (!enter_or_escape(s)) return Stage::abandoned;
-    if (const Stage password = establish_contribution_password(s); password != Stage::done) return password;
+    if (const Stage passwords = establish_passwords(s); passwords != Stage::done) return passwords;
     clear_band(s, 10, 24);
     write_at(s, 13, 24, "Conversion to 5.0 in progress...");
+    // Stage A ends with the work of stage B: both stages' settings go first.
+    write_stage_a_settings(s);
+    write_stage_b_settings(s);
     const std::int64_t converted = convert_person_file(s);
     convert_accounts_to_monthly(s);
     move_code_counts(s);
-    auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
-    sys.write_left(rec::directory_settings, "YY11LY");
-    sys.write_left(rec::data_version, "CONVRT");
+    write_version(s, "CONVRT");
     clear_band(s, 12, 14);
     write_at(s, 13, 17, "Total records converted = " + shared::number_text(converted) + " ...");
     write_keys(s, s.screen().cursor_row(), s.screen().cursor_col(), {{"[SPACE] ", true}, {"to continue", false}});
@@ -295,19 +470,27 @@ Stage stage_b(shared::Session& s) {
     s.console.beep();
     write_keys(s, 14, 21, {{" [ENTER] ", true}, {"to continue or ", false}, {"[ESC] ", true}, {"to abort", false}});
     if (!enter_or_escape(s)) return Stage::abandoned;
-    if (const Stage password = establish_contribution_password(s); password != Stage::done) return password;
+    if (const Stage passwords = establish_passwords(s); passwords != Stage::done) return passwords;
     clear_band(s, 10, 24);
     convert_contribution_files(s);
     return Stage::done;
 }
 
-void stage_c(shared::Session& s) {
-    auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
-    for (int r = 34; r <= 40; ++r) sys.write_left(r, "");
-    sys.write_left(rec::user_date_label, "confir");
-    sys.write_left(rec::user_date_label + 1, "mation");
-    shared::write_attendance_kinds(s.folder, s.block.program_prefix, shared::converted_kinds);
-    sys.write_left(rec::data_version, "5.0");
+// Stage C: the labels and the attendance kinds, unless kinds are defined already (then a stage C
+// cut short after them, or data of 5.0 with another version mark, keeps its own).
+void stage_c(shared::Session& s, bool settings_left) {
+    if (settings_left) {
+        auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
+        for (int r = 34; r <= 40; ++r) sys.write_left(r, "");
+        sys.write_left(rec::user_date_label, "confir");
+        sys.write_left(rec::user_date_label + 1, "mation");
+        shared::RecordFile fresh = temporary(s, s.block.program_prefix + "attdefn.new", shared::attendance_kind_length);
+        std::string kinds;
+        for (const auto& k : shared::converted_kinds) kinds += shared::left_justified(k, shared::attendance_kind_length);
+        fresh.write_block(1, kinds);
+        shared::replace_file(fresh.path(), platform::resolve_file(s.folder, s.block.program_prefix + shared::attendance_kinds_file_name));
+    }
+    write_version(s, "5.0");
 }
 
 // Runs a stage with a confirmation screen until it is done or abandoned.
@@ -358,14 +541,20 @@ bool convert_old_data(KirvRun& run) {
     auto& s = run.s;
     const std::string version = shared::open_system_file(s.folder, s.block.data_prefix).read_record(rec::data_version);
     if (version.substr(0, 3) == "5.0") return true;
-    if (version.substr(0, 3) != "4.0") {
-        if (version == "CONVRT") {
+    const bool version_4 = version.substr(0, 3) == "4.0", half_done = version == "CONVRT";
+    const WorkLeft work = work_left(s, !half_done);
+    if (half_done) {
+        if (!run_stage(s, stage_b)) return false;
+    } else if (!version_4) {
+        // An older or unknown mark: the stages that the files still need, none on files that are
+        // all in the new layout.
+        if (work.stage_a) {
+            if (!run_stage(s, stage_a)) return false;
+        } else if (work.stage_b) {
             if (!run_stage(s, stage_b)) return false;
-        } else if (!run_stage(s, stage_a)) {
-            return false;
         }
     }
-    stage_c(s);
+    stage_c(s, work.stage_c);
     return true;
 }
 

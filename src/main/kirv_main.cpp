@@ -9,6 +9,7 @@
 #include "platform/file_names.hpp"
 #include "platform/run_error.hpp"
 #include "shared/journal.hpp"
+#include "shared/staged_set.hpp"
 #include "shared/start_checks.hpp"
 #include "shared/attendance_kinds.hpp"
 #include "shared/church_file.hpp"
@@ -53,7 +54,7 @@ bool system_file_lost(shared::Session& s) {
 
 bool installed(shared::Session& s) {
     if (!shared::file_has_content(s.folder, s.block.data_prefix + shared::system_file_name)) return false;
-    return shared::open_system_file(s.folder, s.block.data_prefix).read_record(rec::installation_tag).substr(0, 4) == "KIRV";
+    return shared::has_installation_tag(shared::open_system_file(s.folder, s.block.data_prefix));
 }
 
 std::string mmddyy(const platform::Date& d) {
@@ -84,7 +85,7 @@ void read_codes_and_attendance(shared::Session& s) {
     auto& b = s.block;
     b.code_counts.clear();
     if (shared::file_has_content(s.folder, b.data_prefix + shared::code_file_name))
-        b.code_counts = shared::blanks_for_zeros(shared::open_code_file(s.folder, b.data_prefix).read_counts());
+        b.code_counts = shared::blanks_for_zeros(shared::open_code_file_for_reading(s.folder, b.data_prefix).read_counts());
     b.attendance_types = shared::read_attendance_kinds(s.folder, b.program_prefix);
     b.attendance_type_count = shared::count_attendance_kinds(b.attendance_types);
 }
@@ -96,13 +97,15 @@ void report_run_error(shared::Session& s, const platform::RunError& e) {
     screen.print(report);
     s.console.present();
     s.closing_message = "kirv: " + report;
+    s.exit_status = e.number();
 }
 
 // An action cut short when kirv last ran is undone before anything reads the files, and the
 // user is told which in one line; a SORT cut between its two envelope renames is finished
 // before anything can write ENVNY.NDX.
 void undo_cut_action(shared::Session& s) {
-    const auto undone = shared::roll_back_unfinished_action(s.folder);
+    auto undone = shared::roll_back_unfinished_action(s.folder);
+    if (const std::string swap = shared::roll_back_cut_swap(s.folder); !swap.empty()) undone = swap;
     index_sort::finish_envelope_replacement(s.folder, s.block.data_prefix);
     if (!undone) return;
     auto& screen = s.screen();
@@ -138,6 +141,7 @@ void start_up(KirvRun& run) {
         if (system_file_lost(s)) {
             s.closing_message =
                 "kirv: the system file SYSFL.DAT is missing or damaged while person records exist; restore it from a backup";
+            s.exit_status = 1;
             shared::end_run();
         }
         if (!first_time_profile(run)) end_of_run(s);
@@ -172,7 +176,10 @@ void end_of_run(shared::Session& s) {
         for (int r : {rec::today, rec::login_state, rec::menu_position}) sys.write_left(r, "");
     } catch (const platform::RunError& e) {
         // The run ends regardless; the next start then asks for the password anyway.
-        if (s.closing_message.empty()) s.closing_message = "kirv: error " + std::to_string(e.number()) + " in line " + e.location();
+        if (s.closing_message.empty()) {
+            s.closing_message = "kirv: error " + std::to_string(e.number()) + " in line " + e.location();
+            s.exit_status = e.number();
+        }
     }
     s.images.clear();
     auto& screen = s.screen();

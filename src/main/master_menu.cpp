@@ -154,6 +154,12 @@ bool access_allowed(KirvRun& run, const MenuText& text, int m, int i) {
     return true;
 }
 
+// The rows where a refused choice leaves its message (below the list, and the CAPS LOCK line),
+// given back to the menu background.
+void clear_refusal(shared::Session& s, const std::string& header) {
+    for (int row : {item_count(header) + 7, 24}) s.screen().write_cells(row, 1, std::string(80, '\xB0'), shade_attribute);
+}
+
 void write_menu_position(shared::Session& s, int m, int i) {
     shared::open_system_file(s.folder, s.block.data_prefix).write_left(rec::menu_position, std::to_string(m) + std::to_string(i));
 }
@@ -166,8 +172,7 @@ void prepare_row_25(shared::Session& s, int m, int i) {
     screen.write_cells(25, 1, std::string(whole ? 79 : 30, ' '), s.block.is_mono() ? Attribute{112} : Attribute{0});
     const bool escape_hint = m == module::attendance || (m == module::contributions && i >= 2) || m == module::accounting;
     if (escape_hint) {
-        screen.write_cells(25, 26, "        [ESC] ", hint_second(s));
-        screen.write_cells(25, 40, "to exit                ", hint_first(s));
+        shared::write_parts(s, 25, 26, {{"        [ESC] ", true}, {"to exit                "}}, hint_first(s), hint_second(s));
     }
 }
 
@@ -279,16 +284,19 @@ void master_menu(KirvRun& run) {
         screen_ready = true;
         i = 6;
     }
+    bool refused = false;
     for (;;) {
         if (!screen_ready) draw_menu_screen(s);
         screen_ready = false;
         const std::string& header = text[static_cast<std::size_t>(m)][0];
         s.screen().write_cells(2, header_column(header), module_name(header), highlight_attribute(s));
         if (m == module::exit) {
-            s.screen().write_cells(25, 26, "        [ENTER] ", hint_second(s));
-            s.screen().write_cells(25, 42, "to exit" + std::string(15, ' '), hint_first(s));
+            shared::write_parts(s, 25, 26, {{"        [ENTER] ", true}, {"to exit               "}}, hint_first(s),
+                                hint_second(s));
         }
         shared::PickList list = module_list(s, text, m, i);
+        if (refused) list.on_first_key = [&s, &header] { clear_refusal(s, header); };
+        refused = false;
         const shared::PickResult picked = pick_from_list(s, list);
         if (!picked.chosen()) {
             m = next_module(s, m, picked.key);
@@ -298,6 +306,7 @@ void master_menu(KirvRun& run) {
         i = list.highlighted;
         if (!access_allowed(run, text, m, i)) {
             screen_ready = true;  // the reason stays in view until the next key
+            refused = true;
             continue;
         }
         write_menu_position(s, m, i);

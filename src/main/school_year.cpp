@@ -2,6 +2,8 @@
 
 #include "platform/keys.hpp"
 #include "shared/index_files.hpp"
+#include "shared/journal.hpp"
+#include "shared/person_files.hpp"
 #include "shared/person_record.hpp"
 #include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
@@ -62,23 +64,45 @@ void advance_school_year(KirvRun& run) {
                                             shared::person_record_length);
     const long count = s.block.person_count;
     const std::vector<shared::MasterEntry> entries = shared::read_master_index(index, count);
-    auto& screen = s.screen();
+
+    // The whole pass is one action: every page-1 record that changes is journaled before the
+    // first is written, so a pass cut short is undone whole and never advances anyone twice.
+    shared::JournaledAction action(s.folder, "ADVANCE year in school");
+    struct Advanced {
+        long n;
+        long record;
+        std::string page1;
+    };
+    std::vector<Advanced> advanced;
+    shared::PersonReader reader(persons);
     for (long n = 1; n <= count; ++n) {
         const shared::MasterEntry& entry = entries[static_cast<std::size_t>(n - 1)];
-        if (entry.person > 0 && entry.page1_record > 0) {
-            std::string person = persons.read(entry.page1_record);
-            const std::string year = shared::get(person, shared::page1::school_year);
-            const std::string next = next_school_year(year);
-            if (next != year) {
-                shared::set(person, shared::page1::school_year, next);
-                persons.write(entry.page1_record, person);
-            }
+        if (entry.person <= 0 || entry.page1_record <= 0) continue;
+        const auto person = reader.read(shared::PersonPlace{.page1_record = entry.page1_record});
+        if (!person) continue;
+        std::string page1 = person->page1;
+        const std::string year = shared::get(page1, shared::page1::school_year);
+        const std::string next = next_school_year(year);
+        if (next == year) continue;
+        shared::set(page1, shared::page1::school_year, next);
+        action.overwrites(persons, entry.page1_record, 1);
+        advanced.push_back({n, entry.page1_record, std::move(page1)});
+    }
+    action.write_journal();
+
+    auto& screen = s.screen();
+    std::size_t next_write = 0;
+    for (long n = 1; n <= count; ++n) {
+        if (next_write < advanced.size() && advanced[next_write].n == n) {
+            persons.write(advanced[next_write].record, advanced[next_write].page1);
+            ++next_write;
         }
         screen.locate(20, 34);
         screen.print(shared::right_justified(std::to_string(n), 4) + " OF" +
                      shared::right_justified(std::to_string(count), 4));
         if (n % 25 == 0) s.console.present();
     }
+    action.commit();
 }
 
 }  // namespace main_program

@@ -53,8 +53,7 @@ void draw_escape_hint(shared::Session& s) {
     const auto& c = s.block.colours;
     const Attribute first = mono ? Attribute{112} : platform::make_attribute(c(scheme::menu, role::highlight), 0);
     const Attribute second = mono ? Attribute{112} : platform::make_attribute(c(scheme::menu, role::normal), 0);
-    s.screen().write_cells(25, 1, std::string(33, ' ') + "[ESC] ", first);
-    s.screen().write_cells(25, 40, "to exit           ", second);
+    shared::write_parts(s, 25, 1, {{"                                 [ESC] ", true}, {"to exit           "}}, second, first);
 }
 
 // Character 3 of record 27: the special function that ARCHIVE or RETRIEVE come back to.

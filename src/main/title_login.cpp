@@ -127,6 +127,7 @@ void login(KirvRun& run) {
         }
         if (failures < max_password_failures) continue;
         caps_lock_message(s);
+        s.exit_status = 1;  // refused, not a normal end
         end_of_run(s);
     }
 }

@@ -33,14 +33,14 @@ SaveFiles open_save_files(shared::Session& s) {
 
 // The relatives of the family names table who are on file, looked up before the save so that
 // nobody is taken for his own relative.
-std::array<long, 13> relatives_on_file(EntryRun& run) {
-    std::array<long, 13> relatives{};
+std::array<long, shared::page2::link_count> relatives_on_file(EntryRun& run) {
+    std::array<long, shared::page2::link_count> relatives{};
     const SaveFiles& files = *run.files;
     namespace entry_of = shared::family_entry;
-    for (int i = 1; i <= 13; ++i) {
+    for (int i = 1; i <= shared::page2::link_count; ++i) {
         const std::string& entry = run.work.family_names[static_cast<std::size_t>(i - 1)];
-        if (shared::is_blank(entry) || entry.size() < 14) continue;
-        shared::FamilyName name{entry.substr(entry_of::last_name(i).offset), shared::get(entry, entry_of::first_name),
+        if (shared::is_blank(entry) || entry.size() <= entry_of::last_name(i).offset) continue;
+        shared::FamilyName name{shared::get(entry, entry_of::last_name(i)), shared::get(entry, entry_of::first_name),
                                 shared::get(entry, entry_of::initial)};
         // A spouse's last name left empty took the first 15 characters of the person's own; the
         // spouse is found by all 30 of them, so a longer own last name is looked for whole.
@@ -77,7 +77,12 @@ bool room_for_save(const DiskRoom& room) {
 
 void show_refusal(EntryRun& run, const std::string& message) {
     run.s.console.beep();
-    shared::show_message(run, 24, 2, {{std::string_view(message).substr(0, 78)}});
+    // A long message takes the rows above row 24, broken between words.
+    const std::vector<std::string> lines = shared::lines_of_words(message, 78);
+    const int first_row = 25 - std::max<int>(1, static_cast<int>(lines.size()));
+    for (int row = first_row; row < 25; ++row) shared::clear_row(run, row);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        shared::show_message(run, first_row + static_cast<int>(i), 2, {{lines[i]}});
     shared::show_message(run, 25, 2, {{"[SPACE] ", true}, {"to return to Master Menu"}});
     shared::wait_for_key(run, ' ');
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -13,11 +14,14 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // False when another process holds the folder.
+    // False when another process holds the folder, or the lock file cannot be opened.
     bool held() const { return held_; }
+    // Why the lock is not held, in words for the user (empty while it is held).
+    std::string why_not_held() const;
 
 private:
     int fd_ = -1;
+    int open_error_ = 0;  // errno of a lock file that could not be opened
     bool held_ = false;
 };
 

@@ -100,8 +100,9 @@ void FrameEncoder::send_changed_runs(std::string& out, const Screen& next) {
 
 std::string FrameEncoder::encode(const Screen& next) {
     std::string out;
-    if (valid_) send_changed_runs(out, next);
-    else redraw_all(out, next);
+    const bool cells_unchanged = valid_ && &next == last_screen_ && next.changes() == last_changes_;
+    if (!valid_) redraw_all(out, next);
+    else if (!cells_unchanged) send_changed_runs(out, next);
     if (next.cursor_shown()) {
         move_to(out, next.cursor_row(), next.cursor_col());
         if (!term_.cursor_shown) out += "\x1b[?25h";
@@ -109,7 +110,9 @@ std::string FrameEncoder::encode(const Screen& next) {
         out += "\x1b[?25l";
     }
     term_.cursor_shown = next.cursor_shown();
-    shown_ = next;
+    if (!cells_unchanged) shown_ = next;
+    last_screen_ = &next;
+    last_changes_ = next.changes();
     valid_ = true;
     return out;
 }

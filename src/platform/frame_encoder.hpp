@@ -41,6 +41,10 @@ private:
 
     bool valid_ = false;
     Screen shown_;
+    // The screen last encoded and its change count: a frame of the same screen without changes
+    // needs no comparison of its cells (a report polls for keys, and so presents, every line).
+    const Screen* last_screen_ = nullptr;
+    std::uint64_t last_changes_ = 0;
     TerminalState term_;
 };
 

@@ -87,8 +87,17 @@ std::vector<std::string> split_command(std::string_view command) {
     return words;
 }
 
+namespace {
+// A command with no word but blanks names no program: the reports go to the file.
+std::string usable_command(const std::string& command) {
+    for (const std::string& word : split_command(command))
+        if (word.find_first_not_of(" \t") != std::string::npos) return command;
+    return "";
+}
+}  // namespace
+
 Printer::Printer(std::filesystem::path data_folder, const Settings& settings)
-    : file_(data_folder / settings.printer_file), command_(settings.printer_command) {}
+    : file_(data_folder / settings.printer_file), command_(usable_command(settings.printer_command)) {}
 
 Printer::~Printer() {
     if (fd_ >= 0) ::close(fd_);

@@ -12,11 +12,14 @@ Cell Screen::at(int row, int col) const {
 }
 
 void Screen::put(int row, int col, std::uint8_t ch, Attribute attr) {
-    if (on_screen(row, col)) cells_[index(row, col)] = Cell{ch, attr};
+    if (!on_screen(row, col)) return;
+    cells_[index(row, col)] = Cell{ch, attr};
+    ++changes_;
 }
 
 void Screen::write_cells(int row, int col, std::string_view text, Attribute attr) {
     if (row < 1 || col < 1) return;
+    ++changes_;
     int i = index(row, std::min(col, screen_cols + 1));
     if (col > screen_cols) i = row * screen_cols;  // a column past 80 starts the next row
     for (char c : text) {
@@ -27,6 +30,7 @@ void Screen::write_cells(int row, int col, std::string_view text, Attribute attr
 
 void Screen::set_attributes(int row, int col, Attribute attr, int count) {
     if (!on_screen(row, col)) return;
+    ++changes_;
     for (int i = index(row, col); count > 0 && i < static_cast<int>(cells_.size()); ++i, --count)
         cells_[i].attr = attr;
 }
@@ -75,6 +79,7 @@ void Screen::clear_print_area() {
 void Screen::fill_rows(int top, int bottom, Attribute attr) {
     top = std::max(top, 1);
     bottom = std::min(bottom, screen_rows);
+    ++changes_;
     for (int r = top; r <= bottom; ++r)
         for (int c = 1; c <= screen_cols; ++c) cells_[index(r, c)] = Cell{' ', attr};
 }
@@ -83,6 +88,7 @@ void Screen::scroll_print_area() {
     auto first = cells_.begin() + index(print_top_, 1);
     auto last = cells_.begin() + index(print_bottom_, 1) + screen_cols;
     std::copy(first + screen_cols, last, first);
+    ++changes_;
     fill_rows(print_bottom_, print_bottom_, colour_);
 }
 
@@ -96,6 +102,7 @@ ScreenImage Screen::save() const {
 }
 
 void Screen::restore(const ScreenImage& image) {
+    ++changes_;
     for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = Cell{image[2 * i], image[2 * i + 1]};
 }
 

@@ -89,6 +89,9 @@ public:
     std::string text_at(int row, int col, int length) const;
     // The whole screen as 25 lines of text.
     std::string dump() const;
+    // Grows with every change of a cell's character or attribute, so that a frame encoder can
+    // tell an unchanged screen without comparing it cell by cell.
+    std::uint64_t changes() const { return changes_; }
 
 private:
     static int index(int row, int col) { return (row - 1) * screen_cols + (col - 1); }
@@ -103,6 +106,7 @@ private:
     Attribute colour_ = 7;
     int print_top_ = 1;
     int print_bottom_ = screen_rows;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace platform

@@ -5,10 +5,7 @@ namespace platform {
 TerminationDeferred::TerminationDeferred() {
     sigset_t blocked;
     sigemptyset(&blocked);
-    sigaddset(&blocked, SIGTERM);
-    sigaddset(&blocked, SIGHUP);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGQUIT);
+    for (int sig : termination_signals) sigaddset(&blocked, sig);
     sigprocmask(SIG_BLOCK, &blocked, &previous_);
 }
 

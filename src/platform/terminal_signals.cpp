@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/signals.hpp"
+
 namespace platform::terminal_signals {
 
 namespace {
@@ -34,11 +36,12 @@ struct RestoreSlot {
 };
 RestoreSlot slot;
 
-constexpr int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+using platform::termination_signals;
 constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr int wake_signals[] = {SIGWINCH, SIGCONT};
-constexpr int handled_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS,
-                                   SIGILL,  SIGFPE, SIGABRT, SIGWINCH, SIGCONT, SIGPIPE};
+constexpr int handled_signals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,  SIGXCPU, SIGUSR1, SIGUSR2,
+                                   SIGALRM, SIGSEGV, SIGBUS,  SIGILL,   SIGFPE,  SIGABRT, SIGWINCH,
+                                   SIGCONT, SIGTSTP, SIGPIPE, SIGXFSZ};
 
 struct PreviousHandlers {
     std::array<struct sigaction, std::size(handled_signals)> actions{};
@@ -65,6 +68,14 @@ void write_restore_bytes() noexcept {
     }
 }
 
+void wake_the_program() noexcept {
+    const int fd = slot.wake_write.load();
+    if (fd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);  // a full pipe already wakes
+    }
+}
+
 void die_of(int sig) noexcept {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -85,11 +96,29 @@ void on_fatal_signal(int sig) {
 void on_wake_signal(int sig) {
     const int saved_errno = errno;
     (sig == SIGWINCH ? slot.resized : slot.continued).store(true);
-    const int fd = slot.wake_write.load();
-    if (fd >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);  // a full pipe already wakes
-    }
+    wake_the_program();
+    errno = saved_errno;
+}
+
+// A stop sent from outside (the keyboard's Ctrl-Z is a key): the terminal is given back as it
+// was, the process stops as it would have, and once continued it takes the terminal again.
+void on_stop_signal(int) {
+    const int saved_errno = errno;
+    restore_terminal();
+    struct sigaction dfl {}, ours {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    ::raise(SIGTSTP);  // stopped here until SIGCONT (or not at all where nobody could continue it)
+    ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    slot.pending.store(true);
+    slot.continued.store(true);
+    wake_the_program();
     errno = saved_errno;
 }
 
@@ -127,16 +156,20 @@ void use_alternate_stack() {
 
 void install_handlers() {
     use_alternate_stack();
-    for (int sig : termination_signals) {
+    // A signal the program was started to ignore (nohup, no job control) stays ignored.
+    auto install_unless_ignored = [](int sig, void (*handler)(int), int flags) {
         struct sigaction current {};
         ::sigaction(sig, nullptr, &current);
         previous.actions[index_of(sig)] = current;
-        // A signal the program was started to ignore (nohup) stays ignored.
-        if (current.sa_handler != SIG_IGN) install(sig, on_fatal_signal, 0);
-    }
+        if (current.sa_handler != SIG_IGN) install(sig, handler, flags);
+    };
+    for (int sig : termination_signals) install_unless_ignored(sig, on_fatal_signal, 0);
+    install_unless_ignored(SIGTSTP, on_stop_signal, SA_RESTART);
     for (int sig : fault_signals) install(sig, on_fatal_signal, SA_ONSTACK);
     for (int sig : wake_signals) install(sig, on_wake_signal, SA_RESTART);
     install(SIGPIPE, SIG_IGN, 0);
+    // A write past the file-size limit fails with EFBIG, reported as a full disk.
+    install(SIGXFSZ, SIG_IGN, 0);
     previous.terminate = std::set_terminate(on_terminate);
     static std::once_flag at_exit_registered;
     std::call_once(at_exit_registered, [] { std::atexit(restore_at_exit); });

@@ -1,9 +1,11 @@
 // The one restore of the terminal on every way out, and the signals of a running terminal
 // program. A program holds at most one terminal at a time. While it is held, the normal end, an
-// escaping exception (std::terminate), exit(), the termination signals (TERM, HUP, INT, QUIT:
-// restore, then die of the signal as before) and the fault signals (SEGV, BUS, ILL, FPE, ABRT,
-// handled on an alternate stack) all restore it, once. SIGWINCH and SIGCONT wake the program
-// through a pipe. SIGPIPE is ignored, so a closed terminal shows as a failed write.
+// escaping exception (std::terminate), exit(), the termination signals (TERM, HUP, INT, QUIT,
+// XCPU, USR1, USR2, ALRM: restore, then die of the signal as before) and the fault signals (SEGV,
+// BUS, ILL, FPE, ABRT, handled on an alternate stack) all restore it, once. A SIGTSTP from
+// outside restores it before the process stops, and the continued process takes it again.
+// SIGWINCH and SIGCONT wake the program through a pipe. SIGPIPE is ignored, so a closed terminal
+// shows as a failed write, and so is SIGXFSZ, so a file past its size limit is a full disk.
 #pragma once
 
 #include <termios.h>

@@ -1,5 +1,7 @@
 #include "shared/attendance_files.hpp"
 
+#include <algorithm>
+
 #include "shared/person_record.hpp"
 #include "shared/text.hpp"
 
@@ -103,6 +105,152 @@ long next_free_overflow(const SystemFile& sys, int kind) {
 
 void save_next_free_overflow(SystemFile& sys, int kind, long next) {
     sys.write_right(overflow_counter_base + kind, number_text(next));
+}
+
+long next_free_overflow(const SystemFile& sys, int kind, const RecordFile& overflow) {
+    return std::max(next_free_overflow(sys, kind), static_cast<long>(overflow.record_count()) + 1);
+}
+
+namespace {
+std::vector<std::string> sorted(std::vector<std::string> dates) {
+    std::sort(dates.begin(), dates.end());
+    return dates;
+}
+}  // namespace
+
+DatePlan plan_attendance_date(const AttendanceFiles& files, long slot, std::string_view date, const SystemFile& sys,
+                              int kind) {
+    DatePlan plan;
+    plan.slot = slot;
+    plan.main = files.main.read(slot);
+    const std::vector<std::string> in_main = valid_prefix(plan.main);
+    plan.main_dates = sorted(in_main);
+    const long link = overflow_link(plan.main);
+    const auto full = static_cast<std::size_t>(attendance_slots);
+    plan.fits = true;
+    if (link == 0 && in_main.size() < full) {
+        set(plan.main, attendance::slot(static_cast<int>(in_main.size()) + 1), date);
+        plan.main_changes = true;
+    } else if (link == 0) {
+        plan.overflow_record = next_free_overflow(sys, kind, files.overflow);
+        plan.overflow.assign(attendance_record_length, ' ');
+        set(plan.overflow, attendance::slot(1), date);
+        set_right(plan.main, attendance::link, number_text(plan.overflow_record));
+        plan.main_changes = true;
+        plan.next_free_overflow = plan.overflow_record + 1;
+    } else {
+        plan.overflow = files.overflow.read(link);
+        const std::vector<std::string> in_overflow = valid_prefix(plan.overflow);
+        plan.overflow_dates = sorted(in_overflow);
+        plan.fits = in_overflow.size() < full;
+        if (plan.fits) {
+            set(plan.overflow, attendance::slot(static_cast<int>(in_overflow.size()) + 1), date);
+            plan.overflow_record = link;
+        }
+    }
+    return plan;
+}
+
+void declare_attendance_date(JournaledAction& action, AttendanceFiles& files, SystemFile& sys, int kind,
+                             const DatePlan& plan) {
+    if (plan.main_changes) action.overwrites(files.main, plan.slot, 1);
+    if (plan.overflow_record > 0) action.overwrites(files.overflow, plan.overflow_record, 1);
+    if (plan.next_free_overflow > 0) action.overwrites(sys.file(), overflow_counter_base + kind, 1);
+}
+
+void store_attendance_date(AttendanceFiles& files, SystemFile& sys, int kind, const DatePlan& plan) {
+    if (!plan.fits) return;
+    if (plan.overflow_record > 0) files.overflow.write(plan.overflow_record, plan.overflow);
+    if (plan.main_changes) files.main.write(plan.slot, plan.main);
+    if (plan.next_free_overflow > 0) save_next_free_overflow(sys, kind, plan.next_free_overflow);
+}
+
+// ---- Exception spool ----
+
+std::string spool_number(long value, int scale) {
+    const long widest = 99999L * scale;
+    const long narrowest = -9999L * scale;
+    value = std::clamp(value, narrowest, widest);
+    const long whole = std::labs(value) / scale;
+    const long part = std::labs(value) % scale;
+    std::string text = value < 0 ? "-" : " ";
+    if (whole != 0 || part == 0) text += std::to_string(whole);
+    if (part != 0) {
+        // Tenths or halves: one decimal place.
+        text += "." + std::to_string(part * 10 / scale);
+    }
+    // A decimal too wide for the field keeps its whole part; the widest positive number gives
+    // up its sign blank.
+    if (text.size() > 5) text = (value < 0 ? "-" : " ") + std::to_string(whole);
+    if (text.size() > 5) text.erase(0, 1);
+    return right_justified(text, 5);
+}
+
+long spool_number_value(std::string_view text, int scale) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\0')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long whole = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) whole = whole * 10 + (text[i] - '0');
+    long tenths = 0;
+    if (i + 1 < text.size() && text[i] == '.' && text[i + 1] >= '0' && text[i + 1] <= '9') tenths = text[i + 1] - '0';
+    const long value = whole * scale + tenths * scale / 10;
+    return negative ? -value : value;
+}
+
+std::string spool_line_record(const SpoolLine& line) {
+    std::string r(attendance_spool_record_length, ' ');
+    set(r, spool::date, line.date);
+    set_right(r, spool::person, number_text(line.person));
+    set(r, spool::deviation, spool_number(line.deviation, 1));
+    set(r, spool::average_interval, spool_number(line.average_tenths, 10));
+    set(r, spool::current_interval, spool_number(line.current_halves, 2));
+    set(r, spool::last_name, line.last_name);
+    set(r, spool::first_name, line.first_name);
+    set(r, spool::middle_initial, line.middle_initial);
+    return r;
+}
+
+SpoolLine read_spool_line(std::string_view record) {
+    const std::string r = blanks_for_zeros(std::string(record));
+    SpoolLine line;
+    line.date = get(r, spool::date);
+    line.person = static_cast<long>(number_value(get(r, spool::person)));
+    line.deviation = spool_number_value(get(r, spool::deviation), 1);
+    line.average_tenths = spool_number_value(get(r, spool::average_interval), 10);
+    line.current_halves = spool_number_value(get(r, spool::current_interval), 2);
+    line.last_name = get(r, spool::last_name);
+    line.first_name = get(r, spool::first_name);
+    line.middle_initial = get(r, spool::middle_initial);
+    return line;
+}
+
+ExceptionSpool::ExceptionSpool(const std::filesystem::path& folder, std::string_view program_prefix,
+                               std::string_view file_code)
+    : file_(open_record_file(folder, std::string(program_prefix) + attendance_spool_file_name(file_code),
+                             attendance_spool_record_length)) {
+    const auto n = number_value(blanks_for_zeros(get(file_.read(1), spool::line_count)));
+    count_ = n > 0 ? static_cast<long>(n) : 0;
+}
+
+SpoolLine ExceptionSpool::line(long i) const { return read_spool_line(file_.read(i + 1)); }
+
+void ExceptionSpool::add(const SpoolLine& line) {
+    file_.write(count_ + 2, spool_line_record(line));
+    ++count_;
+    save_count();
+}
+
+void ExceptionSpool::declare(JournaledAction& action) {
+    action.overwrites(file_, 1, 1);
+    action.extends(file_);
+}
+
+void ExceptionSpool::save_count() {
+    std::string r(attendance_spool_record_length, ' ');
+    set_right(r, spool::line_count, number_text(count_));
+    file_.write(1, r);
 }
 
 }  // namespace shared

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/journal.hpp"
 #include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/system_file.hpp"
@@ -85,5 +86,79 @@ std::size_t store_dates(AttendanceFiles& files, long slot, const std::vector<std
 // reads as 1.
 long next_free_overflow(const SystemFile& sys, int kind);
 void save_next_free_overflow(SystemFile& sys, int kind, long next);
+// The next free overflow record to hand out: the larger of the stored counter and the number of
+// records the overflow file holds plus one, so that a run stopped early, a counter set back or a
+// kind moved to another slot never gives one record to two persons.
+long next_free_overflow(const SystemFile& sys, int kind, const RecordFile& overflow);
+
+// ---- Adding one date ----
+
+// Adding a date, planned before anything is written: what the person's records held (each
+// record's list in ascending order, for the exception check) and the records that take the
+// date. The date goes in the first free slot of the main record; when the main record is full
+// and has no overflow record yet, in slot 1 of a new overflow record (written whole: the date,
+// 61 blank slots, an empty link), with the main record's link and the raised counter of SYSFL.DAT
+// record 10 + kind; when the main record links to an overflow record, in its first free slot.
+struct DatePlan {
+    bool fits = false;                        // false: the record to take the date is full
+    std::vector<std::string> main_dates;      // sorted
+    std::vector<std::string> overflow_dates;  // sorted; empty when no overflow record
+    long slot = 0;
+    std::string main;                         // the new main record, when main_changes
+    bool main_changes = false;
+    long overflow_record = 0;                 // written when not 0
+    std::string overflow;
+    long next_free_overflow = 0;              // written to SYSFL.DAT when not 0
+};
+DatePlan plan_attendance_date(const AttendanceFiles& files, long slot, std::string_view date, const SystemFile& sys,
+                              int kind);
+// Declares to a journaled action the records the plan writes.
+void declare_attendance_date(JournaledAction& action, AttendanceFiles& files, SystemFile& sys, int kind,
+                             const DatePlan& plan);
+// Writes the plan: the overflow record first, then the main record that links to it, then the
+// counter, so that a run cut short between them hands no record out twice.
+void store_attendance_date(AttendanceFiles& files, SystemFile& sys, int kind, const DatePlan& plan);
+
+// ---- Exception spool ----
+
+// One exception line. The numbers are kept as the spool writes them: the deviation in percent,
+// the average interval in tenths of a day, the current interval in halves of a day.
+struct SpoolLine {
+    std::string date;  // MMDD
+    long person = 0;
+    long deviation = 0;
+    long average_tenths = 0;
+    long current_halves = 0;
+    std::string last_name;  // first 15 characters
+    std::string first_name;
+    std::string middle_initial;
+};
+
+// A number as the spool holds it: the shortest decimal text with the sign blank (" 7", "-100",
+// " 6.5", " .5"), right-justified in 5; a value too wide for 5 is written as the widest that
+// fits (-9999, 99999).
+std::string spool_number(long whole_or_scaled, int scale);
+// The value of a spool number scaled by `scale` (1, 2 or 10): " 6.5" read with 10 is 65.
+long spool_number_value(std::string_view text, int scale);
+
+std::string spool_line_record(const SpoolLine& line);
+SpoolLine read_spool_line(std::string_view record);
+
+// The exception spool of one kind; the line count is written after every line added.
+class ExceptionSpool {
+public:
+    ExceptionSpool(const std::filesystem::path& folder, std::string_view program_prefix, std::string_view file_code);
+
+    long count() const { return count_; }
+    SpoolLine line(long i) const;  // 1 to count
+    void add(const SpoolLine& line);
+    void save_count();
+    // Declares to a journaled action what add and save_count write.
+    void declare(JournaledAction& action);
+
+private:
+    RecordFile file_;
+    long count_ = 0;
+};
 
 }  // namespace shared

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
 
 namespace shared {
@@ -32,8 +33,14 @@ inline const AttendanceKinds converted_kinds = {"worship        wwor", "communio
 // The definitions of the file (zero bytes read as blanks); three blank ones when it is missing,
 // which is then not created.
 AttendanceKinds read_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix = "");
+// Writes the three records in one write (within an action of the caller's).
 void write_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
                             const AttendanceKinds& kinds);
+// Writes them as one journaled action of its own ("DEFINE attendance").
+// attdefn.dat opened for writing (created when absent).
+RecordFile open_attendance_kinds_file(const std::filesystem::path& folder, std::string_view program_prefix);
+void save_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
+                           const AttendanceKinds& kinds);
 // The number of definitions that are not all blanks.
 int count_attendance_kinds(const AttendanceKinds& kinds);
 

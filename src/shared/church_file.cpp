@@ -9,10 +9,17 @@ namespace {
 RecordFile open_church(const std::filesystem::path& folder, std::string_view prefix) {
     return open_record_file(folder, std::string(prefix) + church_file_name, church_record_length);
 }
+
+// Record n of church.dat for reading only (blanks when the file holds none).
+std::string church_record(const std::filesystem::path& folder, std::string_view prefix, int n) {
+    const std::string name = std::string(prefix) + church_file_name;
+    if (!file_has_content(folder, name)) return std::string(church_record_length, '\0');
+    return open_record_file_for_reading(folder, name, church_record_length).read(n);
+}
 }  // namespace
 
 std::string read_church_name(const std::filesystem::path& folder, std::string_view prefix) {
-    std::string record = open_church(folder, prefix).read(1);
+    std::string record = church_record(folder, prefix, 1);
     if (record.find_first_not_of('\0') == std::string::npos) return std::string(church_record_length, ' ');
     for (char& c : record) c = static_cast<char>(static_cast<unsigned char>(c) + church_name_offset);
     return record;
@@ -29,8 +36,7 @@ std::string church_name_shown(const std::filesystem::path& folder, std::string_v
 }
 
 ChurchAddress read_church_address(const std::filesystem::path& folder, std::string_view prefix) {
-    RecordFile file = open_church(folder, prefix);
-    return ChurchAddress{blanks_for_zeros(file.read(2)), blanks_for_zeros(file.read(3))};
+    return ChurchAddress{blanks_for_zeros(church_record(folder, prefix, 2)), blanks_for_zeros(church_record(folder, prefix, 3))};
 }
 
 void write_church_address(const std::filesystem::path& folder, std::string_view prefix, const ChurchAddress& a) {

@@ -1,8 +1,12 @@
 #include "shared/church_profile.hpp"
 
 #include <array>
+#include <vector>
 
+#include "shared/accounts_file.hpp"
 #include "shared/attendance_kinds.hpp"
+#include "shared/church_file.hpp"
+#include "shared/journal.hpp"
 #include "shared/record_file.hpp"
 #include "shared/system_file.hpp"
 #include "shared/text.hpp"
@@ -14,8 +18,9 @@ namespace rec = shared::sysrec;
 
 namespace {
 
-// Character i of a record as a one-character value (none when blank).
-std::string character(const std::string& record, std::size_t i) {
+// A one-character setting of a record (none when blank).
+std::string character(const std::string& record, shared::Field f = {0, 1}) {
+    const std::size_t i = f.offset;
     if (i >= record.size() || record[i] == '\0' || record[i] == ' ') return "";
     return std::string(1, record[i]);
 }
@@ -23,6 +28,36 @@ std::string character(const std::string& record, std::size_t i) {
 // A one-character value as it is stored: a blank when none was given.
 char stored(const std::string& value) { return value.empty() ? ' ' : value[0]; }
 
+// The one-character settings of records 31 and 32, and where the profile holds them.
+struct Setting {
+    shared::Field field;
+    std::string ChurchProfile::*value;
+};
+namespace dir = shared::directory_setting;
+namespace statement = shared::statement_setting;
+const std::array<Setting, 6> directory_settings = {{{dir::flag_deviations, &ChurchProfile::flag_deviations},
+                                                    {dir::display_name, &ChurchProfile::display_name},
+                                                    {dir::left_margin, &ChurchProfile::left_margin},
+                                                    {dir::family_spacing, &ChurchProfile::family_spacing},
+                                                    {dir::phone_side, &ChurchProfile::phone_side},
+                                                    {dir::work_phone, &ChurchProfile::work_phone}}};
+const std::array<Setting, 4> statement_settings = {{{statement::detail, &ChurchProfile::statement_detail},
+                                                    {statement::by_period, &ChurchProfile::by_period},
+                                                    {statement::by_account, &ChurchProfile::by_account},
+                                                    {statement::three_level, &ChurchProfile::three_level}}};
+
+template <std::size_t n>
+void read_settings(const std::string& record, const std::array<Setting, n>& settings, ChurchProfile& p) {
+    for (const Setting& setting : settings) p.*setting.value = character(record, setting.field);
+}
+
+// The settings as their record holds them: one character each, as many as there are.
+template <std::size_t n>
+std::string settings_record(const std::array<Setting, n>& settings, const ChurchProfile& p) {
+    std::string record(n, ' ');
+    for (const Setting& setting : settings) record[setting.field.offset] = stored(p.*setting.value);
+    return record;
+}
 
 void write_year_marker(const std::filesystem::path& folder, std::string_view prefix, std::string_view name,
                        const std::string& year) {
@@ -49,22 +84,12 @@ ChurchProfile load_church_profile(const std::filesystem::path& folder, std::stri
     const auto address = shared::read_church_address(folder, program_prefix);
     p.street = shared::trim_field(address.street);
     p.city_line = shared::trim_field(address.city_line);
-    const std::string r31 = sys.read_record(rec::directory_settings);
-    p.flag_deviations = character(r31, 0);
-    p.display_name = character(r31, 1);
-    p.left_margin = character(r31, 2);
-    p.family_spacing = character(r31, 3);
-    p.phone_side = character(r31, 4);
-    p.work_phone = character(r31, 5);
-    p.area_with_address = character(sys.read_record(rec::area_with_address), 0);
+    read_settings(sys.read_record(rec::directory_settings), directory_settings, p);
+    p.area_with_address = character(sys.read_record(rec::area_with_address));
     p.user_date_label = sys.read_label(rec::user_date_label);
     p.user_field_label = sys.read_label(rec::user_field_label);
-    p.suppress_pledge = character(sys.read_record(rec::suppress_pledge), 0);
-    const std::string r32 = sys.read_record(rec::statement_settings);
-    p.statement_detail = character(r32, 0);
-    p.by_period = character(r32, 1);
-    p.by_account = character(r32, 2);
-    p.three_level = character(r32, 3);
+    p.suppress_pledge = character(sys.read_record(rec::suppress_pledge));
+    read_settings(sys.read_record(rec::statement_settings), statement_settings, p);
     p.fiscal_month = shared::trim_field(shared::blanks_for_zeros(sys.read_record(rec::fiscal_month)));
     p.year = shared::blanks_for_zeros(sys.read_record(rec::membership_year)).substr(2);
     if (shared::is_blank(p.year)) p.year.clear();
@@ -74,34 +99,61 @@ ChurchProfile load_church_profile(const std::filesystem::path& folder, std::stri
     return p;
 }
 
-void save_church_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
-                         std::string_view program_prefix) {
+namespace {
+
+// The records the profile form shows, in church.dat and SYSFL.DAT (within the caller's action).
+void write_profile_records(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
+                           std::string_view program_prefix) {
     shared::write_church_address(folder, program_prefix, {p.street, p.city_line});
     SystemFile sys = shared::open_system_file(folder, data_prefix);
     sys.write_left(rec::fiscal_month, p.fiscal_month);
     sys.write_left(rec::suppress_pledge, std::string(1, stored(p.suppress_pledge)));
     sys.write_right(rec::membership_year, p.year);
     sys.write_left(rec::area_with_address, std::string(1, stored(p.area_with_address)));
-    sys.write_left(rec::directory_settings,
-                   std::string{stored(p.flag_deviations), stored(p.display_name), stored(p.left_margin),
-                               stored(p.family_spacing), stored(p.phone_side), stored(p.work_phone)});
-    sys.write_left(rec::statement_settings, std::string{stored(p.statement_detail), stored(p.by_period),
-                                                        stored(p.by_account), stored(p.three_level)});
+    sys.write_left(rec::directory_settings, settings_record(directory_settings, p));
+    sys.write_left(rec::statement_settings, settings_record(statement_settings, p));
     sys.write_left(rec::master_password, p.master_password);
     sys.write_label(rec::user_field_label, p.user_field_label);
     sys.write_label(rec::user_date_label, p.user_date_label);
 }
 
+shared::RecordFile open_file(const std::filesystem::path& folder, std::string_view prefix, std::string_view name,
+                             std::size_t length) {
+    return shared::open_record_file(folder, std::string(prefix) + std::string(name), length);
+}
+
+}  // namespace
+
+void save_church_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
+                         std::string_view program_prefix) {
+    auto church = open_file(folder, program_prefix, shared::church_file_name, shared::church_record_length);
+    SystemFile sys = shared::open_system_file(folder, data_prefix);
+    shared::JournaledAction action(folder, "CHANGE church profile");
+    action.overwrites(church, 2, 2);
+    action.overwrites(sys.file(), 1, shared::system_record_count);
+    action.write_journal();
+    write_profile_records(folder, p, data_prefix, program_prefix);
+    action.commit();
+}
+
 void save_first_profile(const std::filesystem::path& folder, const ChurchProfile& p, std::string_view data_prefix,
                         std::string_view program_prefix) {
-    {
-        SystemFile sys = shared::open_system_file(folder, data_prefix);
-        for (int r = 1; r <= shared::system_record_count; ++r) sys.write_left(r, "");
-    }
-    shared::blank_church_address(folder, program_prefix);
-    save_church_profile(folder, p, data_prefix, program_prefix);
-
+    // One action over every file the first profile writes, whatever of them was there before.
     SystemFile sys = shared::open_system_file(folder, data_prefix);
+    std::vector<shared::RecordFile> files;
+    files.push_back(open_file(folder, program_prefix, shared::church_file_name, shared::church_record_length));
+    files.push_back(open_file(folder, program_prefix, shared::attendance_kinds_file_name, shared::attendance_kind_length));
+    files.push_back(open_file(folder, program_prefix, "ACCOUNTS.DAT", 267));
+    for (const char* marker : {"ATTEND.VER", "ACCOUNT.VER", "KIRV1.VER"}) files.push_back(open_file(folder, program_prefix, marker, 4));
+    shared::JournaledAction action(folder, "The first church profile");
+    action.overwrites(sys.file(), 1, shared::system_record_count);
+    for (auto& f : files) action.overwrites(f, 1, f.record_count());
+    action.write_journal();
+
+    sys.write_records(1, std::string(shared::system_record_count * shared::system_record_length, ' '));
+    shared::blank_church_address(folder, program_prefix);
+    write_profile_records(folder, p, data_prefix, program_prefix);
+
     sys.write_right(rec::contribution_year, p.year);
     sys.write_right(rec::accounting_year, p.year);
     sys.write_right(rec::setup_kind, "1");
@@ -112,14 +164,16 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
 
     write_year_marker(folder, program_prefix, "ATTEND.VER", p.year);
     shared::write_attendance_kinds(folder, program_prefix, shared::first_profile_kinds);
-    auto accounts = shared::open_record_file(folder, std::string(program_prefix) + "ACCOUNTS.DAT", 267);
+    auto accounts = shared::open_record_file(folder, std::string(program_prefix) + shared::accounts_file_name,
+                                             shared::accounts_record_length);
     for (std::size_t i = 0; i < default_accounts.size(); ++i)
-        accounts.write(static_cast<std::int64_t>(i + 1), shared::left_justified(default_accounts[i], 176));
+        accounts.write(static_cast<std::int64_t>(i + 1), shared::left_justified(default_accounts[i], shared::account_text.width));
     write_year_marker(folder, program_prefix, "ACCOUNT.VER", p.year);
     write_year_marker(folder, program_prefix, "KIRV1.VER", p.year);
 
     for (int r = rec::next_person_slot; r <= rec::data_disk; ++r) sys.write_right(r, "1");
-    sys.write_left(rec::installation_tag, "KIRV");
+    sys.write_left(rec::installation_tag, shared::installation_tag_text);
+    action.commit();
 }
 
 }  // namespace main_program

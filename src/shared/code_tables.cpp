@@ -136,7 +136,12 @@ std::string CodeFile::description(char letter, int n) const {
     return trim_field(get(slot, info->code_width == 2 ? long_slot_field::description : short_slot_field::description));
 }
 
-bool CodeFile::is_tagged() const { return file_.read(code_tag_record).substr(0, 4) == code_file_tag; }
+bool is_code_file_tag(std::string_view record) {
+    const std::string_view tag = code_file_tag;
+    return record.substr(0, tag.size()) == tag;
+}
+
+bool CodeFile::is_tagged() const { return is_code_file_tag(file_.read(code_tag_record)); }
 
 bool CodeFile::initialise_if_new() {
     if (is_tagged()) return false;
@@ -149,6 +154,10 @@ bool CodeFile::initialise_if_new() {
 
 CodeFile open_code_file(const std::filesystem::path& folder, std::string_view data_prefix) {
     return CodeFile(open_record_file(folder, std::string(data_prefix) + code_file_name, code_record_length));
+}
+
+CodeFile open_code_file_for_reading(const std::filesystem::path& folder, std::string_view data_prefix) {
+    return CodeFile(open_record_file_for_reading(folder, std::string(data_prefix) + code_file_name, code_record_length));
 }
 
 }  // namespace shared

@@ -22,6 +22,11 @@ inline constexpr int code_record_count = 55;
 inline constexpr int code_count_record = 54;
 inline constexpr int code_tag_record = 55;
 inline constexpr const char* code_file_tag = "KIRV";
+// Before version 4.0 the counts stood in record 53 and the tag in record 54.
+inline constexpr int earlier_code_count_record = 53;
+inline constexpr int earlier_code_tag_record = 54;
+// True when a record begins with the tag.
+bool is_code_file_tag(std::string_view record);
 // The tables in the order of the count record.
 inline constexpr std::string_view code_table_letters = "ABCDEFGHIJK";
 // The error number of a MAINTFL.DAT that has content but no tag (a file of another kind).
@@ -116,5 +121,7 @@ private:
 
 // Opens (creating when absent) data_prefix + "MAINTFL.DAT".
 CodeFile open_code_file(const std::filesystem::path& folder, std::string_view data_prefix = "");
+// Opens the existing file for reading only (its writes then fail).
+CodeFile open_code_file_for_reading(const std::filesystem::path& folder, std::string_view data_prefix = "");
 
 }  // namespace shared

@@ -34,7 +34,7 @@ ColourTable ColourTable::installed_default() {
 ColourTable load_colour_table(const std::filesystem::path& folder, std::string_view prefix) {
     std::string name = std::string(prefix) + colour_file_name;
     if (!file_has_content(folder, name)) return ColourTable::installed_default();
-    RecordFile file = open_record_file(folder, name, colour_record_length);
+    const RecordFile file = open_record_file_for_reading(folder, name, colour_record_length);
     ColourTable t;
     for (int s = 1; s <= 5; ++s) {
         std::string record = file.read(s);

@@ -7,20 +7,15 @@
 #include <string>
 
 #include "shared/colours.hpp"
+#include "shared/person_visits.hpp"
+#include "shared/exact_decimal.hpp"
+#include "shared/list_request.hpp"
 
 namespace shared {
 
 inline constexpr int mono_segment = 0xB000;
 inline constexpr int colour_segment = 0xB800;
 inline constexpr const char* full_month_days = "312931303130313130313031";
-
-// A real number of the block whose decimals carry meaning, held exactly: the whole part and
-// the hundredths (1.43 is {1, 43}), so that it compares with ==.
-struct ExactDecimal {
-    int whole = 0;
-    int hundredths = 0;
-    friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
-};
 
 // Member entry (krvinp): the person being entered, kept in the block so that it survives the
 // round trip through the help viewer.
@@ -37,6 +32,30 @@ struct MemberEntryWork {
     int page = 0;                          // the page being entered: 1, 2 or 3 (potential member)
     ExactDecimal help_resume;              // where to resume after the help viewer (0: not)
     ExactDecimal help_colour;              // the normal colour handed over: foreground + background / 100
+};
+
+// The visitation editor (krvved): the person whose visits are on the screen and his visits as
+// edited so far, kept in the block so that they survive the round trip through the help viewer.
+struct VisitationWork {
+    long person = 0;          // 0: none on the screen
+    PersonVisits visits;
+    int visits_changed = 0;   // 1: the visits must be written back before the next person
+};
+
+// Inquiry and edit (krvedi): how the person was found and what the edit of the person in
+// member_entry's working fields remembers, kept in the block for the round trip through the
+// help viewer.
+struct InquiryEditWork {
+    int search_mode = 0;           // 1 by record number, 2 by name
+    long position = 0;             // the person number, or his NAM.NDX entry
+    int page = 0;                  // 1, 2 or 3 (potential member)
+    int help_resume = 0;           // 1 or 2: the help viewer starts krvedi again on that page
+    int resume_code = 0;           // the code whose field asked for the code list
+    bool changed = false;          // a field was opened for editing
+    std::string shut_in_visits;    // the SVIS.DAT record of a shut-in, as loaded
+    std::array<bool, 13> family_changed{};
+    std::string old_address_block;
+    long old_envelope = 0;
 };
 
 struct CommonBlock {
@@ -85,6 +104,14 @@ struct CommonBlock {
     int zip_index_changed = 0;
     int envelope_index_changed = 0;
     MemberEntryWork member_entry;
+    // Attendance (krvatt): the month names, "JANFEB...DEC", and whether the user agreed to print
+    // the exception report (1), which holds for the rest of the run.
+    std::string month_names;
+    int exception_report_agreed = 0;
+    VisitationWork visitation;
+    InquiryEditWork inquiry_edit;
+    // Lists (krvlst fills it; krvlst2 and krvlst3 read it).
+    ListRequest list_request;
 
     bool is_mono() const { return mono_display == mono_segment; }
 };

@@ -197,6 +197,7 @@ FieldReader::Step FieldReader::take_character(char c) {
     if (f_.list == 1 || (f_.list >= 3 && f_.list <= 6)) c = upper_case(c);
     // A value shown in the field (a kept or stored one) gives way to what is typed.
     if (typed_.empty()) show_field_mask(s_, f_);
+    if (typed_.empty() && p_ == 1 && options_.on_first_character) options_.on_first_character();
     if (phone_rules_ && p_ == 3) state_.default_area_code = typed_ + c;
     s_.screen().write_cells(f_.row, f_.col + position_offset(f_, p_), std::string(1, c), input_colour(s_));
     typed_ += c;

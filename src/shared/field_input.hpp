@@ -4,6 +4,7 @@
 // value in the field's layout.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ struct FieldOptions {
     // Ctrl-D empties a field that may be empty, a full field waits for ENTER, TAB or ESC, and Esc
     // restores the value from before the edit.
     bool edit_form = false;
+    // Called once, when the first character is taken into the field (a field that clears
+    // other values on the screen as soon as something new is typed).
+    std::function<void()> on_first_character;
 };
 
 // What field input keeps for the whole run of a program.

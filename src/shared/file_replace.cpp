@@ -14,6 +14,7 @@ namespace shared {
 
 namespace {
 void sync_path(const std::filesystem::path& path, int flags, const std::string& location) {
+    if (write_seam::syncs_left_out()) return;
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) platform::throw_errno(errno, location);
     const int synced = ::fsync(fd);

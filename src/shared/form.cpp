@@ -4,6 +4,7 @@
 
 #include "shared/code_tables.hpp"
 #include "shared/colours.hpp"
+#include "shared/help_handover.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
 
@@ -135,13 +136,9 @@ void clear_row(FormRun& run, int row) {
     run.s.screen().fill_rows(row, row, run.s.block.is_mono() ? Attribute{112} : Attribute{0});
 }
 
-void show_message(FormRun& run, int row, int col, std::initializer_list<MessagePart> parts) {
+void show_message(FormRun& run, int row, int col, std::initializer_list<TextPart> parts) {
     clear_row(run, row);
-    for (const MessagePart& part : parts) {
-        const Attribute colour = part.highlight ? message_highlight(run) : message_colour(run);
-        run.s.screen().write_cells(row, col, part.text, colour);
-        col += static_cast<int>(part.text.size());
-    }
+    write_parts(run.s, row, col, parts, message_colour(run), message_highlight(run));
 }
 
 void show_error_report(FormRun& run, int row, std::string_view text) {
@@ -170,14 +167,7 @@ std::string trimmed(std::string_view record, Field f) {
 
 void request_help(FormRun& run, std::string_view return_program, std::string_view topic, ExactDecimal resume,
                   int entry) {
-    auto& b = run.s.block;
-    b.member_entry.help_resume = resume;
-    b.member_entry.default_area_code = run.input.default_area_code;
-    b.member_entry.help_colour = {b.colours(scheme::entry, role::normal), b.colours(scheme::entry, role::background)};
-    b.help_entry = entry;
-    b.help_topic = std::string(topic);
-    b.return_program = std::string(return_program);
-    start_program(run.s, "krvhlp");
+    request_help(run.s, {return_program, topic, resume, entry, run.input.default_area_code});
 }
 
 }  // namespace shared

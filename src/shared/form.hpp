@@ -12,11 +12,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shared/field_input.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/runner.hpp"
+#include "shared/screen_routines.hpp"
 
 namespace shared {
 
@@ -24,6 +26,7 @@ namespace shared {
 struct FormRun {
     Session& s;
     FieldInputState input;
+    FieldResult last_field;  // how the last field asked through a page's rows ended (TAB, Delete)
 
     explicit FormRun(Session& session) : s(session) {}
 };
@@ -99,14 +102,9 @@ void put_line(FormRun& run, int row, char line);
 // Blanks row 24 or 25: black, or white on a monochrome display.
 void clear_row(FormRun& run, int row);
 
-// One piece of a bottom-row message: its text, in the highlight colour when `highlight`.
-struct MessagePart {
-    std::string_view text;
-    bool highlight = false;
-};
 // Clears `row` (24 or 25) and writes the parts one after another from `col`, in the message
-// colour and its highlight.
-void show_message(FormRun& run, int row, int col, std::initializer_list<MessagePart> parts);
+// colour, key names ({"[ENTER] ", true}) in its highlight.
+void show_message(FormRun& run, int row, int col, std::initializer_list<TextPart> parts);
 // The same, centred in the row ahead of column 20 as the error report of a program places it.
 void show_error_report(FormRun& run, int row, std::string_view text);
 
@@ -124,7 +122,7 @@ std::string trimmed(std::string_view record, Field f);
 
 // Hands the field over to the help viewer, which shows the code list of `topic` (the field's
 // label) and starts `return_program` again; `resume` and `entry` (the slot of a repeated field)
-// say where that program resumes. Saves the default area code and the form colour for the return.
+// say where that program resumes (shared/help_handover.hpp). The default area code goes with it.
 [[noreturn]] void request_help(FormRun& run, std::string_view return_program, std::string_view topic,
                                ExactDecimal resume, int entry);
 
@@ -174,8 +172,8 @@ struct FormRow {
     std::string kept_minimum;
     int kept_record = -1;
     Field kept_field{};
-    // code, letters: the code table that checks the value (' ' none) and the least count it
-    // counts as; help_resume is handed to the help viewer with the row's slot.
+    // The code table that checks the value (' ' none) and the least count it counts as;
+    // help_resume goes to the help viewer with the row's slot when "?" asks for its list.
     char table = ' ';
     int least_count = 0;
     ExactDecimal help_resume{};
@@ -237,8 +235,10 @@ void clear_rows(FormPage& page);
 // goes back (emptying the field gone back to, so the screen shows what is saved), the rows not
 // asked are skipped, and repeated groups end on an empty first row of a slot.
 FormEnd enter_rows(FormPage& page, std::size_t from = 0);
-// Asks row `i` once (with `options` for the edit form) and stores what it takes; the move says how
-// it ended. Help requests leave for the help viewer.
+// Asks row `i` once and stores what it takes; the move says how it ended, FormRun::last_field how
+// the field did (TAB, Delete). With `edit_options` (the edit form) the row's edit descriptor is
+// used and the stored value is the old one, which Enter or TAB with nothing typed keeps. Help
+// requests leave for the help viewer.
 Move ask_row(FormPage& page, std::size_t i, const FieldOptions* edit_options = nullptr);
 // The first row opened by edit code `code` (of a group: at `slot`); nothing when no row has it.
 std::optional<std::size_t> row_of_code(const FormPage& page, int code, int slot = 1);

@@ -110,6 +110,7 @@ Outcome take_row(FormPage& page, std::size_t i, const FieldOptions* edit) {
     options.table_count = table_count_of(page, row);
     options.zero_allowed = row.zero_allowed;
     const FieldResult r = input_field(page.run.s, page.run.input, d, old_value_of(page, row, kept, edit), options);
+    page.run.last_field = r;
     if (r.escape) return Outcome::escape;
     if (r.back) return Outcome::back;
     if (r.page && !r.page_entered) return Outcome::end_page;

@@ -228,11 +228,13 @@ std::vector<NameHit> entries_with_key(const RecordFile& nam, long count, std::st
     return hits;
 }
 
+// The names of a search are compared without regard to case: a person stored as "Smith" is
+// found by "SMITH" and the other way round (the form raises only the first letter typed).
 bool key_fits_search(std::string_view key, const NameSearch& search) {
-    const std::string k = left_justified(key, name_key_length);
-    const std::string last = trim_field(search.last_name);
-    const std::string first = trim_field(search.first_name);
-    const std::string middle = trim_field(search.middle_initial);
+    const std::string k = upper_case(left_justified(key, name_key_length));
+    const std::string last = upper_case(trim_field(search.last_name));
+    const std::string first = upper_case(trim_field(search.first_name));
+    const std::string middle = upper_case(trim_field(search.middle_initial));
     const std::size_t a = std::min<std::size_t>(last.size(), 4);
     if (k.compare(0, a, last, 0, a) != 0) return false;
     if (!first.empty() && k[4] != first[0]) return false;
@@ -241,10 +243,10 @@ bool key_fits_search(std::string_view key, const NameSearch& search) {
 }
 
 bool record_fits_search(std::string_view page1_record, const NameSearch& search) {
-    const std::string last = trim_field(search.last_name);
-    const std::string first = trim_field(search.first_name);
-    return get(page1_record, page1::last_name).compare(0, last.size(), last) == 0 &&
-           get(page1_record, page1::first_name).compare(0, first.size(), first) == 0;
+    const std::string last = upper_case(trim_field(search.last_name));
+    const std::string first = upper_case(trim_field(search.first_name));
+    return upper_case(get(page1_record, page1::last_name)).compare(0, last.size(), last) == 0 &&
+           upper_case(get(page1_record, page1::first_name)).compare(0, first.size(), first) == 0;
 }
 
 std::vector<NameHit> search_names(const RecordFile& nam, long count, const NameSearch& search) {
@@ -253,6 +255,13 @@ std::vector<NameHit> search_names(const RecordFile& nam, long count, const NameS
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (key_fits_search(entries[i].key, search)) hits.push_back({static_cast<long>(i) + 1, entries[i].person});
     return hits;
+}
+
+std::optional<long> name_position_of(const RecordFile& nam, long count, long person) {
+    const auto entries = read_name_index(nam, count);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].person == person) return static_cast<long>(i) + 1;
+    return std::nullopt;
 }
 
 bool rekey(RecordFile& nam, CommonBlock& block, long person, std::string_view key) {
@@ -308,6 +317,13 @@ std::vector<ZipEntry> read_zip_index(const RecordFile& zip, long count) {
 void add_zip(RecordFile& zip, CommonBlock& block, std::string_view zip_field, long person) {
     zip.write(block.person_count, zip_entry_record(zip_entry_of(zip_field, person)));
     block.zip_index_changed = 1;
+}
+
+std::optional<long> zip_position_of(const RecordFile& zip, long count, long person) {
+    const auto entries = read_zip_index(zip, count);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].person == person) return static_cast<long>(i) + 1;
+    return std::nullopt;
 }
 
 bool change_zip(RecordFile& zip, CommonBlock& block, long person, std::string_view zip_field) {
@@ -389,47 +405,69 @@ std::string refusal_text(EnvelopeRefusal refusal) {
     return "";
 }
 
-EnvelopeRefusal change_envelope(IndexFiles& files, CommonBlock& block, long person, long old_number,
-                                long new_number) {
-    const bool taking_away = new_number <= 0;
-    const auto entries = read_envelope_index(files.env, block.envelope_count);
-    long holding_old = 0;   // the entry of this person that holds the old number
-    long free_entry = 0;    // the last entry of this person without contributions
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& e = entries[i];
-        if (!taking_away && e.number == new_number && e.person != person) return EnvelopeRefusal::duplicate;
-        if (e.person != person) continue;
-        if (e.number == old_number) holding_old = static_cast<long>(i) + 1;
-        if (e.contribution_marker == 0) free_entry = static_cast<long>(i) + 1;
-    }
-    // The entry that holds the old number is the one to change; only when none does (a file
-    // out of step) does any entry of the person without contributions serve.
-    long k = free_entry;
-    if (holding_old > 0) {
-        k = entries[static_cast<std::size_t>(holding_old - 1)].contribution_marker == 0 ? holding_old : 0;
-    }
-    if (k == 0) return EnvelopeRefusal::contributions_entered;
-    const long written = taking_away ? envelope_taken_away : new_number;
+namespace {
+
+// The entry of the person that holds the old number (0 none).
+long entry_holding(const std::vector<EnvelopeEntry>& entries, long person, long old_number) {
+    if (old_number <= 0) return 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].person == person && entries[i].number == old_number) return static_cast<long>(i) + 1;
+    return 0;
+}
+
+EnvelopeRefusal refusal_of(const std::vector<EnvelopeEntry>& entries, long person, long old_number, long new_number) {
+    if (old_number == new_number) return EnvelopeRefusal::none;
+    if (new_number > 0)
+        for (const auto& e : entries)
+            if (e.number == new_number && e.person != person) return EnvelopeRefusal::duplicate;
+    const long k = entry_holding(entries, person, old_number);
+    if (k > 0 && entries[static_cast<std::size_t>(k - 1)].contribution_marker != 0)
+        return EnvelopeRefusal::contributions_entered;
+    return EnvelopeRefusal::none;
+}
+
+void rewrite_envelope_number(IndexFiles& files, long k, long number) {
     std::string record = files.env.read(k);
-    set_int_field(record, env::number, written);
+    set_int_field(record, env::number, number);
     files.env.write(k, record);
     std::string next_year = files.envny.read(k);
-    set_int_field(next_year, envny::number, written);
+    set_int_field(next_year, envny::number, number);
     files.envny.write(k, next_year);
-    block.envelope_index_changed = 1;
-    return EnvelopeRefusal::none;
+}
+
+}  // namespace
+
+long envelope_entry_holding(const RecordFile& env, long count, long person, long number) {
+    return entry_holding(read_envelope_index(env, count), person, number);
+}
+
+EnvelopeRefusal check_envelope_update(const IndexFiles& files, long envelope_count, long person, long old_number,
+                                      long new_number) {
+    return refusal_of(read_envelope_index(files.env, envelope_count), person, old_number, new_number);
 }
 
 EnvelopeRefusal update_envelope(IndexFiles& files, CommonBlock& block, long person, long old_number,
                                 long new_number) {
-    if (old_number == new_number) return EnvelopeRefusal::none;
-    if (old_number <= 0) {
-        if (new_number <= 0) return EnvelopeRefusal::none;
-        if (is_duplicate_envelope(files.env, block.envelope_count, new_number, person)) return EnvelopeRefusal::duplicate;
-        add_envelope(files, block, new_number, person);
-        return EnvelopeRefusal::none;
+    if (new_number < 0) new_number = 0;
+    if (old_number < 0) old_number = 0;
+    const auto entries = read_envelope_index(files.env, block.envelope_count);
+    const EnvelopeRefusal refusal = refusal_of(entries, person, old_number, new_number);
+    if (refusal != EnvelopeRefusal::none || old_number == new_number) return refusal;
+    // Only the entry holding the old number is his envelope: another entry of his with no
+    // contributions may be one taken away long ago, and must stay as it is.
+    const long k = entry_holding(entries, person, old_number);
+    if (k > 0) {
+        rewrite_envelope_number(files, k, new_number > 0 ? new_number : envelope_taken_away);
+        block.envelope_index_changed = 1;
+    } else if (new_number > 0) {
+        add_envelope(files, block, new_number, person);  // no entry held the old number
     }
-    return change_envelope(files, block, person, old_number, new_number);
+    return EnvelopeRefusal::none;
+}
+
+EnvelopeRefusal change_envelope(IndexFiles& files, CommonBlock& block, long person, long old_number,
+                                long new_number) {
+    return update_envelope(files, block, person, old_number, new_number);
 }
 
 }  // namespace shared

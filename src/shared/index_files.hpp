@@ -157,9 +157,10 @@ struct NameSearch {
 };
 // True when an index key can belong to the search: the key starts with up to 4 characters of
 // the typed last name, its 5th character is the first of the typed first name (when one was
-// typed), its 7th the typed middle initial (when one was typed).
+// typed), its 7th the typed middle initial (when one was typed); letter case does not matter.
 bool key_fits_search(std::string_view key, const NameSearch& search);
-// True when the stored names of a page-1 record begin with the typed last and first names.
+// True when the stored names of a page-1 record begin with the typed last and first names, in
+// any letter case.
 bool record_fits_search(std::string_view page1_record, const NameSearch& search);
 // Search names: the entries 1..count whose key fits the search, in index order.
 std::vector<NameHit> search_names(const RecordFile& nam, long count, const NameSearch& search);
@@ -168,6 +169,9 @@ std::vector<NameHit> search_names(const RecordFile& nam, long count, const NameS
 // entry 1) and sets name_index_changed. False when no entry holds the person; the flag is set
 // all the same, so that the sorting step builds the index afresh.
 bool rekey(RecordFile& nam, CommonBlock& block, long person, std::string_view key);
+
+// The position of the first entry 1..count that holds the person; nothing when none does.
+std::optional<long> name_position_of(const RecordFile& nam, long count, long person);
 
 // ---- ZIP.NDX ----
 
@@ -189,6 +193,9 @@ void add_zip(RecordFile& zip, CommonBlock& block, std::string_view zip_field, lo
 // Change ZIP: rewrites code and extension of the entry holding the person (first such entry)
 // and sets zip_index_changed. False when no entry holds him (the flag is set all the same).
 bool change_zip(RecordFile& zip, CommonBlock& block, long person, std::string_view zip_field);
+
+// The position of the first entry 1..count that holds the person; nothing when none does.
+std::optional<long> zip_position_of(const RecordFile& zip, long count, long person);
 
 // ---- ENV.NDX and ENVNY.NDX ----
 
@@ -222,13 +229,20 @@ enum class EnvelopeRefusal { none, duplicate, contributions_entered };
 // "Duplicate entry", "Contributions entered (cannot delete)", or empty.
 std::string refusal_text(EnvelopeRefusal refusal);
 
-// Changing (new_number > 0) or taking away (new_number 0: 10000 is written) the envelope of a
-// person who holds old_number. Refuses when another person has the new number, or when the
-// person's entry has contributions entered; a refusal leaves both files unchanged.
-EnvelopeRefusal change_envelope(IndexFiles& files, CommonBlock& block, long person, long old_number,
-                                long new_number);
-// The envelope upkeep of a saved edit: adds (old 0), changes or takes away (new 0) as needed.
+// The envelope upkeep of a saved edit or a deletion, from old_number to new_number (0: none).
+// The person's envelope is the entry of his that holds old_number: it is changed, or taken away
+// (10000 written). Without such an entry a change adds a new entry and taking away is already
+// done. Refuses a new number that another person holds (duplicate) and a change or taking away
+// of an entry with contributions entered (marker not 0); a refusal leaves both files unchanged.
 EnvelopeRefusal update_envelope(IndexFiles& files, CommonBlock& block, long person, long old_number,
+                                long new_number);
+// The entry of ENV.NDX (1..count) of the person that holds the number; 0 when none does.
+long envelope_entry_holding(const RecordFile& env, long count, long person, long number);
+// What update_envelope would answer, without writing.
+EnvelopeRefusal check_envelope_update(const IndexFiles& files, long envelope_count, long person, long old_number,
+                                      long new_number);
+// The same as update_envelope, for a person who holds old_number.
+EnvelopeRefusal change_envelope(IndexFiles& files, CommonBlock& block, long person, long old_number,
                                 long new_number);
 
 }  // namespace shared

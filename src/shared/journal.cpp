@@ -19,8 +19,10 @@ constexpr std::size_t name_width = 32;
 
 using Journal = JournalContent;
 
-std::uint64_t checksum(std::string_view bytes) {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a, 64 bits
+constexpr std::uint64_t checksum_start = 14695981039346656037ull;
+
+// FNV-1a, 64 bits, continued from h.
+std::uint64_t checksum(std::string_view bytes, std::uint64_t h = checksum_start) {
     for (unsigned char c : bytes) {
         h ^= c;
         h *= 1099511628211ull;
@@ -32,31 +34,37 @@ void put(std::string& out, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-std::string journal_bytes(const Journal& j) {
-    std::string out(journal_mark);
-    out += left_justified(j.action, name_width);
-    put(out, j.files.size(), 4);
-    put(out, j.regions.size(), 4);
-    for (const auto& f : j.files) {
-        put(out, f.name.size(), 1);
-        out += f.name;
-        put(out, static_cast<std::uint64_t>(f.old_size), 8);
+std::string journal_head(const std::string& action) {
+    return std::string(journal_mark) + left_justified(action, name_width);
+}
+
+// The files from files_from and the regions from regions_from on, as one segment without its
+// checksum.
+std::string segment_bytes(const Journal& j, std::size_t files_from, std::size_t regions_from) {
+    std::string out;
+    put(out, j.files.size() - files_from, 4);
+    put(out, j.regions.size() - regions_from, 4);
+    for (std::size_t i = files_from; i < j.files.size(); ++i) {
+        put(out, j.files[i].name.size(), 1);
+        out += j.files[i].name;
+        put(out, static_cast<std::uint64_t>(j.files[i].old_size), 8);
     }
-    for (const auto& r : j.regions) {
+    for (std::size_t i = regions_from; i < j.regions.size(); ++i) {
+        const auto& r = j.regions[i];
         put(out, r.file, 2);
         put(out, static_cast<std::uint64_t>(r.offset), 8);
         put(out, r.old_bytes.size(), 4);
         out += r.old_bytes;
     }
-    put(out, checksum(out), 8);
     return out;
 }
 
-// Reads the journal's fields in order; any read past the end makes the whole journal invalid.
+// Reads the journal's fields in order; a read past the end marks the reader as failed.
 class Reader {
 public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     bool ok() const { return ok_; }
+    std::size_t at() const { return at_; }
     std::uint64_t number(int width) {
         if (!has(static_cast<std::size_t>(width))) return 0;
         std::uint64_t v = 0;
@@ -83,23 +91,22 @@ private:
     bool ok_ = true;
 };
 
-// The journal the bytes hold; nothing when they are not a whole journal.
-std::optional<Journal> parse_journal(std::string_view bytes) {
-    if (bytes.size() < journal_mark.size() + name_width + 16 || bytes.substr(0, journal_mark.size()) != journal_mark)
-        return std::nullopt;
-    const std::string_view body = bytes.substr(0, bytes.size() - 8);
-    Reader sum(bytes.substr(body.size()));
-    if (sum.number(8) != checksum(body)) return std::nullopt;
-    Reader in(body.substr(journal_mark.size()));
-    Journal j;
-    j.action = trim_field(in.text(name_width));
+bool valid_name(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+// Reads one segment into j; false (j as it was) when the segment is incomplete or its checksum
+// does not match.
+bool read_segment(std::string_view bytes, Reader& in, Journal& j) {
+    Journal more = j;
     const auto file_count = in.number(4);
     const auto region_count = in.number(4);
     for (std::uint64_t i = 0; in.ok() && i < file_count; ++i) {
         Journal::File f;
         f.name = in.text(in.number(1));
         f.old_size = static_cast<std::int64_t>(in.number(8));
-        j.files.push_back(std::move(f));
+        if (!valid_name(f.name) || f.old_size < 0) return false;
+        more.files.push_back(std::move(f));
     }
     for (std::uint64_t i = 0; in.ok() && i < region_count; ++i) {
         Journal::Region r;
@@ -108,15 +115,30 @@ std::optional<Journal> parse_journal(std::string_view bytes) {
         r.old_bytes = in.text(in.number(4));
         // A region must lie where a file can reach: a damaged journal whose sums still match
         // must not write at an offset that overflows.
-        if (r.file >= j.files.size() || r.offset < 0 ||
+        if (r.file >= more.files.size() || r.offset < 0 ||
             r.offset > std::numeric_limits<std::int64_t>::max() - static_cast<std::int64_t>(r.old_bytes.size()))
-            return std::nullopt;
-        j.regions.push_back(std::move(r));
+            return false;
+        more.regions.push_back(std::move(r));
     }
-    if (!in.ok() || !in.at_end()) return std::nullopt;
-    for (const auto& f : j.files)
-        if (f.name.empty() || f.name.find('/') != std::string::npos || f.name == "." || f.name == ".." || f.old_size < 0)
-            return std::nullopt;
+    const std::size_t before_sum = in.at();
+    const auto sum = in.number(8);
+    if (!in.ok() || sum != checksum(bytes.substr(0, before_sum))) return false;
+    j = std::move(more);
+    return true;
+}
+
+// What the journal's whole segments hold; nothing when not even one is whole (the action had
+// not begun to write).
+std::optional<Journal> parse_journal(std::string_view bytes) {
+    const std::size_t head = journal_mark.size() + name_width;
+    if (bytes.size() < head || bytes.substr(0, journal_mark.size()) != journal_mark) return std::nullopt;
+    Reader in(bytes);
+    in.text(journal_mark.size());
+    Journal j;
+    j.action = trim_field(in.text(name_width));
+    bool any = false;
+    while (!in.at_end() && read_segment(bytes, in, j)) any = true;
+    if (!any) return std::nullopt;
     return j;
 }
 
@@ -130,22 +152,33 @@ void restore(const fs::path& folder, const Journal& j) {
     std::vector<RecordFile> files;
     files.reserve(j.files.size());
     for (const auto& f : j.files) files.emplace_back(folder / f.name, 1);
-    for (const auto& r : j.regions)
-        if (!r.old_bytes.empty()) files[r.file].write_block(r.offset + 1, r.old_bytes);
+    // Last first: a later segment's old bytes may hold what an earlier step of the action wrote.
+    for (auto r = j.regions.rbegin(); r != j.regions.rend(); ++r)
+        if (!r->old_bytes.empty()) files[r->file].write_block(r->offset + 1, r->old_bytes);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i].size() != j.files[i].old_size) files[i].truncate(j.files[i].old_size);
         files[i].sync();
     }
 }
 
+// Whether an action is under way in this process: a second one begun inside it would take its
+// journal for one left by a cut run and roll it back.
+bool& action_under_way() {
+    static bool under_way = false;
+    return under_way;
+}
+
 }  // namespace
 
 JournaledAction::JournaledAction(fs::path folder, std::string name) : folder_(std::move(folder)) {
+    if (action_under_way()) throw std::logic_error("journal: " + name + " begun inside another action");
     content_.action = std::move(name);
     roll_back_unfinished_action(folder_);
+    action_under_way() = true;
 }
 
 JournaledAction::~JournaledAction() {
+    action_under_way() = false;
     if (!written_ || committed_) return;
     try {
         restore(folder_, content_);
@@ -158,7 +191,6 @@ JournaledAction::~JournaledAction() {
 std::size_t JournaledAction::file_index(RecordFile& file) {
     for (std::size_t i = 0; i < files_.size(); ++i)
         if (files_[i] == &file) return i;
-    if (written_) throw std::logic_error("journal: " + file.path().filename().string() + " declared after the writes began");
     files_.push_back(&file);
     content_.files.push_back({file.path().filename().string(), file.size()});
     return files_.size() - 1;
@@ -180,16 +212,25 @@ void JournaledAction::overwrites(RecordFile& file, std::int64_t first, std::int6
 void JournaledAction::extends(RecordFile& file) { file_index(file); }
 
 void JournaledAction::write_journal() {
-    if (written_) return;
+    if (written_ && files_in_journal_ == content_.files.size() && regions_in_journal_ == content_.regions.size()) return;
     const fs::path path = folder_ / journal_file_name;
+    const bool first = !written_;
+    std::string bytes = first ? journal_head(content_.action) : std::string();
+    bytes += segment_bytes(content_, files_in_journal_, regions_in_journal_);
     {
         RecordFile journal(path, 1);
-        written_ = true;  // from here on a failure rolls back (a half-written journal is ignored)
-        if (journal.size() > 0) journal.truncate(0);
-        journal.write_block(1, journal_bytes(content_));
+        written_ = true;  // from here on a failure rolls back (a segment cut short is ignored)
+        if (first && journal.size() > 0) journal.truncate(0);
+        const std::int64_t end = journal.size();
+        const std::uint64_t sum = checksum(bytes, first ? checksum_start : journal_checksum_);
+        put(bytes, sum, 8);
+        journal_checksum_ = checksum(std::string_view(bytes).substr(bytes.size() - 8), sum);
+        journal.write_block(end + 1, bytes);
         journal.sync();
     }
-    sync_folder(folder_);
+    if (first) sync_folder(folder_);
+    files_in_journal_ = content_.files.size();
+    regions_in_journal_ = content_.regions.size();
 }
 
 void JournaledAction::commit() {

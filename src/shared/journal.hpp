@@ -38,11 +38,13 @@ struct JournalContent {
     std::vector<Region> regions;
 };
 
-// One action: begin it with its name, declare every file it writes, write the journal, write,
-// commit. Termination signals wait while it lives. Not committed, it undoes itself.
+// One action: begin it with its name, declare what it will overwrite, write the journal, write;
+// declare more and write the journal again before writing there; commit. Termination signals
+// wait while it lives. Not committed, it undoes itself.
 class JournaledAction {
 public:
     // Begins the action (first rolling back a journal left in the folder); writes nothing yet.
+    // One action at a time: a second one begun while this one lives is a logic_error.
     JournaledAction(std::filesystem::path folder, std::string name);
     // Not committed: puts the old bytes back at once; when that fails, the journal stays for
     // the next start or save to roll back.
@@ -56,8 +58,8 @@ public:
     // The file is about to be written only where nothing counts yet (past the counters): its
     // size goes to the journal, so that a rollback cuts it back.
     void extends(RecordFile& file);
-    // Writes the journal and puts it on the disk: every declaration comes before, every write
-    // of the action after. A second call writes nothing.
+    // Puts what was declared since the last call in the journal, on the disk: call it after
+    // declaring and before writing there. A call with nothing new declared writes nothing.
     void write_journal();
     // Puts the declared files on the disk and removes the journal: the action has happened.
     void commit();
@@ -69,6 +71,9 @@ private:
     std::filesystem::path folder_;
     JournalContent content_;
     std::vector<RecordFile*> files_;  // beside content_.files
+    std::size_t files_in_journal_ = 0;
+    std::size_t regions_in_journal_ = 0;
+    std::uint64_t journal_checksum_ = 0;  // of the bytes in the journal so far
     bool written_ = false;
     bool committed_ = false;
 };

@@ -76,16 +76,18 @@ bool names_relative(const RecordFile& mas, const RecordFile& masfl, long person_
 }  // namespace
 
 long find_relative(const IndexFiles& index, const RecordFile& masfl, long person_count, int i,
-                   const FamilyName& name) {
+                   const FamilyName& name, long skip_person) {
     const std::string key = make_name_key(name.last_name, name.first_name, name.middle_initial);
+    auto is_relative = [&](long person) {
+        return person != skip_person && names_relative(index.mas, masfl, person_count, person, i, name);
+    };
     // The key as typed first (one binary search); a name stored in other capitals has another
     // key, found by a scan of the name index.
     for (const NameHit& hit : entries_with_key(index.nam, person_count, key))
-        if (names_relative(index.mas, masfl, person_count, hit.person, i, name)) return hit.person;
+        if (is_relative(hit.person)) return hit.person;
     const std::string wanted = upper_case(key);
     for (const NameEntry& e : read_name_index(index.nam, person_count))
-        if (e.key != key && upper_case(e.key) == wanted && names_relative(index.mas, masfl, person_count, e.person, i, name))
-            return e.person;
+        if (e.key != key && upper_case(e.key) == wanted && is_relative(e.person)) return e.person;
     return 0;
 }
 
@@ -115,10 +117,6 @@ void write_counters(SystemFile& sys, const CommonBlock& block) {
     sys.write_records(sysrec::person_count, records);
 }
 
-namespace {
-
-// Refuses a record that already holds another person: a record past the end, a blank one, or
-// one that a save of this same person left when it was cut short may be written.
 void check_record_is_free(const RecordFile& file, long record, Field number_field, const std::string& number,
                           const char* what) {
     if (record > file.record_count()) return;
@@ -127,8 +125,6 @@ void check_record_is_free(const RecordFile& file, long record, Field number_fiel
     throw SaveRefused("Not saved: " + std::string(what) + " record " + std::to_string(record) + " already holds person " +
                       held + "; the counters in SYSFL.DAT do not match the files.");
 }
-
-}  // namespace
 
 namespace {
 

@@ -67,9 +67,9 @@ struct FamilyName {
 // The person on file that a family entry names in link i: the first entry of NAM.NDX with the
 // entry's name key whose page-1 record has the same first name, middle initial and last name
 // (the first 15 characters, 30 for the spouse), all without regard to case. 0 when nobody
-// matches.
+// matches. skip_person (the person being saved) is never taken for his own relative.
 long find_relative(const IndexFiles& index, const RecordFile& masfl, long person_count, int i,
-                   const FamilyName& name);
+                   const FamilyName& name, long skip_person = 0);
 
 // Links person n to person m in link i on both sides: n's link i becomes m, and m's page-2
 // record gets the link back (set_link_back; only its family links change). n's own record is
@@ -108,6 +108,12 @@ enum class SaveSync { journaled, fresh_folder };
 // The block's counters and flags follow once the action is complete.
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
                             CommonBlock& block, NewPerson person, SaveSync sync = SaveSync::journaled);
+
+// Refuses (SaveRefused) to give out a record that already holds another person: a record past
+// the end, a blank one, or one holding `number` (left by a save of the same person that was cut
+// short) may be written. `what` names the file in the message.
+void check_record_is_free(const RecordFile& file, long record, Field number_field, const std::string& number,
+                          const char* what);
 
 // Reads SYSFL.DAT records 3 to 8 into the block's counters.
 void read_counters(const SystemFile& sys, CommonBlock& block);

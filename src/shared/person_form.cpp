@@ -1,6 +1,7 @@
 #include "shared/person_form.hpp"
 
 #include "shared/colours.hpp"
+#include "shared/help_handover.hpp"
 #include "shared/person_record.hpp"
 #include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
@@ -10,7 +11,6 @@ namespace shared {
 namespace p1 = page1;
 namespace p2 = page2;
 namespace pot = potential;
-namespace rec = person_record_of;
 
 namespace {
 
@@ -72,15 +72,15 @@ const std::string status_codes = "Active / Inactive / Potential / aSsociate / Ch
 const std::string household_codes = "Head / Spouse / Parent / Child / Other";
 
 bool has_home_phone(const FormPage& page, const FormRow&) {
-    return !is_blank(get(*page.records[rec::page1], p1::home_phone));
+    return !is_blank(get(*page.records[page1_record], p1::home_phone));
 }
 bool has_membership_date(const FormPage& page, const FormRow&) {
-    return get(*page.records[rec::page1], p1::membership_date) != "??????";
+    return get(*page.records[page1_record], p1::membership_date) != "??????";
 }
 
 // A mailing entry ("M") ends page 1 after its carrier route.
 RowStep carrier_route_rule(FormPage& page, const FormRow& row, std::string& value) {
-    if (get(*page.records[rec::page1], p1::status) != "M") return RowStep::next;
+    if (get(*page.records[page1_record], p1::status) != "M") return RowStep::next;
     set(page.record_of(row), row.stored, value);
     return RowStep::end_page;
 }
@@ -104,59 +104,62 @@ RowStep membership_code_rule(FormPage&, const FormRow&, std::string& value) {
 }
 
 void page_one_names_and_address(FormPage& page) {
-    FormRow& status = add(page, "02161.30010001STATUS CODE", "   status code: ", rec::page1, p1::status, RowKind::letters, 1);
+    FormRow& status = add(page, "02161.30010001STATUS CODE", "   status code: ", page1_record, p1::status, RowKind::letters, 1);
     status.list = status_codes, status.list_col = 5;
-    kept_in_itself(add(page, "03140010300002LAST NAME", "   last name: ", rec::page1, p1::last_name, RowKind::kept, 2), "02.1");
-    add(page, "04150010120001FIRST NAME", "   first name: ", rec::page1, p1::first_name, RowKind::plain, 3);
-    add(page, "043800100101.1MIDDLE INITIAL", "MI: ", rec::page1, p1::middle_initial, RowKind::plain, 4);
-    add(page, "051000100401.1TITLE", "   title: ", rec::page1, p1::title, RowKind::plain, 5);
-    kept_in_itself(add(page, "06160020250005ADDRESS ONE", "   address one: ", rec::page1, p1::address_one, RowKind::kept, 6), "05.1");
-    add(page, "071600102501.1ADDRESS TWO", "   address two: ", rec::page1, p1::address_two, RowKind::plain, 7);
-    kept_in_itself(add(page, "08090010150003CITY", "   city: ", rec::page1, p1::city, RowKind::kept, 8), "03.1");
-    kept_in_itself(add(page, "09100010020002STATE", "   state: ", rec::page1, p1::state, RowKind::kept, 9), "02.1");
-    kept_in_itself(add(page, "101300020909.6ZIP CODE", "   zip code: ", rec::page1, p1::zip, RowKind::kept_zip, 10), "05.1");
-    add(page, "111800000401.1CARRIER ROUTE", "   carrier route: ", rec::page2, p2::carrier_route, RowKind::plain, 11).rule =
+    kept_in_itself(add(page, "03140010300002LAST NAME", "   last name: ", page1_record, p1::last_name, RowKind::kept, 2), "02.1");
+    add(page, "04150010120001FIRST NAME", "   first name: ", page1_record, p1::first_name, RowKind::plain, 3);
+    add(page, "043800100101.1MIDDLE INITIAL", "MI: ", page1_record, p1::middle_initial, RowKind::plain, 4);
+    add(page, "051000100401.1TITLE", "   title: ", page1_record, p1::title, RowKind::plain, 5);
+    kept_in_itself(add(page, "06160020250005ADDRESS ONE", "   address one: ", page1_record, p1::address_one, RowKind::kept, 6), "05.1");
+    add(page, "071600102501.1ADDRESS TWO", "   address two: ", page1_record, p1::address_two, RowKind::plain, 7);
+    kept_in_itself(add(page, "08090010150003CITY", "   city: ", page1_record, p1::city, RowKind::kept, 8), "03.1");
+    kept_in_itself(add(page, "09100010020002STATE", "   state: ", page1_record, p1::state, RowKind::kept, 9), "02.1");
+    kept_in_itself(add(page, "101300020909.6ZIP CODE", "   zip code: ", page1_record, p1::zip, RowKind::kept_zip, 10), "05.1");
+    add(page, "111800000401.1CARRIER ROUTE", "   carrier route: ", page2_record, p2::carrier_route, RowKind::plain, 11).rule =
         carrier_route_rule;
     FormRow& configuration = with_help(add(page, "122600000201.1ADDRESS CONFIGURATION", "   address configuration: ",
-                                           rec::page2, p2::address_configuration, RowKind::plain, 12),
-                                       ' ', {1, 10});
+                                           page2_record, p2::address_configuration, RowKind::plain, 12),
+                                       ' ', help_resume::address_configuration);
     configuration.rule = address_configuration_rule;
     configuration.edit_field = FieldDescriptor::parse("12260000020001ADDRESS CONFIGURATION");
-    add(page, "13081.60010001SEX", "   sex: ", rec::page2, p2::sex, RowKind::plain, 13);
-    add(page, "14191.50010001MARITAL STATUS", "   marital status: ", rec::page1, p1::marital_status, RowKind::plain, 14);
+    add(page, "13081.60010001SEX", "   sex: ", page2_record, p2::sex, RowKind::plain, 13);
+    add(page, "14191.50010001MARITAL STATUS", "   marital status: ", page1_record, p1::marital_status, RowKind::plain, 14);
     FormRow& household =
-        add(page, "15211.10010001HOUSEHOLD CODE", "   relation to head: ", rec::page1, p1::household, RowKind::letters, 15);
+        add(page, "15211.10010001HOUSEHOLD CODE", "   relation to head: ", page1_record, p1::household, RowKind::letters, 15);
     household.list = household_codes, household.list_col = 17;
     for (FormRow& row : page.rows) row.allow_page = false;
 }
 
-void page_one_right_half(FormPage& page, const UserLabels& labels) {
-    add(page, "016600000401.1ENVELOPE NUMBER", "envelope number: ", rec::page1, p1::envelope, RowKind::number, 16);
-    add(page, "025900031010.1PHONE NUMBER", "home ph: (", rec::page1, p1::home_phone, RowKind::plain, 17).edit_field =
+void page_one_phones_and_names(FormPage& page) {
+    add(page, "016600000401.1ENVELOPE NUMBER", "envelope number: ", page1_record, p1::envelope, RowKind::number, 16);
+    add(page, "025900031010.1PHONE NUMBER", "home ph: (", page1_record, p1::home_phone, RowKind::plain, 17).edit_field =
         FieldDescriptor::parse("025900031010.1HOME PHONE NUMBER");
-    FormRow& publish = add(page, "02781.400101.1PUBLISH CODE", " pub: ", rec::page2, p2::publish, RowKind::yes_no, 17);
+    FormRow& publish = add(page, "02781.400101.1PUBLISH CODE", " pub: ", page2_record, p2::publish, RowKind::yes_no, 17);
     publish.empty_value = "Y", publish.asked = has_home_phone;
-    add(page, "036200101501.1MAIDEN NAME", "maiden name: ", rec::page2, p2::maiden_name, RowKind::plain, 18);
-    add(page, "045900101002.1NICKNAME", "nickname: ", rec::page2, p2::nickname, RowKind::plain, 19);
-    FormRow& shut_in = add(page, "05591.400101.1SHUT-IN CODE", "shut-in?: ", rec::page1, p1::shut_in, RowKind::yes_no, 20);
+    add(page, "036200101501.1MAIDEN NAME", "maiden name: ", page2_record, p2::maiden_name, RowKind::plain, 18);
+    add(page, "045900101002.1NICKNAME", "nickname: ", page2_record, p2::nickname, RowKind::plain, 19);
+    FormRow& shut_in = add(page, "05591.400101.1SHUT-IN CODE", "shut-in?: ", page1_record, p1::shut_in, RowKind::yes_no, 20);
     shut_in.empty_value = "N", shut_in.edit_field = FieldDescriptor::parse("05591.40010001SHUT-IN CODE");
-    with_help(add(page, "06720.700201.1OCCUPATION CODE", "occupation/profession: ", rec::page1, p1::occupation,
+    with_help(add(page, "06720.700201.1OCCUPATION CODE", "occupation/profession: ", page1_record, p1::occupation,
                   RowKind::code, 21),
-              'A', {1, 20});
-    add(page, "075900202003.1ENTRY FOR EMPLOYER", "employer: ", rec::page1, p1::employer, RowKind::plain, 22);
-    add(page, "086200031010.1PHONE NUMBER", "work phone: (", rec::page2, p2::work_phone, RowKind::plain, 23).edit_field =
+              'A', help_resume::occupation);
+}
+
+void page_one_codes_and_dates(FormPage& page, const UserLabels& labels) {
+    add(page, "075900202003.1ENTRY FOR EMPLOYER", "employer: ", page1_record, p1::employer, RowKind::plain, 22);
+    add(page, "086200031010.1PHONE NUMBER", "work phone: (", page2_record, p2::work_phone, RowKind::plain, 23).edit_field =
         FieldDescriptor::parse("086200031010.1WORK PHONE NUMBER");
-    with_help(add(page, "09660.700201.1GEOGRAPHICAL AREA", "geographic area: ", rec::page1, p1::area, RowKind::code, 24),
-              'B', {1, 30});
-    add(page, "106300200201.1YEAR IN SCHOOL", "school grade: ", rec::page1, p1::school_year, RowKind::plain, 25);
-    add(page, "11630.210604.1BIRTH DATE", "birth:", rec::page1, p1::birth_date, RowKind::date, 26).label_col = 50;
-    add(page, "12630.210604.1DATE", "baptism:", rec::page1, p1::baptism_date, RowKind::date, 27).label_col = 50;
-    add(page, "13630.210604.1DATE", "membership:   ", rec::page1, p1::membership_date, RowKind::date, 28).label_col = 50;
+    with_help(add(page, "09660.700201.1GEOGRAPHICAL AREA", "geographic area: ", page1_record, p1::area, RowKind::code, 24),
+              'B', help_resume::area);
+    add(page, "106300200201.1YEAR IN SCHOOL", "school grade: ", page1_record, p1::school_year, RowKind::plain, 25);
+    add(page, "11630.210604.1BIRTH DATE", "birth:", page1_record, p1::birth_date, RowKind::date, 26).label_col = 50;
+    add(page, "12630.210604.1DATE", "baptism:", page1_record, p1::baptism_date, RowKind::date, 27).label_col = 50;
+    add(page, "13630.210604.1DATE", "membership:   ", page1_record, p1::membership_date, RowKind::date, 28).label_col = 50;
     FormRow& membership = with_help(
-        add(page, "13720.700101.1MEMBERSHIP CODE", " ", rec::page2, p2::membership, RowKind::plain, 28), 'K', {1, 70});
+        add(page, "13720.700101.1MEMBERSHIP CODE", " ", page2_record, p2::membership, RowKind::plain, 28), 'K', help_resume::membership_code);
     membership.least_count = 1, membership.asked = has_membership_date, membership.rule = membership_code_rule;
-    add(page, "14630.210604.1DATE", labels.date + ":", rec::page1, p1::user_date, RowKind::date, 29).label_col = 50;
-    add(page, "156300101201.1USER-DEFINED FIELD", labels.field + ":", rec::page2, p2::user_field, RowKind::plain, 30)
+    add(page, "14630.210604.1DATE", labels.date + ":", page1_record, p1::user_date, RowKind::date, 29).label_col = 50;
+    add(page, "156300101201.1USER-DEFINED FIELD", labels.field + ":", page2_record, p2::user_field, RowKind::plain, 30)
         .label_col = 50;
     page.rows.back().edit_field = FieldDescriptor::parse("156300101201.1USER DEFINED FIELD");
 }
@@ -171,15 +174,15 @@ struct PageOneList {
     int step;
     int record;
     Field (*code_of)(int);
-    int resume_hundredths;  // help_resume of slot i: 1 + (hundredths + i) / 100
+    int resume_slots;  // help_resume of slot i: help_resume::slot(resume_slots, i)
     int edit_code;
 };
 
 Field talent_code(int i) { return p1::talent(i); }
 
-constexpr PageOneList group_list{1, 'G', "GROUP CODE/DATE", 1, 10, rec::page2, p2::group_code, 40, 31};
-constexpr PageOneList talent_list{2, 'C', "TALENT CODE", 46, 4, rec::page1, talent_code, 50, 32};
-constexpr PageOneList interest_list{3, 'D', "INTEREST CODE", 66, 4, rec::page2, p2::interest, 60, 33};
+constexpr PageOneList group_list{1, 'G', "GROUP CODE/DATE", 1, 10, page2_record, p2::group_code, help_resume::group_slots, 31};
+constexpr PageOneList talent_list{2, 'C', "TALENT CODE", 46, 4, page1_record, talent_code, help_resume::talent_slots, 32};
+constexpr PageOneList interest_list{3, 'D', "INTEREST CODE", 66, 4, page2_record, p2::interest, help_resume::interest_slots, 33};
 
 void page_one_list(FormPage& page, const PageOneList& k) {
     for (int i = 1; i <= 12; ++i) {
@@ -188,13 +191,13 @@ void page_one_list(FormPage& page, const PageOneList& k) {
         const std::string gap = (i - 1) % 4 == 0 ? "" : "  ";
         FormRow& code = add(page, descriptor_at(row, col, std::string("0.700201.1") + k.label), gap, k.record,
                             k.code_of(i), RowKind::code, k.edit_code);
-        slot_of(with_help(code, k.table, {1, k.resume_hundredths + i}), k.group, i, true);
+        slot_of(with_help(code, k.table, help_resume::slot(k.resume_slots, i)), k.group, i, true);
         if (k.table != 'G') continue;
         const Field since = p2::group_since(i);
-        slot_of(add(page, descriptor_at(row, col + 3, "0.20020001GROUP CODE/DATE"), " ", rec::page2, part(since, 0, 2),
+        slot_of(add(page, descriptor_at(row, col + 3, "0.20020001GROUP CODE/DATE"), " ", page2_record, part(since, 0, 2),
                     RowKind::number, k.edit_code),
                 k.group, i, false);
-        FormRow& year = add(page, descriptor_at(row, col + 6, "0000020002GROUP CODE/DATE"), "/", rec::page2,
+        FormRow& year = add(page, descriptor_at(row, col + 6, "0000020002GROUP CODE/DATE"), "/", page2_record,
                             part(since, 2, 2), RowKind::plain, k.edit_code);
         slot_of(year, k.group, i, false).zero_allowed = true;
     }
@@ -222,7 +225,7 @@ std::string family_label(int i) {
 // A last name left empty is the person's own (its first 15 characters), reprinted.
 RowStep family_last_name_rule(FormPage& page, const FormRow& row, std::string& value) {
     if (!value.empty()) return RowStep::next;
-    value = get(*page.records[rec::page1], p1::last_name).substr(0, family_entry::last_width);
+    value = get(*page.records[page1_record], p1::last_name).substr(0, family_entry::last_width);
     show_value(page.run, row.field, value);
     return RowStep::next;
 }
@@ -230,7 +233,7 @@ RowStep family_last_name_rule(FormPage& page, const FormRow& row, std::string& v
 void page_two_family(FormPage& page) {
     for (int i = 1; i <= page2::link_count; ++i) {
         const int row = family_row(i);
-        const int record = rec::first_family_name + i - 1;
+        const int record = first_family_name + i - 1;
         const bool spouse = i == relation::spouse;
         slot_of(add(page, descriptor_at(row, 16, "00101201.1FAMILY NAME"), family_label(i), record,
                     family_entry::first_name, RowKind::plain, i),
@@ -247,7 +250,7 @@ void page_two_family(FormPage& page) {
 }
 
 bool has_termination_date(const FormPage& page, const FormRow&) {
-    return get(*page.records[rec::page1], p1::member_termination_date) != "??????";
+    return get(*page.records[page1_record], p1::member_termination_date) != "??????";
 }
 
 // The include code 1 to 3; none is 1.
@@ -265,16 +268,16 @@ void page_two_dates(FormPage& page) {
     const Field dates[] = {p1::marriage_date, p1::spouse_termination_date, p1::member_termination_date};
     const char* labels[] = {"marriage:     ", "spouse term.: ", "member term.: "};
     for (int i = 1; i <= 3; ++i) {
-        FormRow& date = add(page, descriptor_at(i + 4, 67, "0.210604.1DATE"), labels[i - 1], rec::page1, dates[i - 1],
+        FormRow& date = add(page, descriptor_at(i + 4, 67, "0.210604.1DATE"), labels[i - 1], page1_record, dates[i - 1],
                             RowKind::date, 13 + i);
         slot_of(date, group2::dates, i, true).back_stays = i == 1;
     }
     FormRow& termination =
-        add(page, "06750000010001TERMINATION CODE", " ", rec::page2, p2::termination, RowKind::plain, 16);
+        add(page, "06750000010001TERMINATION CODE", " ", page2_record, p2::termination, RowKind::plain, 16);
     slot_of(termination, group2::dates, 3, false).asked = has_termination_date;
     termination.allow_page = false;
     page.groups.push_back({group2::dates, GroupBack::first_slot, 0});
-    FormRow& include = add(page, "077400000101.1INCLUDE CODE", "include on directory: ", rec::page2, p2::include,
+    FormRow& include = add(page, "077400000101.1INCLUDE CODE", "include on directory: ", page2_record, p2::include,
                            RowKind::plain, 17);
     include.rule = include_rule;
     include.edit_field = FieldDescriptor::parse("07740000010001INCLUDE CODE");
@@ -283,9 +286,9 @@ void page_two_dates(FormPage& page) {
 void page_two_pastoral(FormPage& page) {
     for (int i = 1; i <= page2::pastoral_count; ++i) {
         FormRow& code = add(page, descriptor_at(i + 10, 64, "0.700201.1PASTORAL DATE"), i == 1 ? "code/year: " : "",
-                            rec::page2, p2::pastoral_code(i), RowKind::code, 17 + i);
-        slot_of(with_help(code, 'E', {2, 0}), group2::pastoral, i, true);
-        slot_of(add(page, descriptor_at(i + 10, 67, "0.21060004PASTORAL DATE"), " ", rec::page2, p2::pastoral_date(i),
+                            page2_record, p2::pastoral_code(i), RowKind::code, 17 + i);
+        slot_of(with_help(code, 'E', help_resume::pastoral_date), group2::pastoral, i, true);
+        slot_of(add(page, descriptor_at(i + 10, 67, "0.21060004PASTORAL DATE"), " ", page2_record, p2::pastoral_date(i),
                     RowKind::date, 17 + i),
                 group2::pastoral, i, false);
     }
@@ -293,29 +296,24 @@ void page_two_pastoral(FormPage& page) {
 }
 
 bool has_contact(const FormPage& page, const FormRow&) {
-    return !is_blank(get(*page.records[rec::page1], p1::emergency_name));
+    return !is_blank(get(*page.records[page1_record], p1::emergency_name));
 }
 
 void page_two_contact(FormPage& page) {
-    add(page, "172800102603.1CONTACT NAME", "EMERGENCY CONTACT: name: ", rec::page1, p1::emergency_name, RowKind::plain, 22);
-    add(page, "182800102501.1EMERGENCY ADDRESS", "address: ", rec::page1, p1::emergency_address, RowKind::plain, 22)
+    add(page, "172800102603.1CONTACT NAME", "EMERGENCY CONTACT: name: ", page1_record, p1::emergency_name, RowKind::plain, 22);
+    add(page, "182800102501.1EMERGENCY ADDRESS", "address: ", page1_record, p1::emergency_address, RowKind::plain, 22)
         .asked = has_contact;
-    add(page, "176600201101.1CONTACT RELATION", "  relation: ", rec::page1, p1::emergency_relation, RowKind::plain, 22)
+    add(page, "176600201101.1CONTACT RELATION", "  relation: ", page1_record, p1::emergency_relation, RowKind::plain, 22)
         .asked = has_contact;
-    add(page, "186400031010.1PHONE NUMBER", "   phone: (", rec::page2, p2::emergency_phone, RowKind::plain, 22).asked =
+    add(page, "186400031010.1PHONE NUMBER", "   phone: (", page2_record, p2::emergency_phone, RowKind::plain, 22).asked =
         has_contact;
-    add(page, "191300206401.1COMMENT ENTRY", "COMMENTS: ", rec::page2, p2::comment, RowKind::plain, 23);
+    add(page, "191300206401.1COMMENT ENTRY", "COMMENTS: ", page2_record, p2::comment, RowKind::plain, 23);
 }
 
-// An alternate mailing period without a month ends the page there.
-RowStep from_month_rule(FormPage& page, const FormRow&, std::string& value) {
+// An alternate mailing date (month and day) without a month is none, and ends the page there.
+RowStep period_month_rule(FormPage& page, const FormRow& row, std::string& value) {
     if (!value.empty()) return RowStep::next;
-    set(*page.records[rec::page1], p1::alternate_from, "");
-    return RowStep::end_page;
-}
-RowStep thru_month_rule(FormPage& page, const FormRow&, std::string& value) {
-    if (!value.empty()) return RowStep::next;
-    set(*page.records[rec::page2], p2::alternate_thru, "");
+    set(page.record_of(row), {row.stored.offset, p1::alternate_from.width}, "");
     return RowStep::end_page;
 }
 RowStep two_digits_rule(FormPage&, const FormRow&, std::string& value) {
@@ -325,25 +323,25 @@ RowStep two_digits_rule(FormPage&, const FormRow&, std::string& value) {
 
 FormRow& kept_alternate(FormRow& row, int k, std::string minimum) {
     row.kept_minimum = std::move(minimum);
-    row.kept_record = rec::first_alternate_kept + k;
+    row.kept_record = first_alternate_kept + k;
     row.kept_field = {0, row.stored.width};
     return row;
 }
 
 void page_two_alternate(FormPage& page) {
     const int code = 24;
-    add(page, "20270.200201.1GROUP DATE", "ALTERNATE MAILING: from ", rec::page1, part(p1::alternate_from, 0, 2),
+    add(page, "20270.200201.1GROUP DATE", "ALTERNATE MAILING: from ", page1_record, part(p1::alternate_from, 0, 2),
         RowKind::number, code)
-        .rule = from_month_rule;
-    add(page, "20300000020002GROUP DATE", "/", rec::page1, part(p1::alternate_from, 2, 2), RowKind::plain, code).rule =
+        .rule = period_month_rule;
+    add(page, "20300000020002GROUP DATE", "/", page1_record, part(p1::alternate_from, 2, 2), RowKind::plain, code).rule =
         two_digits_rule;
-    add(page, "20380.200201.1TO/FROM DATE", " thru ", rec::page2, part(p2::alternate_thru, 0, 2), RowKind::number, code)
-        .rule = thru_month_rule;
-    add(page, "204100000201.1TO/FROM DATE", "/", rec::page2, part(p2::alternate_thru, 2, 2), RowKind::number, code);
-    kept_alternate(add(page, "20540010250005ADDRESS ALT", "  address: ", rec::page1, p1::alternate_address, RowKind::kept, code), 0, "05.1");
-    kept_alternate(add(page, "21280010150003CITY", "city: ", rec::page1, p1::alternate_city, RowKind::kept, code), 1, "03.1");
-    kept_alternate(add(page, "21520010020002STATE", "  state: ", rec::page2, p2::alternate_state, RowKind::kept, code), 2, "02.1");
-    kept_alternate(add(page, "216700020909.6ZIP CODE", "   zip code: ", rec::page2, p2::alternate_zip, RowKind::kept_zip, code), 3, "05.1");
+    add(page, "20380.200201.1TO/FROM DATE", " thru ", page2_record, part(p2::alternate_thru, 0, 2), RowKind::number, code)
+        .rule = period_month_rule;
+    add(page, "204100000201.1TO/FROM DATE", "/", page2_record, part(p2::alternate_thru, 2, 2), RowKind::number, code);
+    kept_alternate(add(page, "20540010250005ADDRESS ALT", "  address: ", page1_record, p1::alternate_address, RowKind::kept, code), 0, "05.1");
+    kept_alternate(add(page, "21280010150003CITY", "city: ", page1_record, p1::alternate_city, RowKind::kept, code), 1, "03.1");
+    kept_alternate(add(page, "21520010020002STATE", "  state: ", page2_record, p2::alternate_state, RowKind::kept, code), 2, "02.1");
+    kept_alternate(add(page, "216700020909.6ZIP CODE", "   zip code: ", page2_record, p2::alternate_zip, RowKind::kept_zip, code), 3, "05.1");
     const char* edit[] = {"20270.200201.1FROM DATE", "203000000201.1FROM DATE", "20380.200201.1TO DATE",
                           "204100000201.1TO DATE",   "205400102505.1ADDRESS ALT", "212800101503.1CITY",
                           "215200100202.1STATE",     "216700020909.6ALT ZIP"};
@@ -355,7 +353,8 @@ void page_two_alternate(FormPage& page) {
 FormPage person_page_one(FormRun& run, MemberEntryWork& work, const UserLabels& labels, std::string_view program) {
     FormPage page = person_page(run, work, run.s.block.person_count + 1, program);
     page_one_names_and_address(page);
-    page_one_right_half(page, labels);
+    page_one_phones_and_names(page);
+    page_one_codes_and_dates(page, labels);
     for (const PageOneList* k : {&group_list, &talent_list, &interest_list}) page_one_list(page, *k);
     return page;
 }
@@ -372,7 +371,7 @@ FormPage person_page_two(FormRun& run, MemberEntryWork& work, std::string_view p
 
 FormPage potential_member_page(FormRun& run, MemberEntryWork& work, long record_number, std::string_view program) {
     FormPage page = person_page(run, work, record_number, program);
-    const int p = rec::potential;
+    const int p = potential_record;
     add(page, "071900202504.1CHURCH NAME", "  Church name: ", p, pot::church_name, RowKind::plain, 1);
     add(page, "081900101503.1CITY", "  City: ", p, pot::church_city, RowKind::plain, 2);
     add(page, "091900100202.1STATE", "  State: ", p, pot::church_state, RowKind::plain, 3);
@@ -411,12 +410,19 @@ void draw_name_row(FormRun& run, const MemberEntryWork& work, long record_number
     run.s.screen().write_cells(1, 36, name, input_colour(run));
 }
 
-void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
-    FormRun& run = page.run;
+namespace {
+// Rows 1 to `bottom` cleared, the name row and the line under it.
+void start_named_page(FormRun& run, const MemberEntryWork& work, long record_number, int bottom) {
     const auto& c = run.s.block.colours;
-    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, 23);
+    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, bottom);
     draw_name_row(run, work, record_number);
     put_line(run, 2, '\xCD');
+}
+}  // namespace
+
+void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
+    FormRun& run = page.run;
+    start_named_page(run, work, record_number, 23);
     put_line(run, 17, '\xC4');
     put_line(run, 23, '\xCD');
     put_text(run, 10, 56, "PASTORAL DATES");
@@ -425,10 +431,7 @@ void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long recor
 
 void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
     FormRun& run = page.run;
-    const auto& c = run.s.block.colours;
-    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, 22);
-    draw_name_row(run, work, record_number);
-    put_line(run, 2, '\xCD');
+    start_named_page(run, work, record_number, 22);
     put_text(run, 6, 5, "PRESENT MEMBERSHIP");
     draw_rows(page);
     auto& screen = run.s.screen();
@@ -441,23 +444,19 @@ void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long reco
 // ---- Resuming after the help viewer -------------------------------------------------------------
 
 std::size_t page_one_help_row(const FormPage& page, const CommonBlock& block) {
-    // The list codes the help viewer hands back (help_list_start), by code table.
-    struct ListCode {
-        int code;
-        char table;
-    };
-    static constexpr ListCode lists[] = {{1, 'A'}, {8, 'B'}, {15, 'G'}, {22, 'C'}, {29, 'D'}, {54, 'K'}};
-    char table = ' ';  // any other: the address configuration
-    for (const ListCode& l : lists)
-        if (l.code == block.help_list_start) table = l.table;
+    // Any list but those of page 1 resumes at the address configuration (table ' ').
+    const char table = help_list_of_code(block.help_list_start).table;
     // The slot comes back from the help viewer; a value out of range starts the list again.
     int slot = block.attendance_type_count;
     if (slot < 1 || slot > 12) slot = 1;
+    std::size_t configuration = 0;
     for (std::size_t i = 0; i < page.rows.size(); ++i) {
         const FormRow& row = page.rows[i];
-        if (row.help && row.table == table && (row.group == 0 || row.slot == slot)) return i;
+        if (!row.help) continue;
+        if (row.table == ' ') configuration = i;
+        if (row.table == table && (row.group == 0 || row.slot == slot)) return i;
     }
-    return 0;
+    return configuration;
 }
 
 std::size_t pastoral_row(const FormPage& page, int entry) {

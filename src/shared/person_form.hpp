@@ -13,14 +13,11 @@
 
 namespace shared {
 
-// The records of a person page, in the order of FormPage::records.
-namespace person_record_of {
-inline constexpr int page1 = 0;
-inline constexpr int page2 = 1;
-inline constexpr int potential = 2;
-inline constexpr int first_family_name = 3;  // the 13 family names of page 2
-inline constexpr int first_alternate_kept = 16;  // the 4 alternate mailing values kept
-}  // namespace person_record_of
+// The records of a person page, in the order of FormPage::records: the page-1 and page-2
+// records, the potential-member record, the 13 family names of page 2 from first_family_name,
+// and the 4 alternate mailing values kept for the next person from first_alternate_kept.
+enum PersonRecordOf : int { page1_record, page2_record, potential_record, first_family_name,
+                            first_alternate_kept = first_family_name + 13 };
 
 // The profile's labels of the two user-defined fields of page 1.
 struct UserLabels {

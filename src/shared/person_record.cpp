@@ -14,12 +14,12 @@ std::string as_text_record(std::string record, std::size_t length) {
 PersonRecord new_person_record() {
     PersonRecord p{std::string(person_record_length, ' '), std::string(person_record_length, ' ')};
     set(p.page1, page1::shut_in, "N");
-    set(p.page1, page1::dates, std::string(36, '?'));
-    set(p.page1, page1::talents, std::string(24, '0'));
-    set(p.page2, page2::interests, std::string(24, '0'));
-    set(p.page2, page2::groups, std::string(72, '0'));
-    set(p.page2, page2::pastoral, std::string(32, '0'));
-    set(p.page2, page2::family_links, std::string(65, '0'));
+    set(p.page1, page1::dates, filled(page1::dates, '?'));
+    set(p.page1, page1::talents, filled(page1::talents, '0'));
+    set(p.page2, page2::interests, filled(page2::interests, '0'));
+    set(p.page2, page2::groups, filled(page2::groups, '0'));
+    set(p.page2, page2::pastoral, filled(page2::pastoral, '0'));
+    set(p.page2, page2::family_links, filled(page2::family_links, '0'));
     set(p.page2, page2::publish, "N");
     set(p.page2, page2::termination, "0");
     set(p.page2, page2::include, "1");

@@ -1,6 +1,7 @@
 #include "shared/pick_list.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "shared/screen_routines.hpp"
 #include "shared/text.hpp"
@@ -77,6 +78,7 @@ PickResult pick_menu_item(Session& s, PickList& l) {
     for (int i = 1; i <= n; ++i) draw_menu_item(s, l, i);
     for (;;) {
         const platform::Key key = s.console.read_key();
+        if (l.on_first_key) std::exchange(l.on_first_key, nullptr)();
         if (is_exit_key(l, key)) return {key};
         if (key.is(platform::enter) && n > 0) {
             if (item(l, l.highlighted).starts_with('1')) acknowledge(s, l);

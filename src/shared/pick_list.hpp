@@ -3,6 +3,7 @@
 // it at once. The help viewer's variant lays long lists out in columns and pages.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct PickList {
     // out in columns and pages (column_layout), Home, End, Page Up and Page Down besides the
     // arrows, letters taken in upper case, no digit shortcuts and no blinking acknowledgement.
     bool help_variant = false;
+    // Called with the first key, before the key is handled (a menu clears the message of a
+    // refused choice with it); none: nothing.
+    std::function<void()> on_first_key;
 };
 
 // How the help variant places the items: columns of `rows` items each (the inner rows of the

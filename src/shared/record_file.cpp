@@ -16,8 +16,21 @@ namespace shared {
 using platform::throw_errno;
 
 RecordFile::RecordFile(std::filesystem::path path, std::size_t length) : path_(std::move(path)), length_(length) {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    // An absent file is made here, never at the end of a dangling symbolic link: O_EXCL does not
+    // follow one (EEXIST), and the open after it then still finds no file.
+    if (fd_ < 0 && errno == ENOENT) fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) throw_errno(errno, "open " + path_.filename().string());
+}
+
+RecordFile::RecordFile(std::filesystem::path path, std::size_t length, ReadOnly) : path_(std::move(path)), length_(length) {
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw_errno(errno, "open " + path_.filename().string());
+}
+
+RecordFile RecordFile::for_reading(std::filesystem::path path, std::size_t length) {
+    return RecordFile(std::move(path), length, ReadOnly{});
 }
 
 RecordFile::~RecordFile() { close(); }
@@ -102,12 +115,17 @@ void RecordFile::truncate(std::int64_t count) {
 }
 
 void RecordFile::sync() {
+    if (write_seam::syncs_left_out()) return;
     // The data and the size; the times of the file need not wait for the disk.
     if (::fdatasync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
 }
 
 RecordFile open_record_file(const std::filesystem::path& folder, std::string_view name, std::size_t length) {
     return RecordFile(platform::resolve_file(folder, name), length);
+}
+
+RecordFile open_record_file_for_reading(const std::filesystem::path& folder, std::string_view name, std::size_t length) {
+    return RecordFile::for_reading(platform::resolve_file(folder, name), length);
 }
 
 bool file_has_content(const std::filesystem::path& folder, std::string_view name) {

@@ -13,8 +13,11 @@ namespace shared {
 
 class RecordFile {
 public:
-    // Opens (creating when absent) the file at path with records of `length` bytes.
+    // Opens (creating when absent) the file at path with records of `length` bytes. A symbolic
+    // link that points to no file is not followed to create one: that is error 53.
     RecordFile(std::filesystem::path path, std::size_t length);
+    // Opens an existing file for reading only (a file the program only reads may be read-only).
+    static RecordFile for_reading(std::filesystem::path path, std::size_t length);
     ~RecordFile();
     RecordFile(RecordFile&& other) noexcept;
     RecordFile& operator=(RecordFile&& other) noexcept;
@@ -44,6 +47,8 @@ public:
     void sync();
 
 private:
+    struct ReadOnly {};
+    RecordFile(std::filesystem::path path, std::size_t length, ReadOnly);
     void close() noexcept;
 
     std::filesystem::path path_;
@@ -53,6 +58,8 @@ private:
 
 // Opens `name` in `folder` without regard to the name's case (see platform::resolve_file).
 RecordFile open_record_file(const std::filesystem::path& folder, std::string_view name, std::size_t length);
+// The same for reading only; the file must exist.
+RecordFile open_record_file_for_reading(const std::filesystem::path& folder, std::string_view name, std::size_t length);
 
 // True when the file exists (in any case spelling) and holds at least one byte.
 bool file_has_content(const std::filesystem::path& folder, std::string_view name);

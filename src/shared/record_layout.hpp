@@ -13,6 +13,9 @@ struct Field {
     std::size_t width;
 };
 
+// A field's width of character c ("00000" for a 5-character field of zeros).
+inline std::string filled(Field f, char c) { return std::string(f.width, c); }
+
 // The raw bytes of a field (blanks where the record is short).
 std::string get(std::string_view record, Field f);
 // Stores text left-justified in the field: padded with blanks, cut to the width.

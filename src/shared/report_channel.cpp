@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/keys.hpp"
 #include "shared/screen_routines.hpp"
@@ -26,11 +27,12 @@ constexpr int yellow = 14;
 
 // The column after text that began at `column`: a line end or form feed starts again at 1.
 int column_after(int column, std::string_view text) {
-    for (char c : text) {
-        if (c == '\n' || c == '\r' || c == form_feed_char) column = 1;
-        else ++column;
+    // Only what follows the last line end counts.
+    for (std::size_t i = text.size(); i > 0; --i) {
+        const char c = text[i - 1];
+        if (c == '\n' || c == '\r' || c == form_feed_char) return 1 + static_cast<int>(text.size() - i);
     }
-    return column;
+    return column + static_cast<int>(text.size());
 }
 
 // The report on the console: text at the cursor in the current colour, a form feed clears.
@@ -74,8 +76,9 @@ private:
     int column_ = 1;
 };
 
-// A list file: created or truncated, written as it comes; a retry sends only the rest of a
-// write that was cut short.
+// A list file: created or truncated, its text gathered and written in large pieces (a list of
+// every person is thousands of small writes). A write that fails keeps what did not get out, and
+// the retry of the same call sends only that.
 class FileSink : public ReportSink {
 public:
     explicit FileSink(const std::filesystem::path& path) {
@@ -83,42 +86,61 @@ public:
         if (fd_ < 0) platform::throw_errno(errno, "open " + path.filename().string());
     }
     ~FileSink() override {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ < 0) return;
+        try {
+            flush();
+        } catch (const platform::RunError&) {
+        }
+        ::close(fd_);
     }
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
     void write(std::string_view text) override {
-        const std::string_view whole = text;
-        text.remove_prefix(std::min(sent_of_failed_, text.size()));
-        sent_of_failed_ = 0;
-        std::size_t sent = whole.size() - text.size();
-        while (!text.empty()) {
-            const ssize_t n = ::write(fd_, text.data(), text.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                sent_of_failed_ = sent;
-                platform::throw_errno(errno, "write list file");
-            }
-            text.remove_prefix(static_cast<std::size_t>(n));
-            sent += static_cast<std::size_t>(n);
+        if (!retrying_) {
+            pending_ += text;
+            column_ = column_after(column_, text);
         }
-        column_ = column_after(column_, whole);
+        retrying_ = false;
+        if (pending_.size() >= flush_size) flush();
     }
     int column() const override { return column_; }
     void end() override {
-        if (fd_ >= 0 && ::close(fd_) != 0) {
-            fd_ = -1;
-            platform::throw_errno(errno, "close list file");
-        }
-        fd_ = -1;
+        if (fd_ < 0) return;
+        flush();
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0) platform::throw_errno(errno, "close list file");
     }
-    void abandon() override { end(); }
+    // The lines written so far stay in the file.
+    void abandon() override {
+        try {
+            end();
+        } catch (const platform::RunError&) {
+        }
+    }
 
 private:
+    static constexpr std::size_t flush_size = 64 * 1024;
+
+    void flush() {
+        std::size_t sent = 0;
+        while (sent < pending_.size()) {
+            const ssize_t n = ::write(fd_, pending_.data() + sent, pending_.size() - sent);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                pending_.erase(0, sent);
+                retrying_ = true;
+                platform::throw_errno(errno, "write list file");
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+        pending_.clear();
+    }
+
     int fd_ = -1;
     int column_ = 1;
-    std::size_t sent_of_failed_ = 0;
+    std::string pending_;
+    bool retrying_ = false;  // the last write failed: its text is in pending_ already
 };
 
 }  // namespace
@@ -340,6 +362,11 @@ bool ReportChannel::pause_prompt() {
     put("to abort --", look_.normal);
     const platform::Key key = s_->console.read_key();
     return key.is(platform::escape);
+}
+
+void ReportChannel::send_job() {
+    if (closed_ || !sink_->is_printer()) return;
+    with_retry([&] { sink_->end(); });
 }
 
 void ReportChannel::close() {

@@ -147,6 +147,9 @@ public:
 
     // Ends the report normally (a printer fault here gets the prompt and the retry too).
     void close();
+    // On the printer: hands what was printed so far over as a job of its own, so that a print
+    // command prints it now (the alignment labels); the report goes on. Elsewhere nothing.
+    void send_job();
     bool is_closed() const { return closed_; }
     // Runs just before the channel starts KIRV after an abort or an abandoned fault (the list
     // programs clear their restart field there).

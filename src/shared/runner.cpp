@@ -29,6 +29,7 @@ void end_run() { throw RunEnded{}; }
 
 int run_programs(Session& session, std::string_view first) {
     std::string name(first);
+    session.exit_status = 0;
     for (;;) {
         const ProgramEntry* program = find_program(session.programs, name);
         if (!program) return 1;
@@ -36,11 +37,11 @@ int run_programs(Session& session, std::string_view first) {
         session.current_program = program->name;
         try {
             program->main(session);
-            return 0;
+            return session.exit_status;
         } catch (const ProgramSwitch& next) {
             name = next.name;
         } catch (const RunEnded&) {
-            return 0;
+            return session.exit_status;
         }
     }
 }

@@ -48,6 +48,9 @@ struct Session {
     std::map<std::string, platform::ScreenImage> images;
     // A line to print on the normal terminal after the run (an error report).
     std::string closing_message;
+    // The status the run ends with: 0 after a normal end, 1 after a refusal to start, the error
+    // number after a run-time error that ended it.
+    int exit_status = 0;
 
     platform::Screen& screen() { return console.screen(); }
     bool fresh_start() const { return programs_started == 1; }

@@ -5,7 +5,6 @@ namespace shared {
 using platform::make_attribute;
 
 namespace {
-bool letter_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 bool capital_or_digit(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 }  // namespace
 
@@ -23,7 +22,7 @@ void choice_text(Session& s, std::string_view text, int scheme) {
     auto& screen = s.screen();
     const auto& c = s.block.colours;
     for (char ch : text) {
-        screen.set_foreground(letter_or_digit(ch) ? c(scheme, role::highlight) : c(scheme, role::normal));
+        screen.set_foreground(capital_or_digit(ch) ? c(scheme, role::highlight) : c(scheme, role::normal));
         screen.print(std::string_view(&ch, 1));
     }
     screen.set_foreground(c(scheme, role::normal));
@@ -93,6 +92,13 @@ void print_at(Session& s, int row, int col, std::string_view text, int fg, int b
     screen.locate(row, col);
     screen.set_colour(fg, bg);
     screen.print(text);
+}
+
+void write_parts(Session& s, int row, int col, std::initializer_list<TextPart> parts, Attribute normal, Attribute key) {
+    for (const TextPart& part : parts) {
+        s.screen().write_cells(row, col, part.text, part.key ? key : normal);
+        col += static_cast<int>(part.text.size());
+    }
 }
 
 }  // namespace shared

@@ -2,6 +2,7 @@
 // (scheme, role) of the colour table in the common block.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/screen.hpp"
@@ -17,6 +18,13 @@ Attribute shadow_attribute(const Session& s);
 // Characters of text into consecutive cells from (row, col), wrapping at column 80; the cursor
 // does not move.
 void write_cells(Session& s, int row, int col, std::string_view text, Attribute attr);
+// One piece of a line of text with key names: its text, in the key colour when `key`.
+struct TextPart {
+    std::string_view text;
+    bool key = false;
+};
+// Writes the parts one after another from (row, col), without moving the cursor.
+void write_parts(Session& s, int row, int col, std::initializer_list<TextPart> parts, Attribute normal, Attribute key);
 // count cells from (row, col) get attr; their characters stay.
 void set_attribute(Session& s, int row, int col, Attribute attr, int count);
 // Writes text at the cursor: letters and digits in role 3 of the scheme, the rest in role 1;

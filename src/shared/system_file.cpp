@@ -34,4 +34,8 @@ SystemFile open_system_file(const std::filesystem::path& folder, std::string_vie
     return SystemFile(folder, data_prefix);
 }
 
+bool has_installation_tag(const SystemFile& sys) {
+    return sys.read_record(sysrec::installation_tag).substr(0, installation_tag_text.size()) == installation_tag_text;
+}
+
 }  // namespace shared

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shared/record_file.hpp"
+#include "shared/record_layout.hpp"
 
 namespace shared {
 
@@ -45,6 +46,27 @@ inline constexpr int user_field_label = 34;  // and 35
 inline constexpr int user_date_label = 36;   // and 37
 }  // namespace sysrec
 
+// Record 21 begins with this tag once an installation is complete (it is written last).
+inline constexpr std::string_view installation_tag_text = "KIRV";
+
+// The one-character settings of record 31 (the member directory).
+namespace directory_setting {
+inline constexpr Field flag_deviations{0, 1};
+inline constexpr Field display_name{1, 1};
+inline constexpr Field left_margin{2, 1};
+inline constexpr Field family_spacing{3, 1};
+inline constexpr Field phone_side{4, 1};
+inline constexpr Field work_phone{5, 1};
+}  // namespace directory_setting
+
+// The one-character settings of record 32 (the contribution statements).
+namespace statement_setting {
+inline constexpr Field detail{0, 1};
+inline constexpr Field by_period{1, 1};
+inline constexpr Field by_account{2, 1};
+inline constexpr Field three_level{3, 1};
+}  // namespace statement_setting
+
 class SystemFile {
 public:
     SystemFile(const std::filesystem::path& folder, std::string_view data_prefix = "");
@@ -69,6 +91,9 @@ public:
 private:
     RecordFile file_;
 };
+
+// True when record 21 holds the installation tag.
+bool has_installation_tag(const SystemFile& sys);
 
 // Opens data_prefix + "SYSFL.DAT" in the folder, creating it when absent.
 SystemFile open_system_file(const std::filesystem::path& folder, std::string_view data_prefix = "");

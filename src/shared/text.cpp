@@ -69,4 +69,26 @@ bool is_blank(std::string_view text) {
     return true;
 }
 
+std::vector<std::string> lines_of_words(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    if (width == 0) return lines;
+    auto drop_blanks = [&] {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    };
+    drop_blanks();
+    while (!text.empty()) {
+        std::size_t cut = text.size();
+        if (cut > width) {
+            cut = text.substr(0, width + 1).rfind(' ');
+            if (cut == std::string_view::npos || cut == 0) cut = width;
+        }
+        std::string_view line = text.substr(0, cut);
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        lines.emplace_back(line);
+        text.remove_prefix(cut);
+        drop_blanks();
+    }
+    return lines;
+}
+
 }  // namespace shared

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shared {
 
@@ -35,5 +36,9 @@ std::string blanks_for_zeros(std::string text);
 
 // True when every byte of text is a blank or a zero byte.
 bool is_blank(std::string_view text);
+
+// The text in lines of at most `width` characters, broken at the blank before the word that
+// would pass the width (a word longer than a line is cut). Blanks at a break are dropped.
+std::vector<std::string> lines_of_words(std::string_view text, std::size_t width);
 
 }  // namespace shared

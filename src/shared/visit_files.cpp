@@ -1,5 +1,6 @@
 #include "shared/visit_files.hpp"
 
+#include "shared/journal.hpp"
 #include "shared/person_record.hpp"
 
 namespace shared {
@@ -13,7 +14,7 @@ VisitFiles open_visit_files(const std::filesystem::path& folder, std::string_vie
 std::string new_member_visit_record(std::string_view record_number) {
     std::string record(member_visit_record_length, ' ');
     set(record, mvis::record_number, record_number);
-    set(record, mvis::visits, std::string(96, '0'));
+    set(record, mvis::visits, filled(mvis::visits, '0'));
     return record;
 }
 
@@ -21,7 +22,7 @@ std::string new_shut_in_visit_record(std::string_view record_number, std::string
     std::string record(shut_in_visit_record_length, ' ');
     set(record, svis::record_number, record_number);
     set(record, svis::kind, kind);
-    set(record, svis::visits, std::string(96, '0'));
+    set(record, svis::visits, filled(svis::visits, '0'));
     return record;
 }
 
@@ -54,16 +55,25 @@ std::vector<Visit> visit_list(std::string_view visits) {
     return list;
 }
 
+bool visit_record_belongs_to(std::string_view record, long person) {
+    const std::string number = get(record, mvis::record_number);
+    return number == "     " || number == "00000" || number == record_number_text(person);
+}
+
 PersonVisits read_visits(const VisitFiles& files, const PersonPlace& place, bool shut_in) {
     PersonVisits out;
     const std::string member =
         as_text_record(files.mvis.read(member_visit_record(place.page1_record)), member_visit_record_length);
-    out.member_visits = get(member, mvis::visits);
+    out.member_record_foreign = !visit_record_belongs_to(member, place.person);
+    if (!out.member_record_foreign) out.member_visits = get(member, mvis::visits);
     if (shut_in && place.shut_in_record > 0) {
         const std::string record = as_text_record(files.svis.read(place.shut_in_record), shut_in_visit_record_length);
         out.shut_in = true;
-        out.kind = get(record, svis::kind);
-        out.shut_in_visits = get(record, svis::visits);
+        out.shut_in_record_foreign = !visit_record_belongs_to(record, place.person);
+        if (!out.shut_in_record_foreign) {
+            out.kind = get(record, svis::kind);
+            out.shut_in_visits = get(record, svis::visits);
+        }
     }
     return out;
 }
@@ -73,14 +83,24 @@ void write_visits(VisitFiles& files, const PersonPlace& place, const PersonVisit
     std::string member(member_visit_record_length, ' ');
     set(member, mvis::record_number, number);
     set(member, mvis::visits, visits.member_visits);
-    files.mvis.write(member_visit_record(place.page1_record), member);
-    if (visits.shut_in && place.shut_in_record > 0) {
+    if (!visits.member_record_foreign) files.mvis.write(member_visit_record(place.page1_record), member);
+    if (visits.shut_in && place.shut_in_record > 0 && !visits.shut_in_record_foreign) {
         std::string record(shut_in_visit_record_length, ' ');
         set(record, svis::record_number, number);
         set(record, svis::kind, visits.kind);
         set(record, svis::visits, visits.shut_in_visits);
         files.svis.write(place.shut_in_record, record);
     }
+}
+
+void save_visits(const std::filesystem::path& folder, VisitFiles& files, const PersonPlace& place,
+                 const PersonVisits& visits) {
+    JournaledAction action(folder, "the visits of person " + std::to_string(place.person));
+    action.overwrites(files.mvis, member_visit_record(place.page1_record), 1);
+    if (place.shut_in_record > 0) action.overwrites(files.svis, place.shut_in_record, 1);
+    action.write_journal();
+    write_visits(files, place, visits);
+    action.commit();
 }
 
 }  // namespace shared

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared/index_files.hpp"
+#include "shared/person_visits.hpp"
 #include "shared/record_file.hpp"
 #include "shared/record_layout.hpp"
 
@@ -45,14 +46,6 @@ struct Visit {
     std::string date = "000000";
 };
 
-// The visits of one person as the visit editor works on them.
-struct PersonVisits {
-    std::string member_visits = std::string(96, '0');
-    bool shut_in = false;  // a shut-in record applies
-    std::string kind = "  ";
-    std::string shut_in_visits = std::string(96, '0');
-};
-
 struct VisitFiles {
     RecordFile mvis;
     RecordFile svis;
@@ -79,8 +72,14 @@ std::vector<Visit> visit_list(std::string_view visits);
 // Read visits: the member visits of the person's slot and, when he is a shut-in (shut-in code
 // "Y") with an SVIS.DAT record, his kind and shut-in visits.
 PersonVisits read_visits(const VisitFiles& files, const PersonPlace& place, bool shut_in);
+// A record whose record-number field is blank (never written) or the person's own belongs to him.
+bool visit_record_belongs_to(std::string_view record, long person);
+
 // Write visits: the member record, and the shut-in record when visits.shut_in and the person has
-// one.
+// one; a record read as foreign is not written.
 void write_visits(VisitFiles& files, const PersonPlace& place, const PersonVisits& visits);
+// Write visits as one journaled action of the data folder: both records are written, or neither.
+void save_visits(const std::filesystem::path& folder, VisitFiles& files, const PersonPlace& place,
+                 const PersonVisits& visits);
 
 }  // namespace shared

@@ -15,6 +15,7 @@ struct SeamState {
     long counted = 0;
     long cut_at = 0;  // 0: never
     Cut how = Cut::fail;
+    bool no_syncs = false;
 };
 SeamState& state() {
     static SeamState s;
@@ -22,9 +23,13 @@ SeamState& state() {
 }
 }  // namespace
 
-void arm(long k, Cut how) { state() = SeamState{0, k, how}; }
+void arm(long k, Cut how) { state() = SeamState{0, k, how, state().no_syncs}; }
 
-void reset() { state() = SeamState{}; }
+void reset() { state() = SeamState{0, 0, Cut::fail, state().no_syncs}; }
+
+void leave_out_syncs(bool leave_out) { state().no_syncs = leave_out; }
+
+bool syncs_left_out() { return state().no_syncs; }
 
 long counted() { return state().counted; }
 

@@ -20,4 +20,9 @@ long counted();
 // Called by the record-file layer before each change; `what` names it for the error location.
 void before_change(std::string_view what);
 
+// Tests that cut by kills only may leave the syncs out: a killed process loses nothing that its
+// writes had handed to the system, so the syncs only cost them time.
+void leave_out_syncs(bool leave_out);
+bool syncs_left_out();
+
 }  // namespace shared::write_seam

@@ -73,6 +73,7 @@ TEST(KirvThroughTmux, NewInstallationLoginMenuAndAttendanceKinds) {
     ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
 
     EXPECT_EQ(kirv.format("#{alternate_on}"), "0");
+    EXPECT_EQ(kirv.exit_status(), 0) << "a normal end";
     EXPECT_EQ(system_record(folder.path(), 21), "KIRV  ");
     EXPECT_EQ(system_record(folder.path(), 15), "PASTOR");
     for (int r : {1, 14, 27}) EXPECT_EQ(system_record(folder.path(), r), "      ") << r;
@@ -83,9 +84,21 @@ TEST(KirvThroughTmux, AJobProgramStartedOnItsOwnPrintsNothing) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     testing_support::TempFolder folder;
     TmuxSession krvinp({.command = {KRVINP_LINK}, .folder = folder.path(), .environment = {}});
-    ASSERT_TRUE(krvinp.wait_for_format("#{pane_dead}", "1"));
-    EXPECT_EQ(krvinp.format("#{pane_dead_status}"), "0");
+    EXPECT_EQ(krvinp.exit_status(), 0);
     const std::string pane = krvinp.capture();
     EXPECT_EQ(pane.substr(0, pane.find("Pane is dead")).find_first_not_of(" \n"), std::string::npos) << pane;
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(KirvThroughTmux, ARefusalToStartEndsWithStatus1AndItsMessageBrokenBetweenWords) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    testing_support::TempFolder folder;
+    testing_support::write_file_bytes(folder.path() / "MASFL.DAT", std::string(690, 'X'));  // persons, no SYSFL.DAT
+    TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
+    EXPECT_EQ(kirv.exit_status(), 1);
+    // The message is broken between words at column 80.
+    const std::string pane = kirv.capture();
+    const auto second_line = pane.find("exist; restore it from a backup");
+    ASSERT_NE(second_line, std::string::npos) << pane;
+    EXPECT_TRUE(second_line == 0 || pane[second_line - 1] == '\n') << pane;
 }

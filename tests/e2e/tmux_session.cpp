@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -87,6 +88,21 @@ pid_t foreground_group_of(pid_t pid) {
     long ppid = 0, pgrp = 0, session = 0, tty = 0, tpgid = -1;
     fields >> state >> ppid >> pgrp >> session >> tty >> tpgid;
     return static_cast<pid_t>(tpgid);
+}
+
+// The wait status of a process that has ended but is not reaped yet (field 52 of /proc/pid/stat);
+// nothing for a process that is still running or gone.
+std::optional<int> zombie_wait_status(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto name_end = text.rfind(')');
+    if (name_end == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(name_end + 2));
+    std::vector<std::string> rest;
+    for (std::string f; fields >> f;) rest.push_back(f);
+    // Field 3 (the state) is rest[0]; field 52 (the exit code) is rest[49].
+    if (rest.size() < 50 || rest[0] != "Z") return std::nullopt;
+    return std::stoi(rest[49]);
 }
 
 // Applies one SGR sequence's parameters ("93", "0;97;44") to a cell's colours.
@@ -202,6 +218,20 @@ std::string TmuxSession::format(std::string_view format) {
         if (now == value) return ::testing::AssertionSuccess();
         if (std::chrono::steady_clock::now() >= give_up)
             return ::testing::AssertionFailure() << format_text << " stayed " << now << "; the pane was:\n" << capture();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+int TmuxSession::exit_status(std::chrono::milliseconds timeout) {
+    if (!wait_for_format("#{pane_dead}", "1", timeout)) return -1;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        const std::string status = format("#{pane_dead_status}");
+        if (!status.empty()) return std::stoi(status);
+        if (!format("#{pane_dead_signal}").empty()) return -1;
+        if (const auto wait = zombie_wait_status(static_cast<pid_t>(std::stol(format("#{pane_pid}")))))
+            return WIFEXITED(*wait) ? WEXITSTATUS(*wait) : -1;
+        if (std::chrono::steady_clock::now() >= give_up) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

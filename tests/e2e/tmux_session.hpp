@@ -61,6 +61,11 @@ public:
     ::testing::AssertionResult wait_for_format(std::string_view format, std::string_view value,
                                                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    // The exit status of the pane's program once it has ended (-1 when it did not end within the
+    // timeout or was killed by a signal). tmux now and then marks a pane dead without reaping its
+    // program, so a status it does not give is read from the zombie's /proc entry.
+    int exit_status(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
     // The pane's text, one line a row.
     std::string capture();
     // The pane's text with its attributes as SGR sequences.

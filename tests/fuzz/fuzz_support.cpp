@@ -18,13 +18,20 @@ std::vector<std::string_view> split_files(std::string_view input, std::size_t co
 }
 
 std::string journal_with_checksum(std::string body) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : body) {
-        h ^= c;
-        h *= 1099511628211ull;
+    std::string out;
+    std::string_view rest = body;
+    for (;;) {
+        const auto at = rest.find(segment_separator);
+        out += rest.substr(0, at);
+        std::uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : out) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+        for (int i = 0; i < 8; ++i) out += static_cast<char>((h >> (8 * i)) & 0xFF);
+        if (at == std::string_view::npos) return out;
+        rest.remove_prefix(at + segment_separator.size());
     }
-    for (int i = 0; i < 8; ++i) body += static_cast<char>((h >> (8 * i)) & 0xFF);
-    return body;
 }
 
 void put_file(const std::filesystem::path& folder, std::string_view name, std::string_view bytes) {

@@ -18,8 +18,10 @@ namespace fuzzing {
 inline constexpr std::string_view file_separator = "--kirv-file--";
 std::vector<std::string_view> split_files(std::string_view input, std::size_t count);
 
-// A journal's bytes with the checksum that makes them whole (FNV-1a of 64 bits over everything
-// before it, little-endian), as the journal layout gives it.
+// A journal's bytes with the checksums that make them whole: the body is cut into segments at
+// each segment_separator (the first holds the head), and each segment is followed by the
+// checksum of everything before it (FNV-1a of 64 bits, little-endian), as the journal layout has it.
+inline constexpr std::string_view segment_separator = "--kirv-segment--";
 std::string journal_with_checksum(std::string body);
 
 // Writes a part as a file of the folder (an empty part leaves the file out: a missing file).

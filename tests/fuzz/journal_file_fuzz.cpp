@@ -1,5 +1,5 @@
-// KIRV.JNL as any journal: the input is the journal without its checksum (which the target adds,
-// so that every input reaches the rollback and not only the checksum test), beside two files it
+// KIRV.JNL as any journal: the input is the journal without its checksums (the target adds one
+// after each segment, so that inputs reach the rollback and not only the checksum test), beside two files it
 // may name; every start rolls it back. A journal that does not parse is removed unread; one that
 // does puts its old bytes back. Either way no journal is left and no file outside the folder is
 // touched.

@@ -51,10 +51,9 @@ TEST(FuzzInputs, FilesOfAnInputSplitAtTheSeparator) {
     EXPECT_EQ(fuzzing::split_files("x", 3), (std::vector<std::string_view>{"x", "", ""}));
 }
 
-// Journals found by the journal target whose sums match but whose values cannot be: a region at
-// an offset that overflows, a file of a negative size. They were thrown at the rollback (which
-// failed at every start after, leaving the journal); now they are removed unread and the files
-// stay as they are.
+// Journals for the journal target whose sums match but whose values cannot be: a region at an
+// offset that overflows (the rollback overflowed, failed and left the journal for every start),
+// a file of a negative size. They are removed unread and the files stay as they are.
 TEST(DamagedJournal, ImpossibleValuesAreRemovedUnread) {
     for (const auto* name : {"region-at-the-largest-offset", "negative-old-size"}) {
         SCOPED_TRACE(name);

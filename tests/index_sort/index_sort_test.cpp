@@ -10,6 +10,10 @@
 #include "platform/settings.hpp"
 #include "shared/index_files.hpp"
 #include "shared/person_files.hpp"
+#include "shared/journal.hpp"
+#include "shared/write_seam.hpp"
+#include "support/cut_points.hpp"
+#include "support/file_checks.hpp"
 #include "support/harness.hpp"
 
 using namespace shared;
@@ -152,6 +156,47 @@ TEST_F(Sorting, OnlyTheFlaggedIndexesAreReplacedAndRecordsBeyondTheCountsStay) {
     EXPECT_EQ(bytes("ENV.NDX").substr(49 * 6), beyond);
 }
 
+TEST_F(Sorting, AFileFarLongerThanItsCountIsSortedWithinTheCount) {
+    scramble("NAM.NDX", 9, 8);
+    flag_all();
+    {
+        // A sparse 40 GiB tail: nothing past the count is read or written.
+        RecordFile nam = open_record_file(dir.path(), "NAM.NDX", 9);
+        nam.write(40L * 1024 * 1024 * 1024 / 9, "TAIL");
+    }
+    index_sort::sort_indexes(dir.path(), block);
+    EXPECT_EQ(names().front().key, "ADAMEEA");
+    EXPECT_EQ(open_record_file(dir.path(), "NAM.NDX", 9).read(40L * 1024 * 1024 * 1024 / 9).substr(0, 4), "TAIL");
+}
+
+TEST_F(Sorting, ASortCutAtAnyWriteIsUndoneWhole) {
+    // NAM.NDX stays in order (the check asks for that of every state); ZIP.NDX and the
+    // envelopes are out of order.
+    scramble("ZIP.NDX", 8, 8);
+    const auto before = testing_support::files_of(dir.path());
+    const auto sort = [&](const std::filesystem::path& folder) {
+        CommonBlock b = block;
+        b.name_index_changed = b.zip_index_changed = b.envelope_index_changed = 1;
+        index_sort::sort_indexes(folder, b);
+    };
+    const auto restart = [](const std::filesystem::path& folder) {
+        roll_back_unfinished_action(folder);
+        index_sort::finish_envelope_replacement(folder, "");
+    };
+    const auto sorted_again = [&](const std::filesystem::path& folder) {
+        sort(folder);
+        EXPECT_TRUE(testing_support::consistency_faults(folder).empty());
+    };
+    const auto round = testing_support::cut_at_every_change(before, sort, restart, sorted_again);
+    std::string faults;
+    for (const auto& f : round.faults) faults += f + "\n";
+    EXPECT_TRUE(round.faults.empty()) << faults;
+    EXPECT_GE(round.changes, 6);
+    EXPECT_EQ(round.undone + round.completed, round.cuts);
+    RecordProperty("SORT", std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " +
+                               std::to_string(round.undone) + " undone, " + std::to_string(round.completed) + " completed");
+}
+
 TEST_F(Sorting, AnEnvelopePairLeftHalfReplacedIsFinished) {
     const std::string env = bytes("ENV.NDX");
     const std::string envny = bytes("ENVNY.NDX");
@@ -207,15 +252,21 @@ TEST_F(Sorting, AnErrorLeavesTheIndexesAndTheFlagsForTheNextSort) {
     platform::Printer printer(dir.path(), settings);
     Session session(block, console, settings, dir.path(), printer, table);
     scramble("NAM.NDX", 9, 8);
+    scramble("ZIP.NDX", 8, 8);
     const std::string names = bytes("NAM.NDX");
-    // Something of another kind stands where the sorted copy would be written.
-    std::filesystem::create_directory(dir.path() / "NAM.SRT");
-    write_file_bytes(dir.path() / "NAM.SRT" / "keep", "x");
-    block.name_index_changed = 1;
+    const std::string zips = bytes("ZIP.NDX");
+    block.name_index_changed = block.zip_index_changed = 1;
     block.return_program = "KIRV";
+    // The disk fills at the third change (ZIP.NDX, after the journal and NAM.NDX).
+    write_seam::arm(3, write_seam::Cut::fail);
     EXPECT_EQ(run_programs(session, "SORT"), 0);
+    write_seam::reset();
     EXPECT_EQ(next_program_saw, "KIRV1");
+    // The disk that is full refused the undoing too: the next start rolls the journal back.
+    EXPECT_TRUE(roll_back_unfinished_action(dir.path()));
     EXPECT_EQ(bytes("NAM.NDX"), names);
+    EXPECT_EQ(bytes("ZIP.NDX"), zips);
+    EXPECT_EQ(block.zip_index_changed, 1);
     EXPECT_NE(session.closing_message.find("SORT: error"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 
 #include "kirv_scripts.hpp"
 #include "main/church_profile_form.hpp"
+#include "shared/church_profile.hpp"
 #include "shared/system_file.hpp"
 #include "support/harness.hpp"
 
@@ -50,12 +51,13 @@ TEST(ChurchProfileChange, ANewMasterPasswordNeedsTheCurrentOne) {
         s.type("200 OAK AVENUE").key("Enter");
         for (int i = 1; i < change_fields - 1; ++i) s.key("Enter");
         s.type("NEWPW").key("Enter").type(right ? "PASTOR" : "WRONG1");
-        if (!right)
+        if (!right)  // the refusal stays until a key is pressed
             s.check([](const Screen& screen) {
                 EXPECT_EQ(screen.text_at(15, 15, 51), "** INVALID CURRENT PASSWORD...PASSWORD UNCHANGED **");
-            });
+            }).type("x");
         h.keys(s);
         change_form(h);
+        EXPECT_TRUE(h.console().script_done());
         EXPECT_EQ(record(h, 15), right ? "NEWPW " : "PASTOR");
         EXPECT_EQ(h.bytes("church.dat").substr(40, 14), "200 OAK AVENUE");  // saved either way
     }
@@ -67,4 +69,24 @@ TEST(ChurchProfileChange, EscLeavesTheProfileAsItWas) {
     const std::string before = h.bytes("church.dat");
     change_form(h);
     EXPECT_EQ(h.bytes("church.dat"), before);
+}
+
+TEST(ChurchProfileStorage, TheOneCharacterSettingsOfRecords31And32) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    main_program::ChurchProfile p = main_program::load_church_profile(h.folder());
+    p.flag_deviations = "N", p.display_name = "", p.left_margin = "9", p.family_spacing = "2", p.phone_side = "L";
+    p.work_phone = "Y";
+    p.statement_detail = "", p.by_period = "Y", p.by_account = "Y", p.three_level = "N";
+    main_program::save_church_profile(h.folder(), p);
+    EXPECT_EQ(record(h, 31), "N 92LY");
+    EXPECT_EQ(record(h, 32), " YYN  ");
+    const main_program::ChurchProfile back = main_program::load_church_profile(h.folder());
+    EXPECT_EQ(back.display_name, "");  // a blank reads as none
+    EXPECT_EQ(back.left_margin, "9");
+    EXPECT_EQ(back.work_phone, "Y");
+    EXPECT_EQ(back.statement_detail, "");
+    EXPECT_EQ(back.by_period, "Y");
+    EXPECT_EQ(back.three_level, "N");
+    EXPECT_EQ(back.family_spacing, "2");
 }

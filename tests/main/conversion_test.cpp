@@ -1,11 +1,17 @@
 // Bringing data of older versions up to 5.0.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "kirv_scripts.hpp"
 #include "main/conversion.hpp"
+#include "platform/run_error.hpp"
+#include "shared/write_seam.hpp"
 #include "shared/record_layout.hpp"
 #include "shared/text.hpp"
 #include "shared/system_file.hpp"
+#include "support/cut_points.hpp"
 #include "support/harness.hpp"
 
 using platform::Screen;
@@ -37,9 +43,11 @@ void old_installation(Harness& h, std::string version) {
     sys.write_left(30, version);
     sys.write_left(36, "old");
     write_file_bytes(h.folder() / "masfl.dat", old_person('4', "05") + old_person('9', "00"));
-    std::string accounts = shared::left_justified("     3", 176);
-    accounts += shared::left_justified("100000CASH", 158) + "  1200.5" + "0123456789";
-    accounts += shared::left_justified("200000INCOME", 158) + "      25" + "ABCDEFGHIJ";
+    // Half-way ("CONVRT") the chart of accounts has its monthly amounts already.
+    const bool half_done = version == "CONVRT";
+    std::string accounts = shared::left_justified("     3", half_done ? 264 : 176);
+    accounts += shared::left_justified("100000CASH", 158) + (half_done ? std::string(96, '1') : "  1200.5") + "0123456789";
+    accounts += shared::left_justified("200000INCOME", 158) + (half_done ? std::string(96, '2') : "      25") + "ABCDEFGHIJ";
     write_file_bytes(h.folder() / "ACCOUNTS.DAT", accounts);
     std::string codes(53 * 255, ' ');
     codes.replace(52 * 255, 20, " 1 2 3 4 5 6 7 8 9 1");
@@ -51,10 +59,30 @@ void old_installation(Harness& h, std::string version) {
     write_file_bytes(h.folder() / "MEMCON.DAT", std::string(90, ' ') + "    2" + std::string(90, 'g') + "  123");
 }
 
+// Every file of the folder by name.
+std::map<std::string, std::string> folder_bytes(const Harness& h) {
+    std::map<std::string, std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(h.folder()))
+        files[f.path().filename().string()] = testing_support::read_file_bytes(f.path());
+    return files;
+}
+
+// The names of the files that differ between two folders (or stand in one only).
+std::string files_that_differ(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+    std::string names;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) names += name + " ";
+    return names;
+}
+
 Script login() { return std::move(Script{}.type(kirv_scripts::master_password).key("Enter")); }
 
-// Confirm the warning, establish the contribution password.
-Script confirm_with_password() { return std::move(Script{}.key("Enter").type("GIVING").type(" ")); }
+// Confirm the warning, establish the contribution and the accounting password.
+Script confirm_with_password() {
+    return std::move(Script{}.key("Enter").type("GIVING").type(" ").type("LEDGER").type(" "));
+}
 
 }  // namespace
 
@@ -100,7 +128,16 @@ TEST(Conversion, DataOlderThan4RunsStagesAAndC) {
             EXPECT_EQ(s.text_at(14, 10, 61), "This routine will convert from current version to version 5.0");
             EXPECT_EQ(s.text_at(15, 21, 38), " [ENTER] to continue or [ESC] to abort");
         }))
-        .keys(confirm_with_password())
+        .keys(Script{}.key("Enter").type("GIVING").type(" "))
+        .keys(Script{}.check([](const Screen& s) {
+            EXPECT_EQ(s.text_at(22, 2, 40), "** ESTABLISH ACCOUNTING PASSWORD: ______");
+            EXPECT_EQ(s.text_at(13, 1, 80), std::string(80, ' '));  // the contribution password's screen is gone
+        }))
+        .keys(Script{}.type("LEDGER").check([](const Screen& s) {
+            EXPECT_EQ(s.text_at(24, 18, 41), "[SPACE] to confirm accounting password...");
+            EXPECT_NE(s.at(24, 18).attr, s.at(24, 26).attr);  // the key name in the highlight colour
+        }))
+        .keys(Script{}.type(" "))
         .keys(Script{}.check([](const Screen& s) {
             EXPECT_EQ(s.text_at(13, 17, 32), "Total records converted =  2 ...");
             EXPECT_EQ(s.text_at(13, 49, 19), "[SPACE] to continue");
@@ -113,7 +150,7 @@ TEST(Conversion, DataOlderThan4RunsStagesAAndC) {
     struct Expect {
         int record;
         std::string bytes;
-    } expected[] = {{30, "5.0   "}, {31, "YY11LY"}, {32, "YYYN  "}, {33, "GIVING"}, {22, "  1990"}, {23, "  1990"},
+    } expected[] = {{30, "5.0   "}, {31, "YY11LY"}, {32, "YYYN  "}, {33, "GIVING"}, {16, "LEDGER"}, {22, "  1990"}, {23, "  1990"},
                     {24, "0     "}, {34, "      "}, {36, "confir"}, {37, "mation"}, {38, "      "}};
     for (const auto& e : expected) EXPECT_EQ(record(h, e.record), e.bytes) << "record " << e.record;
 
@@ -148,26 +185,30 @@ TEST(Conversion, DataOlderThan4RunsStagesAAndC) {
     EXPECT_EQ(h.bytes("attdefn.dat"), "worship        wworcommunion      ccomchurch school  schr");
 }
 
-TEST(Conversion, AConversionRunAgainChangesNothingMore) {
-    Harness first;
-    old_installation(first, "");
-    first.keys(login()).keys(confirm_with_password()).keys(Script{}.type(" ")).keys(kirv_scripts::exit_kirv());
-    ASSERT_EQ(first.run(), 0);
-    // Every file is converted; the version mark alone is lost, as by a cut just before it.
-    shared::open_system_file(first.folder()).write_left(30, "");
-    const std::string persons = first.bytes("MASFL.DAT"), accounts = first.bytes("ACCOUNTS.DAT"),
-                      envelopes = first.bytes("ENV.NDX"), years = first.bytes("ENVNY.NDX"),
-                      slips = first.bytes("DEPSLIP.SPL"), members = first.bytes("MEMCON.DAT"), codes = first.bytes("MAINTFL.DAT");
-    first.keys(login()).keys(confirm_with_password()).keys(Script{}.type(" ")).keys(kirv_scripts::exit_kirv());
-    ASSERT_EQ(first.run(), 0);
-    EXPECT_EQ(first.bytes("MASFL.DAT"), persons);
-    EXPECT_EQ(first.bytes("ACCOUNTS.DAT"), accounts);
-    EXPECT_EQ(first.bytes("ENV.NDX"), envelopes);
-    EXPECT_EQ(first.bytes("ENVNY.NDX"), years);
-    EXPECT_EQ(first.bytes("DEPSLIP.SPL"), slips);
-    EXPECT_EQ(first.bytes("MEMCON.DAT"), members);
-    EXPECT_EQ(first.bytes("MAINTFL.DAT"), codes);
-    EXPECT_EQ(record(first, 30), "5.0   ");
+TEST(Conversion, FilesInTheNewLayoutUnderAnotherVersionMarkAreLeftAsTheyAre) {
+    Harness h;
+    old_installation(h, "");
+    h.keys(login()).keys(confirm_with_password()).keys(Script{}.type(" ")).keys(kirv_scripts::exit_kirv());
+    ASSERT_EQ(h.run(), 0);
+    // The church changes its settings and kinds in 5.0; then the version mark is lost.
+    for (auto [r, text] : {std::pair{31, "NY55RN"}, {32, "NNNY"}, {36, "BAPTIS"}, {37, "M DAY"}, {22, "2031"}})
+        set_record(h, r, text);
+    write_file_bytes(h.file("attdefn.dat"), "choir          cCHR" + std::string(38, ' '));
+    // A save cut short left a person and an envelope entry beyond the counts.
+    write_file_bytes(h.file("masfl.dat"), h.bytes("masfl.dat") + std::string(690, 'N'));
+    write_file_bytes(h.file("ENV.NDX"), h.bytes("ENV.NDX") + std::string(49, 'E'));
+    for (const char* mark : {"", "3.1", "XYZ"}) {
+        set_record(h, 30, mark);
+        std::map<std::string, std::string> before;
+        for (const auto& f : std::filesystem::directory_iterator(h.folder())) before[f.path().filename()] = h.bytes(f.path().filename().string());
+        h.keys(login()).keys(kirv_scripts::exit_kirv());  // no conversion screen
+        ASSERT_EQ(h.run(), 0) << mark;
+        EXPECT_TRUE(h.console().script_done()) << mark;
+        EXPECT_EQ(record(h, 30), "5.0   ") << mark;
+        set_record(h, 30, "");
+        before["SYSFL.DAT"].replace(29 * 6, 6, "      ");
+        for (const auto& [name, bytes] : before) EXPECT_EQ(h.bytes(name), bytes) << mark << ": " << name;
+    }
 }
 
 TEST(Conversion, HalfDoneDataRunStagesBAndC) {
@@ -199,7 +240,8 @@ TEST(Conversion, Version4RunsStageCWithoutAScreen) {
 }
 
 TEST(Conversion, EscAbandonsWithoutAVersionMark) {
-    for (auto abandon : {Script{}.key("Esc"), Script{}.key("Enter").key("Esc"), Script{}.key("Enter").type("GIVING").key("Esc")}) {
+    for (auto abandon : {Script{}.key("Esc"), Script{}.key("Enter").key("Esc"), Script{}.key("Enter").type("GIVING").key("Esc"),
+                         Script{}.key("Enter").type("GIVING").type(" ").type("LEDGER").key("Esc")}) {
         Harness h;
         old_installation(h, "");
         const std::string persons = h.bytes("masfl.dat");
@@ -208,6 +250,7 @@ TEST(Conversion, EscAbandonsWithoutAVersionMark) {
         EXPECT_TRUE(h.console().script_done());
         EXPECT_EQ(record(h, 30), "      ");
         EXPECT_TRUE(shared::is_blank(record(h, 33)));
+        EXPECT_TRUE(shared::is_blank(record(h, 16)));
         EXPECT_EQ(h.bytes("masfl.dat"), persons);
     }
 }
@@ -217,8 +260,114 @@ TEST(Conversion, APersonFileOfNeitherLayoutIsLeftAlone) {
     old_installation(h, "");
     write_file_bytes(h.folder() / "masfl.dat", std::string(500, 'Z'));
     h.keys(login()).keys(confirm_with_password());
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), platform::error_number::input_past_end);
     EXPECT_EQ(h.bytes("masfl.dat"), std::string(500, 'Z'));
     EXPECT_EQ(record(h, 30), "      ");
     EXPECT_NE(h.session().closing_message.find("convert masfl.dat"), std::string::npos);
+}
+
+TEST(Conversion, AFileThatFitsNeitherLayoutStopsItBeforeAnythingChanges) {
+    struct Case {
+        const char* file;
+        std::function<void(Harness&)> make;
+    } cases[] = {
+        {"masfl.dat", [](Harness& h) { write_file_bytes(h.folder() / "masfl.dat", std::string(3 * 362, 'P')); }},
+        {"ENV.NDX", [](Harness& h) { write_file_bytes(h.folder() / "ENV.NDX", std::string(3 * 27, '0')); }},  // one entry more
+        {"ACCOUNTS.DAT", [](Harness& h) {
+             write_file_bytes(h.folder() / "ACCOUNTS.DAT", shared::left_justified("     3", 4 * 176));  // one record more
+         }},
+        {"MEMCON.DAT", [](Harness& h) {
+             write_file_bytes(h.folder() / "MEMCON.DAT", std::string(90, ' ') + "    3" + std::string(95, 'g'));  // one less
+         }},
+        {"DEPSLIP.SPL", [](Harness& h) {
+             // 17 records of 13 bytes whose header counts 12 slips: 13 x 17 bytes, yet no converted file
+             write_file_bytes(h.folder() / "DEPSLIP.SPL", "   12" + std::string(8, 'A') + std::string(16 * 13, 'B'));
+         }},
+        {"MAINTFL.DAT", [](Harness& h) { write_file_bytes(h.folder() / "MAINTFL.DAT", std::string(54 * 255, 'C')); }},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        old_installation(h, "");
+        c.make(h);
+        auto before = folder_bytes(h);
+        h.keys(login());
+        EXPECT_EQ(h.run(), platform::error_number::input_past_end) << c.file;
+        EXPECT_TRUE(h.console().script_done()) << c.file << ": no conversion screen";
+        EXPECT_EQ(h.session().closing_message, std::string("kirv: error 62 in line convert ") + c.file);
+        auto after = folder_bytes(h);
+        EXPECT_EQ(record(h, 30), "      ") << c.file;
+        EXPECT_TRUE(shared::is_blank(record(h, 33)) && shared::is_blank(record(h, 31))) << c.file;
+        before.erase("SYSFL.DAT");  // the login and the end of the run write there
+        after.erase("SYSFL.DAT");
+        EXPECT_EQ(files_that_differ(after, before), "") << c.file;
+    }
+}
+
+namespace {
+
+// The version 3 installation of the cut tests: its MEMCON.DAT has 131 records (a size that 131
+// records of the new layout would have too).
+void old_installation_of_131_members(Harness& h) {
+    old_installation(h, "");
+    std::string members = std::string(90, ' ') + "  131";
+    for (int r = 2; r <= 131; ++r) members += std::string(88, 'g') + shared::right_justified(std::to_string(r), 7);
+    write_file_bytes(h.folder() / "MEMCON.DAT", members);
+}
+
+void whole_conversion(Harness& h) {
+    h.keys(login()).keys(confirm_with_password()).keys(Script{}.type(" ")).keys(kirv_scripts::exit_kirv());
+}
+
+// The keys of the next run after a cut: the screens of the stage the version mark and the files
+// call for (a stage B screen takes the keys of stage A, the last space falling on the menu).
+void keys_after_cut(Harness& h) {
+    const std::string version = record(h, 30);
+    if (version.starts_with("5.0") || version.starts_with("4.0")) {
+        h.keys(login()).keys(kirv_scripts::exit_kirv());
+    } else if (version == "CONVRT") {
+        h.keys(login()).keys(confirm_with_password()).keys(kirv_scripts::exit_kirv());
+    } else {
+        whole_conversion(h);
+    }
+}
+
+}  // namespace
+
+TEST(Conversion, StoppedBeforeAnyOfItsWritesAndRenamesTheNextRunEndsInTheSameBytes) {
+    Harness whole;
+    old_installation_of_131_members(whole);
+    const long changes = testing_support::changes_made_by([&] {
+        whole_conversion(whole);
+        ASSERT_EQ(whole.run(), 0);
+    });
+    const auto expected = folder_bytes(whole);
+    ASSERT_EQ(expected.at("MEMCON.DAT").size(), 131u * 131);
+    ASSERT_EQ(expected.at("MEMCON.DAT").substr(131 * 130, 21), std::string(15, 'g') + std::string(6, ' '));
+    ASSERT_GT(changes, 30);
+    // Killed before change k, or a full disk from change k on (the run ends with its report).
+    for (const bool killed : {true, false}) {
+        for (long k = 1; k <= changes; ++k) {
+            const std::string where = (killed ? "killed before change " : "disk full from change ") + std::to_string(k);
+            Harness cut;
+            old_installation_of_131_members(cut);
+            if (killed) {
+                ASSERT_TRUE(testing_support::killed_at_change(k, [&] {
+                    whole_conversion(cut);
+                    cut.run();
+                })) << where;
+            } else {
+                shared::write_seam::arm(k, shared::write_seam::Cut::fail);
+                whole_conversion(cut);
+                const int status = cut.run();
+                shared::write_seam::reset();
+                ASSERT_EQ(status, platform::error_number::disk_full) << where;
+            }
+            Harness next;  // the next start, on the files the cut left
+            for (const auto& [name, bytes] : folder_bytes(cut)) write_file_bytes(next.folder() / name, bytes);
+            keys_after_cut(next);
+            EXPECT_EQ(next.run(), 0) << where;
+            EXPECT_TRUE(next.console().script_done()) << where;
+            EXPECT_EQ(files_that_differ(folder_bytes(next), expected), "") << where;
+        }
+    }
 }

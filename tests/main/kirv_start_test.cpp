@@ -1,8 +1,13 @@
 // Whole starts of KIRV on the headless console: the first-time profile, the title and login,
 // the date, the return from another program, and the end of the run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "kirv_scripts.hpp"
+#include "shared/code_tables.hpp"
+#include "programs.hpp"
 #include "shared/colours.hpp"
 #include "shared/journal.hpp"
 #include "shared/write_seam.hpp"
@@ -112,7 +117,7 @@ TEST(KirvStart, AFolderWithoutAChurchIsToldHowToMakeOneAndKeepsNothing) {
 TEST(KirvStart, PersonsWithoutASystemFileAreNeverRunOver) {
     Harness h;
     testing_support::write_file_bytes(h.file("MASFL.DAT"), std::string(690, 'X'));
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), 1) << "a refusal to start";
     EXPECT_FALSE(std::filesystem::exists(h.file("SYSFL.DAT")));
     EXPECT_NE(h.session().closing_message.find("SYSFL.DAT is missing or damaged"), std::string::npos);
 }
@@ -173,7 +178,7 @@ TEST(KirvStart, FiveWrongPasswordsShowTheCapsLockMessage) {
     });
     s.type("x");
     h.keys(s);
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), 1) << "the login refused";
     EXPECT_EQ(record(h, 14), "      ");
     EXPECT_EQ(h.console().beeps(), 2);  // Enter after "ab", and the fifth failure
 }
@@ -298,6 +303,8 @@ TEST(KirvStart, AnActionCutShortIsUndoneFirstAndTheUserIsToldWhich) {
         shared::write_seam::arm(1, shared::write_seam::Cut::fail);  // no undoing on the way out
     }
     shared::write_seam::reset();
+    // And a SORT of an earlier version cut between its two envelope renames.
+    testing_support::write_file_bytes(h.folder() / "ENVNY.SRT", "sorted partner");
     h.keys(Script{}
                .check([](const Screen& s) {
                    EXPECT_EQ(s.text_at(24, 2, 62), "Saving a new person: cut short when kirv last ran, and undone.");
@@ -311,6 +318,7 @@ TEST(KirvStart, AnActionCutShortIsUndoneFirstAndTheUserIsToldWhich) {
     EXPECT_EQ(record(h, 10), "  2026");
     EXPECT_FALSE(std::filesystem::exists(h.folder() / shared::journal_file_name));
     EXPECT_EQ(h.bytes("SYSFL.DAT"), before);
+    EXPECT_EQ(h.bytes("ENVNY.NDX"), "sorted partner");
 }
 
 TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {
@@ -349,5 +357,55 @@ TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {
             EXPECT_EQ(h.run(), 0);
             EXPECT_TRUE(h.session().closing_message.empty()) << h.session().closing_message;
         }
+    }
+}
+
+TEST(KirvStart, FilesItOnlyReadsMayBeReadOnly) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    shared::save_colour_table(h.folder(), shared::ColourTable::installed_default());
+    {
+        shared::CodeFile codes = shared::open_code_file(h.folder());
+        codes.initialise_if_new();
+        codes.write_counts(" 3 0 0 0 0 0 0 0 0 0 0");
+    }
+    const char* read_only[] = {"LCOLOR.DAT", "MAINTFL.DAT", "attdefn.dat", "church.dat"};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root may write anything: the run is then made as another user, who owns the files.
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0) {
+            for (const auto& f : std::filesystem::recursive_directory_iterator(h.folder()))
+                if (::chown(f.path().c_str(), nobody, nobody) != 0) ::_exit(3);
+            if (::chown(h.folder().c_str(), nobody, nobody) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(3);
+        }
+        for (const char* name : read_only)
+            if (::chmod(h.file(name).c_str(), 0444) != 0) ::_exit(4);
+        h.keys(Script{}.type(kirv_scripts::master_password).key("Enter")).keys(exit_kirv());
+        const int status = h.run();
+        const bool counts_read = h.block().code_counts.starts_with(" 3");
+        ::_exit(status == 0 && h.console().script_done() && counts_read ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the start stopped at a read-only file (3, 4: the set-up failed)";
+    for (const char* name : read_only) {
+        struct stat st {};
+        ASSERT_EQ(::stat(h.file(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u) << name;
+    }
+}
+
+TEST(ProgramTable, TheThirteenNamesOfTheSuiteWhetherBuiltOrNot) {
+    for (const char* name : {"KIRV", "krvinp", "krvedi", "krvved", "krvmnt", "krvatt", "krvarchm", "krvretm", "krvhlp",
+                             "krvlst", "krvlst2", "krvlst3", "SORT", "KRVINP", "kirv"})
+        EXPECT_TRUE(is_suite_program_name(name)) << name;
+    for (const char* name : {"krvcon", "memrep", "krv", "krvinp2", ""}) EXPECT_FALSE(is_suite_program_name(name)) << name;
+    for (const auto& p : suite_programs()) {
+        EXPECT_TRUE(is_suite_program_name(p.name)) << p.name;
+        EXPECT_NE(p.main, nullptr) << p.name;  // only the programs this build holds
     }
 }

@@ -107,6 +107,40 @@ TEST(MasterMenu, ItemsThatNeedPersonsAreDeniedWhileThereAreNone) {
     EXPECT_EQ(record(h, 27), "11    ");
 }
 
+TEST(MasterMenu, TheMessageOfARefusedChoiceGoesWithTheNextKey) {
+    // Each refusal shows its message at (row, col); the key after it (after the acknowledgement
+    // of the CAPS LOCK line) gives the menu background back there.
+    struct Case {
+        const char* refusal;
+        Script keys;
+        int row, col;
+        std::string message;
+    } cases[] = {
+        {"no persons on file", std::move(Script{}.key("Down").key("Enter")), 13, 8, "** Access Denied **"},
+        {"Esc at the password", std::move(Script{}.keys({"Right", "Right", "Enter", "Esc"})), 12, 31, "Password: "},
+        {"five wrong passwords", std::move(Script{}.keys({"Right", "Right", "Enter"}).type("WRONG").key("Enter")
+                                              .type("WRONG").key("Enter").type("WRONG").key("Enter")
+                                              .type("WRONG").key("Enter").type("WRONG").key("Enter").key("Enter")),
+         24, 12, "-- CAPS LOCK key may be off ... "},
+    };
+    for (auto& c : cases) {
+        Harness h;
+        logged_in(h);
+        const std::string shade(c.message.size(), '\xB0');
+        h.keys(c.keys)
+            .keys(Script{}.check([&](const Screen& s) {
+                EXPECT_EQ(s.text_at(c.row, c.col, static_cast<int>(c.message.size())), c.message) << c.refusal;
+            }))
+            .keys(Script{}.key("Down").check([&](const Screen& s) {
+                EXPECT_EQ(s.text_at(c.row, c.col, static_cast<int>(c.message.size())), shade) << c.refusal;
+                EXPECT_EQ(s.at(c.row, c.col).attr, 15) << c.refusal;
+            }));
+        h.keys(exit_kirv());
+        EXPECT_EQ(h.run(), 0) << c.refusal;
+        EXPECT_TRUE(h.console().script_done()) << c.refusal;
+    }
+}
+
 TEST(MasterMenu, ContributionsAndMembershipAskForTheirPasswords) {
     Harness h;
     logged_in(h);
@@ -153,7 +187,7 @@ TEST(MasterMenu, AProgramNotInTheBuildIsARunTimeError) {
     Harness h;
     logged_in(h);
     h.keys(Script{}.keys({"Left", "Left", "Enter"}).type("LEDGER"));  // ACCOUNTING, item 1
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), 53) << "the run ends with the error's number";
     EXPECT_EQ(h.session().closing_message, "kirv: error 53 in line start krvacct");
     EXPECT_EQ(record(h, 14), "      ");  // the run ended
 }

@@ -185,6 +185,8 @@ TEST(AttendanceDefinitions, DeleteMovesTheNextSlotsUpAndTheMenuFollows) {
     Harness h;
     in_special_functions(h);  // the three default kinds of a new installation
     set_record(h, 3, "     5");
+    // The next free overflow records of the three kinds.
+    for (int r : {11, 12, 13}) set_record(h, r, "    " + std::to_string(r * 2));
     Script s;
     s.type("3").key("Delete")
         .check([](const Screen& s) {
@@ -203,6 +205,34 @@ TEST(AttendanceDefinitions, DeleteMovesTheNextSlotsUpAndTheMenuFollows) {
     h.keys(s).keys(Script{}.key("Esc").key("Enter"));
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(h.bytes("attdefn.dat"), "choir          bcomattendance-3   cchr" + std::string(19, ' '));
+    // The counters moved up with their kinds; the freed slot starts afresh.
+    EXPECT_EQ(record(h, 11), "    24");
+    EXPECT_EQ(record(h, 12), "    26");
+    EXPECT_EQ(record(h, 13), "      ");
+}
+
+TEST(AttendanceDefinitions, ANamedKindNeedsItsIdentifierAndItsFileCode) {
+    Harness h;
+    in_special_functions(h);
+    testing_support::write_file_bytes(h.file("attdefn.dat"), std::string(57, ' '));
+    const std::string row_25_before = "                                 [ESC] to exit";
+    Script s;
+    s.type("3")
+        .type("worship").key("Enter").key("Enter").key("Enter")  // neither identifier nor code
+        .check([](const Screen& s) {
+            EXPECT_EQ(s.text_at(25, 22, 41), "** INVALID IDENTIFIER- PLEASE RE-ENTER **");
+            EXPECT_EQ(s.text_at(16, 22, 15), "worship________");  // asked again, with what was typed
+        })
+        .key("Enter").type("w").key("Enter")  // still no code
+        .check([](const Screen& s) { EXPECT_EQ(s.text_at(25, 23, 40), "** INVALID FILE NAME- PLEASE RE-ENTER **"); })
+        .key("Enter").key("Enter").type("wor")
+        .check([&](const Screen& s) { EXPECT_EQ(s.text_at(25, 1, 46), row_25_before); })
+        .keys({"Enter", "Enter", "Enter", "Enter", "Enter", "Enter"});
+    h.keys(s).keys(leave);
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_TRUE(h.console().script_done());
+    EXPECT_EQ(h.console().beeps(), 2);
+    EXPECT_EQ(h.bytes("attdefn.dat"), "worship        wWOR" + std::string(38, ' '));
 }
 
 TEST(AttendanceDefinitions, NamesAndCodesOfNewSlotsNeedTheirLength) {

@@ -238,6 +238,23 @@ TEST(EntrySave, APersonPastTheFormatLimitsIsRefusedBeforeTheForm) {
     }
 }
 
+TEST(EntrySave, ARefusalLongerThanARowIsBrokenBetweenWords) {
+    EntryFixture f;
+    f.run(keys(whole_person(Person{}) + EntryFixture::leave()));
+    shared::open_system_file(f.h.folder()).write_right(5, "1");  // the next slot is the first person's
+    Person second = person("MARY", "F");
+    second.last_name.clear();
+    f.h.keys(keys(whole_person(second)).check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(23, 1, 80), " Not saved: MASFL.DAT record 1 already holds person 00001; the counters in" +
+                                            std::string(6, ' '));
+        EXPECT_EQ(s.text_at(24, 1, 35), " SYSFL.DAT do not match the files. ");
+        EXPECT_EQ(s.text_at(25, 2, 32), "[SPACE] to return to Master Menu");
+    }));
+    f.run(keys(" "));
+    EXPECT_EQ(f.h.session().current_program, "KIRV");
+    EXPECT_EQ(f.system_record(3), "     1");
+}
+
 TEST(EntrySave, AnErrorIsReportedAndLeadsBackToTheMasterMenu) {
     EntryFixture f;
     std::filesystem::create_directory(f.h.folder() / "MASFL.DAT");

@@ -9,9 +9,21 @@ TEST(FolderLock, OneKirvPerDataFolder) {
     {
         platform::FolderLock first(dir.path());
         EXPECT_TRUE(first.held());
+        EXPECT_EQ(first.why_not_held(), "");
         platform::FolderLock second(dir.path());
         EXPECT_FALSE(second.held());
+        EXPECT_EQ(second.why_not_held(), "another kirv is already running on this data folder; close it first");
     }
     platform::FolderLock again(dir.path());  // the first one ended
     EXPECT_TRUE(again.held());
+}
+
+TEST(FolderLock, ALockFileThatCannotBeOpenedIsToldAsSuch) {
+    testing_support::TempFolder dir;
+    std::filesystem::create_directory(dir.path() / "KIRV.LCK");
+    platform::FolderLock lock(dir.path());
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.why_not_held(),
+              "the lock file KIRV.LCK of this folder cannot be opened (Is a directory); kirv needs a data folder it can "
+              "write");
 }

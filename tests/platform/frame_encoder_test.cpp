@@ -29,7 +29,7 @@ Attribute random_attribute(std::mt19937& rng) { return static_cast<Attribute>(rn
 // Changes a random number of cells, rows or attributes of the screen, and its cursor.
 void change_randomly(Screen& s, std::mt19937& rng) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    switch (pick(5)) {
+    switch (pick(7)) {
         case 0:  // a few cells
             for (int i = pick(6); i >= 0; --i)
                 s.put(1 + pick(screen_rows), 1 + pick(screen_cols), static_cast<std::uint8_t>(rng()),
@@ -46,6 +46,17 @@ void change_randomly(Screen& s, std::mt19937& rng) {
             for (int r = 1; r <= screen_rows; ++r)
                 for (int c = 1; c <= screen_cols; ++c)
                     s.put(r, c, static_cast<std::uint8_t>(rng()), random_attribute(rng));
+            break;
+        case 4: {  // a scrolled print area, and rows filled
+            const int top = 1 + pick(screen_rows);
+            s.set_print_area(top, top + pick(screen_rows - top + 1));
+            s.scroll_print_area();
+            s.fill_rows(1 + pick(screen_rows), 1 + pick(screen_rows), random_attribute(rng));
+            s.reset_print_area();
+            break;
+        }
+        case 5:  // a saved screen put back (here an empty one), nothing else changed
+            s.restore(Screen().save());
             break;
         default:  // nothing but the cursor
             break;

@@ -22,6 +22,18 @@ TEST(Printer, ReportsAreAppendedToTheFile) {
     EXPECT_EQ(read_file_bytes(dir.path() / "LPT1.PRN"), "first\r\n\fsecond\r\n");
 }
 
+TEST(Printer, APrintCommandOfBlanksIsNoCommand) {
+    for (const std::string command : {"   ", "\"  \"", "\t\"\""}) {
+        TempFolder dir;
+        Settings settings;
+        settings.printer_command = command;
+        Printer printer(dir.path(), settings);
+        printer.write("line\r\n");
+        printer.end_report();
+        EXPECT_EQ(read_file_bytes(dir.path() / "LPT1.PRN"), "line\r\n") << "[" << command << "]";
+    }
+}
+
 TEST(Printer, EachReportIsOneJobOfThePrintCommandRunWithoutAShell) {
     TempFolder dir;
     Settings settings;

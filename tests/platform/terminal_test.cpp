@@ -254,6 +254,19 @@ int overflow_stack(int depth) {
     return frame[0];
 }
 
+// Writes past a small file-size limit; the errno of the failed write.
+int write_past_size_limit() {
+    const rlimit limit{16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    char name[] = "/tmp/kirv-fsize-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ::unlink(name);
+    const std::string bytes(64, 'x');
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());  // a short write up to the limit
+    const ssize_t m = ::write(fd, bytes.data(), bytes.size());
+    return n == 16 && m < 0 ? errno : 0;
+}
+
 void throw_escaped() { throw std::runtime_error("escaped"); }
 void (*volatile throwing_step)() = throw_escaped;
 void throw_through_noexcept() noexcept { throwing_step(); }
@@ -274,6 +287,11 @@ TEST(TerminalConsole, EveryWayOutRestoresTheTerminalOnce) {
         {"SIGHUP", [](TerminalConsole&) { std::raise(SIGHUP); }, SIGHUP, 0},
         {"SIGINT", [](TerminalConsole&) { std::raise(SIGINT); }, SIGINT, 0},
         {"SIGQUIT", [](TerminalConsole&) { std::raise(SIGQUIT); }, SIGQUIT, 0},
+        {"SIGXCPU", [](TerminalConsole&) { std::raise(SIGXCPU); }, SIGXCPU, 0},
+        {"SIGUSR1", [](TerminalConsole&) { std::raise(SIGUSR1); }, SIGUSR1, 0},
+        {"SIGUSR2", [](TerminalConsole&) { std::raise(SIGUSR2); }, SIGUSR2, 0},
+        {"SIGALRM", [](TerminalConsole&) { std::raise(SIGALRM); }, SIGALRM, 0},
+        {"a write past the file-size limit (an error, not SIGXFSZ)", [](TerminalConsole&) { std::exit(write_past_size_limit()); }, 0, EFBIG},
         {"SIGSEGV", [](TerminalConsole&) { std::raise(SIGSEGV); }, SIGSEGV, 0},
         {"stack overflow", [](TerminalConsole&) { overflow_stack(0); }, SIGSEGV, 0},
         {"abort()", [](TerminalConsole&) { std::abort(); }, SIGABRT, 0},
@@ -292,24 +310,69 @@ TEST(TerminalConsole, EveryWayOutRestoresTheTerminalOnce) {
     }
 }
 
-TEST(TerminalConsole, ATermDuringADeferredSectionWaitsForItsEnd) {
+TEST(TerminalConsole, ATerminationSignalDuringADeferredSectionWaitsForItsEnd) {
+    for (int sig : {SIGTERM, SIGUSR1}) {
+        Pty pty;
+        int marks[2];
+        ASSERT_EQ(::pipe(marks), 0);
+        const ChildEnd end = run_in_child(pty, [&](TerminalConsole&) {
+            {
+                TerminationDeferred saving;
+                std::raise(sig);
+                [[maybe_unused]] ssize_t n = ::write(marks[1], "saved", 5);
+            }
+            [[maybe_unused]] ssize_t n = ::write(marks[1], " and on", 7);
+        });
+        ::close(marks[1]);
+        char buffer[32] = {};
+        [[maybe_unused]] ssize_t n = ::read(marks[0], buffer, sizeof buffer - 1);
+        ::close(marks[0]);
+        EXPECT_STREQ(buffer, "saved") << sig;
+        EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == sig) << sig;
+        EXPECT_EQ(count(end.output, FrameEncoder::restore_sequence()), 1u) << sig;
+        EXPECT_TRUE(in_normal_mode(pty.modes())) << sig;
+    }
+}
+
+// What the pty receives until `part` has come (or a second has passed).
+std::string output_until(Pty& pty, const std::string& part) {
+    std::string out;
+    for (int i = 0; i < 100 && out.find(part) == std::string::npos; ++i) out += pty.output(10);
+    return out;
+}
+
+TEST(TerminalConsole, AStopFromOutsideGivesTheTerminalBackAndAContinueTakesItAgain) {
     Pty pty;
-    int marks[2];
-    ASSERT_EQ(::pipe(marks), 0);
-    const ChildEnd end = run_in_child(pty, [&](TerminalConsole&) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setpgid(0, 0);  // a group of its own, which a stop can stop
         {
-            TerminationDeferred saving;
-            std::raise(SIGTERM);
-            [[maybe_unused]] ssize_t n = ::write(marks[1], "saved", 5);
+            TerminalConsole console(pty.slave());
+            console.screen().write_cells(1, 1, "CHILD", 0x1e);
+            console.present();
+            while (console.read_key() != char_key('q')) {
+            }
         }
-        [[maybe_unused]] ssize_t n = ::write(marks[1], " and on", 7);
-    });
-    ::close(marks[1]);
-    char buffer[32] = {};
-    [[maybe_unused]] ssize_t n = ::read(marks[0], buffer, sizeof buffer - 1);
-    ::close(marks[0]);
-    EXPECT_STREQ(buffer, "saved");
-    EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGTERM);
-    EXPECT_EQ(count(end.output, FrameEncoder::restore_sequence()), 1u);
+        ::_exit(0);
+    }
+    ASSERT_NE(output_until(pty, "CHILD").find("CHILD"), std::string::npos);
+    ASSERT_EQ(::kill(child, SIGTSTP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    EXPECT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTSTP);
+    EXPECT_EQ(pty.output(), FrameEncoder::restore_sequence()) << "the alternate screen left before the stop";
+    EXPECT_TRUE(in_normal_mode(pty.modes()));
+
+    ASSERT_EQ(::kill(child, SIGCONT), 0);
+    const std::string again = output_until(pty, "CHILD");
+    EXPECT_NE(again.find(FrameEncoder::enter_sequence()), std::string::npos);
+    EXPECT_NE(again.find("CHILD"), std::string::npos) << "redrawn";
+    EXPECT_FALSE(pty.modes().c_lflag & (ICANON | ECHO | ISIG));
+
+    pty.type("\x1aq");  // Ctrl-Z typed is a key like any other
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(count(pty.output(), FrameEncoder::restore_sequence()), 1u);
     EXPECT_TRUE(in_normal_mode(pty.modes()));
 }

@@ -133,6 +133,10 @@ TEST_F(Indexes, SearchNamesMatchesKeyPrefixes) {
     EXPECT_TRUE(record_fits_search(smithers, {"SMITH", "J", ""}));
     EXPECT_FALSE(record_fits_search(smithers, {"SMITHS", "J", ""}));
     EXPECT_FALSE(record_fits_search(smithers, {"SMITH", "JO", ""}));
+    // Letter case does not matter, either way.
+    EXPECT_TRUE(record_fits_search(smithers, {"Smith", "j", ""}));
+    EXPECT_TRUE(key_fits_search(make_name_key("Smithers", "Jane", ""), {"SMITH", "J", ""}));
+    EXPECT_TRUE(key_fits_search(make_name_key("SMITHERS", "JANE", ""), {"smit", "ja", ""}));
 }
 
 TEST_F(Indexes, RekeyRewritesInPlaceAndSetsTheFlag) {
@@ -229,7 +233,6 @@ TEST_F(Indexes, BothEnvelopeRefusalsLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(change_envelope(index, block, 3, 12, 20), EnvelopeRefusal::duplicate);
     EXPECT_EQ(change_envelope(index, block, 4, 20, 21), EnvelopeRefusal::contributions_entered);
     EXPECT_EQ(change_envelope(index, block, 4, 20, 0), EnvelopeRefusal::contributions_entered);
-    EXPECT_EQ(change_envelope(index, block, 9, 30, 31), EnvelopeRefusal::contributions_entered);  // no entry
     EXPECT_EQ(update_envelope(index, block, 5, 0, 12), EnvelopeRefusal::duplicate);
     EXPECT_EQ(bytes("ENV.NDX"), env_before);
     EXPECT_EQ(bytes("ENVNY.NDX"), envny_before);
@@ -245,8 +248,21 @@ TEST_F(Indexes, TheEntryHoldingTheOldNumberIsTheOneChanged) {
     EXPECT_EQ(update_envelope(index, block, 3, 30, 31), EnvelopeRefusal::none);
     EXPECT_EQ(read_envelope_entry(index.env.read(1)).number, 31);
     EXPECT_EQ(read_envelope_entry(index.env.read(2)).number, 10000);
+    // Taken away, it stays taken away; the old entry without contributions is not his envelope.
+    EXPECT_EQ(update_envelope(index, block, 3, 31, 0), EnvelopeRefusal::none);
+    EXPECT_EQ(update_envelope(index, block, 3, 0, 32), EnvelopeRefusal::none);
+    EXPECT_EQ(read_envelope_entry(index.env.read(1)).number, 10000);
+    EXPECT_EQ(read_envelope_entry(index.env.read(2)).number, 10000);
+    EXPECT_EQ(read_envelope_entry(index.env.read(3)).number, 32);
+    // No entry holds the old number: taking away is done, a change is an add.
+    EXPECT_EQ(update_envelope(index, block, 9, 30, 0), EnvelopeRefusal::none);
+    EXPECT_EQ(block.envelope_count, 3);
+    EXPECT_EQ(update_envelope(index, block, 9, 30, 41), EnvelopeRefusal::none);
+    EXPECT_EQ(block.envelope_count, 4);
+    EXPECT_EQ(read_envelope_entry(index.env.read(4)).person, 9);
+    EXPECT_EQ(check_envelope_update(index, block.envelope_count, 5, 0, 41), EnvelopeRefusal::duplicate);
     // A person without an envelope who gets one gets a new entry.
     EXPECT_EQ(update_envelope(index, block, 5, 0, 40), EnvelopeRefusal::none);
-    EXPECT_EQ(block.envelope_count, 3);
-    EXPECT_EQ(read_envelope_entry(index.env.read(3)).person, 5);
+    EXPECT_EQ(block.envelope_count, 5);
+    EXPECT_EQ(read_envelope_entry(index.env.read(5)).person, 5);
 }

@@ -105,4 +105,39 @@ TEST(Journal, AnActionThatFailsUndoesItselfAndOneThatCommitsLeavesNoJournal) {
     }
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAABBBBCCCC");
     EXPECT_FALSE(fs::exists(dir.path() / journal_file_name));
+
+    // An action begun inside another would roll the outer one's journal back.
+    JournaledAction outer(dir.path(), "SORT");
+    EXPECT_THROW(JournaledAction(dir.path(), "inner"), std::logic_error);
+}
+
+TEST(Journal, DeclarationsInStepsAreRolledBackLastFirstAndAStepCutWhileJournaledIsIgnored) {
+    TempFolder dir;
+    write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
+    RecordFile a(dir.path() / "A.DAT", 4);
+    std::string first_step;
+    {
+        JournaledAction action(dir.path(), "ADVANCE year in school");
+        action.overwrites(a, 1, 1);
+        action.write_journal();
+        first_step = read_file_bytes(dir.path() / journal_file_name);
+        a.write(1, "AAAA");
+        action.overwrites(a, 1, 2);  // record 1 again, as the first step left it
+        action.write_journal();
+        a.write_block(1, "1111222233");
+        write_seam::arm(1, write_seam::Cut::fail);
+    }
+    write_seam::reset();
+    const std::string both_steps = read_file_bytes(dir.path() / journal_file_name);
+    ASSERT_GT(both_steps.size(), first_step.size());
+
+    EXPECT_EQ(roll_back_unfinished_action(dir.path()), "ADVANCE year in school");
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbb");
+
+    // The second step cut while its part of the journal was written: its writes never began,
+    // and the first step is undone.
+    write_file_bytes(dir.path() / "A.DAT", "AAAAbbbb");
+    write_file_bytes(dir.path() / journal_file_name, both_steps.substr(0, both_steps.size() - 3));
+    EXPECT_EQ(roll_back_unfinished_action(dir.path()), "ADVANCE year in school");
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbb");
 }

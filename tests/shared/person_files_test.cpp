@@ -30,7 +30,9 @@ protected:
         set(p.record.page2, page2::sex, std::string(1, sex));
         return p;
     }
-    SavedPerson save(NewPerson p) { return save_new_person(persons, visits, index, sys, block, std::move(p)); }
+    SavedPerson save(NewPerson p, SaveSync sync = SaveSync::journaled) {
+        return save_new_person(persons, visits, index, sys, block, std::move(p), sync);
+    }
     PersonRecord record_of(long n) {
         const auto place = locate_person(index.mas, block.person_count, n);
         EXPECT_TRUE(place) << n;
@@ -159,6 +161,14 @@ TEST_F(Persons, ACounterOutOfStepNeverWritesOverAnotherPerson) {
     EXPECT_THROW(save(person("THREE", "C", "", 'M')), SaveRefused);
     EXPECT_EQ(bytes("MASFL.DAT"), masfl);
     EXPECT_EQ(block.person_count, 2);
+    // The person count behind the files (record 3 damaged) with the slot counter right: person
+    // 2's index entries are never taken over.
+    const std::string indexes = bytes("MAS.NDX") + bytes("NAM.NDX") + bytes("ZIP.NDX");
+    block.person_count = 1;
+    block.counter_5 = 3;
+    EXPECT_THROW(save(person("THREE", "C", "", 'M')), SaveRefused);
+    EXPECT_EQ(bytes("MAS.NDX") + bytes("NAM.NDX") + bytes("ZIP.NDX"), indexes);
+    block.person_count = 2;
     // A save of the same person cut short before the counters may be done again.
     block.counter_5 = 3;
     save(person("THREE", "C", "", 'M'));
@@ -168,7 +178,7 @@ TEST_F(Persons, ACounterOutOfStepNeverWritesOverAnotherPerson) {
 }
 
 TEST_F(Persons, ScanningReadsEveryPersonOnFileInNumberOrder) {
-    for (int i = 0; i < 1200; ++i) save(person("P" + std::to_string(i), "X", "", 'M'));
+    for (int i = 0; i < 1200; ++i) save(person("P" + std::to_string(i), "X", "", 'M'), SaveSync::fresh_folder);
     mark_person_deleted(index.mas, 600);
     long seen = 0;
     long last = 0;

@@ -54,6 +54,36 @@ TEST(RecordFile, AFolderThatCannotHoldTheFileIsARunTimeError) {
     }
 }
 
+TEST(RecordFile, NoFileIsMadeThroughASymbolicLinkThatPointsToNone) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.path() / "elsewhere");
+    std::filesystem::create_symlink(dir.path() / "elsewhere" / "gone.dat", dir.path() / "MASFL.DAT");
+    try {
+        RecordFile f(dir.path() / "MASFL.DAT", 4);
+        ADD_FAILURE() << "opened through a dangling link";
+    } catch (const platform::RunError& e) {
+        EXPECT_EQ(e.number(), platform::error_number::file_not_found);
+        EXPECT_EQ(e.location(), "open MASFL.DAT");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere" / "gone.dat"));
+
+    // A link to a file that is there is followed as before.
+    testing_support::write_file_bytes(dir.path() / "elsewhere" / "gone.dat", "ABCD");
+    RecordFile f(dir.path() / "MASFL.DAT", 4);
+    EXPECT_EQ(f.read(1), "ABCD");
+}
+
+TEST(RecordFile, AFileOpenedForReadingIsNeverWritten) {
+    TempFolder dir;
+    testing_support::write_file_bytes(dir.path() / "LCOLOR.DAT", "ABCD");
+    RecordFile f = open_record_file_for_reading(dir.path(), "lcolor.dat", 2);
+    EXPECT_EQ(f.read(2), "CD");
+    EXPECT_THROW(f.write(1, "XY"), platform::RunError);
+    EXPECT_EQ(read_file_bytes(dir.path() / "LCOLOR.DAT"), "ABCD");
+    EXPECT_THROW(open_record_file_for_reading(dir.path(), "none.dat", 2), platform::RunError);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "NONE.DAT"));
+}
+
 TEST(SystemFile, RecordsAreWrittenLeftAndRightJustified) {
     TempFolder dir;
     SystemFile sys = open_system_file(dir.path());

@@ -25,22 +25,7 @@ struct Someone {
 };
 
 void save(const fs::path& folder, const Someone& who) {
-    PersonFiles persons = open_person_files(folder);
-    VisitFiles visits = open_visit_files(folder);
-    IndexFiles index = open_index_files(folder);
-    SystemFile sys = open_system_file(folder);
-    CommonBlock block;
-    read_counters(sys, block);
-    NewPerson p;
-    p.record = new_person_record();
-    set(p.record.page1, page1::status, "A");
-    set(p.record.page1, page1::last_name, who.last);
-    set(p.record.page1, page1::first_name, who.first);
-    set(p.record.page1, page1::zip, "455010000");
-    set(p.record.page1, page1::envelope, who.envelope);
-    set(p.record.page2, page2::sex, std::string(1, who.sex));
-    p.relatives = who.relatives;
-    save_new_person(persons, visits, index, sys, block, std::move(p));
+    save_person_in(folder, who.last, who.first, who.sex, who.envelope, who.relatives);
 }
 
 // What a start of kirv does before anything else.
@@ -76,7 +61,7 @@ TEST(SaveCuts, ANewPersonIsSavedWholeOrNotAtAllWhereverTheSaveIsCut) {
         }();
         EXPECT_EQ(round.undone + round.completed, round.cuts) << who->first;
         EXPECT_GT(round.changes, 8) << who->first;
-        RecordProperty(std::string("cuts_") + who->first, std::to_string(round.cuts));
+        RecordProperty(who->first, std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " + std::to_string(round.undone) + " undone, " + std::to_string(round.completed) + " completed");
         TempFolder dir;
         lay_out(dir.path(), before);
         save(dir.path(), *who);

@@ -37,12 +37,21 @@ TEST(ScreenRoutines, PrintHighlightedShowsCapitalsAndDigitsInTheHighlightColour)
     EXPECT_EQ(f.fg(1, 2), f.c(5, 3));
 }
 
-TEST(ScreenRoutines, ChoiceTextHighlightsLettersAndDigits) {
-    Fixture f;
-    f.h.session().screen().locate(6, 38);
-    shared::choice_text(f.h.session(), "[1 - 9]: _", 3);
-    const int expected[] = {1, 3, 1, 1, 1, 3, 1, 1, 1, 1};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(f.fg(6, 38 + i), f.c(3, expected[i])) << i;
+TEST(ScreenRoutines, ChoiceTextHighlightsCapitalsAndDigitsOnly) {
+    struct Case {
+        const char* text;
+        const char* roles;  // '3' highlight, '1' normal, one per character
+    } cases[] = {
+        {"[1 - 9]: _", "1311131111"},
+        {"use [DELETE] key", "1111133333311111"},
+        {"[Y/N]; y", "13131111"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.h.session().screen().locate(6, 38);
+        shared::choice_text(f.h.session(), c.text, 3);
+        for (int i = 0; c.roles[i]; ++i) EXPECT_EQ(f.fg(6, 38 + i), f.c(3, c.roles[i] - '0')) << c.text << " at " << i;
+    }
 }
 
 TEST(ScreenRoutines, ClearRowsAndClearForm) {

@@ -39,3 +39,19 @@ TEST(Text, NumbersWriteWithTheSignBlank) {
     EXPECT_EQ(right_justified("AB", 4), "  AB");
     EXPECT_EQ(zero_padded(7, 2), "07");
 }
+
+TEST(Text, LinesOfWordsBreakAtTheBlankBeforeTheWordThatPassesTheWidth) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        std::size_t width;
+        Lines lines;
+    } cases[] = {
+        {"Not saved: NAM.NDX record 12", 12, Lines{"Not saved:", "NAM.NDX", "record 12"}},
+        {"exactly ten", 11, Lines{"exactly ten"}},
+        {"one  two", 4, Lines{"one", "two"}},
+        {"ABCDEFGHIJ KL", 4, Lines{"ABCD", "EFGH", "IJ", "KL"}},  // a word longer than a line is cut
+        {"  ", 5, Lines{}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lines_of_words(c.text, c.width), c.lines) << c.text;
+}

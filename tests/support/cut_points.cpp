@@ -66,6 +66,11 @@ std::string differences(const FolderFiles& got, const FolderFiles& want) {
 CutRound cut_at_every_change(const FolderFiles& before, const FolderStep& action, const FolderStep& restart,
                              const FolderStep& next) {
     CutRound round;
+    // The cuts are kills and failed writes: nothing the syncs protect against.
+    shared::write_seam::leave_out_syncs(true);
+    struct SyncsBack {
+        ~SyncsBack() { shared::write_seam::leave_out_syncs(false); }
+    } syncs_back;
     FolderFiles after;
     {
         TempFolder dir;

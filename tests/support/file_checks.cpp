@@ -84,6 +84,26 @@ std::vector<std::string> consistency_faults(const std::filesystem::path& folder)
     return faults;
 }
 
+void save_person_in(const std::filesystem::path& folder, std::string_view last, std::string_view first, char sex,
+                    std::string_view envelope, std::array<long, 13> relatives) {
+    PersonFiles persons = open_person_files(folder);
+    VisitFiles visits = open_visit_files(folder);
+    IndexFiles index = open_index_files(folder);
+    SystemFile sys = open_system_file(folder);
+    CommonBlock block;
+    read_counters(sys, block);
+    NewPerson p;
+    p.record = new_person_record();
+    set(p.record.page1, page1::status, "A");
+    set(p.record.page1, page1::last_name, last);
+    set(p.record.page1, page1::first_name, first);
+    set(p.record.page1, page1::zip, "455010000");
+    set(p.record.page1, page1::envelope, envelope);
+    set(p.record.page2, page2::sex, std::string(1, sex));
+    p.relatives = relatives;
+    save_new_person(persons, visits, index, sys, block, std::move(p));
+}
+
 std::map<std::string, std::string> folder_bytes(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))

@@ -2,7 +2,9 @@
 // the counters, the person file and the indexes whatever moment a save was stopped at.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <string_view>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +16,11 @@ namespace testing_support {
 // every person with his own records, one NAM.NDX and one ZIP.NDX entry each, NAM.NDX ascending,
 // family links on both sides, ENV.NDX and ENVNY.NDX entry for entry.
 std::vector<std::string> consistency_faults(const std::filesystem::path& folder);
+
+// Saves a new person through the data layer as member entry does (counters read from SYSFL.DAT,
+// relatives given by person number); the further save the cut tests make after a restart.
+void save_person_in(const std::filesystem::path& folder, std::string_view last, std::string_view first, char sex,
+                    std::string_view envelope = "0000", std::array<long, 13> relatives = {});
 
 // The bytes of every file of the folder (the journal included), by name.
 std::map<std::string, std::string> folder_bytes(const std::filesystem::path& folder);

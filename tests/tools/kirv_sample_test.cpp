@@ -11,6 +11,7 @@
 
 #include "shared/attendance_files.hpp"
 #include "shared/code_tables.hpp"
+#include "shared/edit_screen_texts.hpp"
 #include "shared/person_files.hpp"
 #include "shared/text.hpp"
 #include "support/harness.hpp"
@@ -208,6 +209,12 @@ TEST_F(SampleChurch, CodeTablesVisitsAndAttendanceAreFilled) {
         for (long s = 1; s <= sample_size; ++s) people += !read_dates(files, s).empty();
         EXPECT_GT(people, 30) << code;
     }
+}
+
+TEST_F(SampleChurch, TheInstallationWritesTheScreenTextsOfInquiryEdit) {
+    std::string expected;
+    for (const std::string& line : shared::built_in_edit_screen_texts()) expected += line + "\r\n";
+    EXPECT_EQ(read_file_bytes(church() / "lscreen.dat"), expected);
 }
 
 TEST(SampleChurchTool, TheSameCountGivesTheSameChurch) {

@@ -1,0 +1,128 @@
+#include "archive/archive_set.hpp"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/run_error.hpp"
+#include "shared/record_layout.hpp"
+#include "shared/text.hpp"
+
+namespace archive {
+
+namespace {
+// Built by appending: the operator+ chain draws a false -Wrestrict from GCC 12 at -O2.
+std::string enclosed(char open, std::string_view text, char close) {
+    std::string out(1, open);
+    out.append(text);
+    out.push_back(close);
+    return out;
+}
+std::string in_parentheses(std::string_view year) { return enclosed('(', year_text(year), ')'); }
+}  // namespace
+
+std::string quoted_label(std::string_view label) { return enclosed('"', label, '"'); }
+
+namespace {
+// head, the disk number between the given blanks, and the year in parentheses.
+std::string numbered(std::string head, std::string_view before, int number, std::string_view after,
+                     std::string_view year) {
+    head.append(before).append(std::to_string(number)).append(after).append(in_parentheses(year));
+    return head;
+}
+std::string unnumbered(std::string head, std::string_view year) { return head.append(in_parentheses(year)); }
+}  // namespace
+
+std::string disk_label(const Disk& disk, std::string_view year) {
+    switch (disk.kind) {
+        case DiskKind::membership_data: return numbered("MEMBERSHIP DATA #", " ", disk.number, " ", year);
+        case DiskKind::system: return unnumbered("MEMBERSHIP SYSTEM DISK ", year);
+        case DiskKind::attendance_data: return numbered("ATTENDANCE DATA #", " ", disk.number, " ", year);
+        case DiskKind::attendance_overflow: return unnumbered("ATTENDANCE DATA OVERFLOW ", year);
+    }
+    return {};
+}
+
+std::string blank_disk_label(const Disk& disk, std::string_view year) {
+    if (disk.kind == DiskKind::attendance_data && disk.number == 1) return numbered("ATTENDANCE DATA #", "", 1, " ", year);
+    return disk_label(disk, year);
+}
+
+std::string finished_disk_label(const Disk& disk, std::string_view year, bool became_full) {
+    const bool data_disk = disk.kind == DiskKind::membership_data || disk.kind == DiskKind::attendance_data;
+    if (!data_disk || (disk.kind == DiskKind::attendance_data && became_full)) return disk_label(disk, year);
+    const char* head = disk.kind == DiskKind::membership_data ? "MEMBERSHIP DATA #" : "ATTENDANCE DATA #";
+    return numbered(head, " ", disk.number, "  ", year);
+}
+
+std::string membership_version_name(int disk) { return "KIRV" + std::to_string(disk) + ".VER"; }
+std::string attendance_version_name(int disk) { return "ATTEND" + std::to_string(disk) + ".VER"; }
+std::string disk_attendance_name(int kind) { return std::string("ATT") + disk_kind_codes.at(kind - 1) + ".DAT"; }
+std::string disk_attendance_overflow_name(int kind) {
+    return std::string("ATT") + disk_kind_codes.at(kind - 1) + "O.DAT";
+}
+
+const std::vector<std::string>& archive_set_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = {"MASFL.DAT",   "MVIS.DAT",    "SVIS.DAT",  "POTFL.DAT",  "MAS.NDX",
+                                      "NAM.NDX",     "ZIP.NDX",     "ENV.NDX",   "SYSFL.DAT",  "MAINTFL.DAT",
+                                      "CHURCH.DAT",  system_version_name, overflow_version_name};
+        for (int d = 1; d <= last_disk_number; ++d) {
+            n.push_back(membership_version_name(d));
+            n.push_back(attendance_version_name(d));
+        }
+        for (int k = 1; k <= attendance_kinds; ++k) {
+            n.push_back(disk_attendance_name(k));
+            n.push_back(disk_attendance_overflow_name(k));
+        }
+        return n;
+    }();
+    return names;
+}
+
+std::string year_text(std::string_view year) { return shared::right_justified(year.substr(0, 4), 4); }
+
+std::string count_record(long value) {
+    std::string record(version_record_length, ' ');
+    shared::set_int16(record, 0, static_cast<std::int16_t>(value));
+    return record;
+}
+
+long count_value(std::string_view record) { return shared::get_int16(record, 0); }
+
+DiskFile::DiskFile(platform::Volume& volume, std::string_view name, std::size_t length)
+    : volume_(&volume), file_(volume.file(name), length) {}
+
+void DiskFile::claim_up_to(std::int64_t end) {
+    const std::int64_t size = file_.size();
+    if (end > size) volume_->claim(end - size, "write " + file_.path().filename().string());
+}
+
+void DiskFile::write(std::int64_t n, std::string_view data) {
+    claim_up_to(n * static_cast<std::int64_t>(file_.length()));
+    file_.write(n, data);
+}
+
+void DiskFile::write_block(std::int64_t first, std::string_view data) {
+    if (data.empty()) return;
+    claim_up_to((first - 1) * static_cast<std::int64_t>(file_.length()) + static_cast<std::int64_t>(data.size()));
+    file_.write_block(first, data);
+}
+
+std::string read_disk_file(const platform::Volume& volume, std::string_view name, std::size_t length) {
+    if (!volume.has_file(name)) throw platform::RunError(platform::error_number::file_not_found, "read " + std::string(name));
+    // Read only: a write-protected disk (or stick) can be read.
+    std::ifstream in(volume.file(name), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw platform::RunError(platform::error_number::device_io, "read " + std::string(name));
+    if (const std::size_t partial = bytes.size() % length; partial != 0) bytes.append(length - partial, '\0');
+    return bytes;
+}
+
+std::string record_of(std::string_view bytes, std::size_t length, std::int64_t n) {
+    std::string record(length, '\0');
+    const std::size_t at = static_cast<std::size_t>(n - 1) * length;
+    if (n >= 1 && at < bytes.size()) record.replace(0, std::min(length, bytes.size() - at), bytes.substr(at, length));
+    return record;
+}
+
+}  // namespace archive

@@ -1,0 +1,92 @@
+// The archive set: the disks that krvarchm writes and krvretm reads, their labels, the files on
+// each disk and their records (docs/files.md, "Archive disks").
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/drives.hpp"
+#include "shared/record_file.hpp"
+
+namespace archive {
+
+// A set has at most nine data disks of each kind: the disk number is one digit in file names
+// and in MAS.NDX.
+inline constexpr int last_disk_number = 9;
+inline constexpr int attendance_kinds = 3;
+inline constexpr std::size_t disk_attendance_record_length = 255;  // person (2), slots (248), link (5)
+inline constexpr std::size_t version_record_length = 4;
+
+// The file codes the attendance kinds have on the disks, whatever the live codes are.
+inline constexpr std::array<const char*, attendance_kinds> disk_kind_codes = {"WOR", "COM", "CHR"};
+
+// ---- Labels ----
+
+enum class DiskKind { membership_data, system, attendance_data, attendance_overflow };
+
+struct Disk {
+    DiskKind kind = DiskKind::membership_data;
+    int number = 0;  // data disks only
+};
+
+// The label of a disk, as written on it and asked for: MEMBERSHIP DATA # 2 (1988).
+std::string disk_label(const Disk& disk, std::string_view year);
+// The label as the archive announces a blank disk: the first attendance data disk is
+// "ATTENDANCE DATA #1 (year)", the rest as disk_label.
+std::string blank_disk_label(const Disk& disk, std::string_view year);
+// The label as the archive tells the user to write it on a finished disk: data disks with a blank
+// on both sides of the number ("MEMBERSHIP DATA # 1  (1988)"), except an attendance data disk
+// that became full (one blank).
+std::string finished_disk_label(const Disk& disk, std::string_view year, bool became_full);
+
+// A label between double-quote characters, as the prompts show it.
+std::string quoted_label(std::string_view label);
+
+// ---- Files ----
+
+std::string membership_version_name(int disk);  // KIRVn.VER
+std::string attendance_version_name(int disk);  // ATTENDn.VER
+inline constexpr const char* overflow_version_name = "ATTENDO.VER";
+inline constexpr const char* system_version_name = "MEMPRG.VER";
+inline constexpr const char* product_tag = "KIRV";
+std::string disk_attendance_name(int kind);           // ATTWOR.DAT
+std::string disk_attendance_overflow_name(int kind);  // ATTWORO.DAT
+
+// Every file name an archive disk can hold: erasing a disk removes these and nothing else.
+const std::vector<std::string>& archive_set_names();
+
+// The year as the set carries it: 4 characters.
+std::string year_text(std::string_view year);
+
+// ATTENDn.VER records 2 to 7: a 2-byte integer followed by two blanks.
+std::string count_record(long value);
+long count_value(std::string_view record);
+
+// A record file on a disk, whose writes take room on the disk's volume: a write that would pass
+// the disk's capacity is disk full (error 61) and writes nothing.
+class DiskFile {
+public:
+    DiskFile(platform::Volume& volume, std::string_view name, std::size_t length);
+
+    void write(std::int64_t n, std::string_view data);
+    void write_block(std::int64_t first, std::string_view data);
+    const shared::RecordFile& file() const { return file_; }
+
+private:
+    void claim_up_to(std::int64_t end);
+
+    platform::Volume* volume_;
+    shared::RecordFile file_;
+};
+
+// The whole of a disk file with records of `length` bytes; file not found (53) when the disk
+// does not hold it.
+std::string read_disk_file(const platform::Volume& volume, std::string_view name, std::size_t length);
+
+// Record n (from 1) of a file read whole: zero bytes where the file is short.
+std::string record_of(std::string_view bytes, std::size_t length, std::int64_t n);
+
+}  // namespace archive

@@ -1,0 +1,24 @@
+// The live files as the archive programs see them: read whole without creating what is absent,
+// and the attendance file code of each kind.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "shared/common_block.hpp"
+
+namespace archive {
+
+// The whole of a live file (zero bytes past a short last record); empty when it is absent.
+std::string read_live_file(const std::filesystem::path& folder, std::string_view name, std::size_t length);
+
+// True when attendance kind k (1 to 3) is defined with a file code.
+bool kind_defined(const shared::CommonBlock& block, int kind);
+
+// The live file code of attendance kind k (1 to 3): the definition's code, or the code the
+// disks use when the kind is not defined.
+std::string live_kind_code(const shared::CommonBlock& block, int kind);
+
+}  // namespace archive

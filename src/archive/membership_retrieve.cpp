@@ -1,0 +1,360 @@
+#include "archive/membership_retrieve.hpp"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "archive/archive_screen.hpp"
+#include "archive/archive_set.hpp"
+#include "archive/live_files.hpp"
+#include "platform/drives.hpp"
+#include "shared/attendance_files.hpp"
+#include "shared/church_file.hpp"
+#include "shared/code_tables.hpp"
+#include "shared/format_limits.hpp"
+#include "shared/index_files.hpp"
+#include "shared/person_record.hpp"
+#include "shared/record_layout.hpp"
+#include "shared/staged_set.hpp"
+#include "shared/system_file.hpp"
+#include "shared/text.hpp"
+#include "shared/visit_files.hpp"
+
+namespace archive {
+
+namespace {
+
+using platform::RunError;
+using shared::MasterEntry;
+
+constexpr const char* retrieval_action = "Retrieval of archived data";
+
+// The person files of the data disk in the drive, read whole.
+struct DataDiskFiles {
+    std::string masfl, mvis, svis, potfl;
+};
+
+// The staged person files and their counters.
+struct StagedPersons {
+    shared::RecordFile masfl, mvis, svis, potfl;
+    long next_person = 1;  // odd
+    long next_shut_in = 1;
+    long next_potential = 1;
+};
+
+std::string system_record(std::string_view records, int n) {
+    return record_of(records, shared::system_record_length, n);
+}
+
+class MembershipRetrieve {
+public:
+    MembershipRetrieve(shared::Session& s, char letter)
+        : s_(s), box_(s, retrieve_box), drives_(s.settings, s.folder), letter_(letter),
+          year_(year_text(s.block.archive_year)) {}
+
+    Box& box() { return box_; }
+
+    void run() {
+        drives_.check_drive(letter_);
+        box_.open();
+        show_retrieving();
+        shared::StagedSet staged(s_.folder, retrieval_action);
+        retrieve_system_disk(staged);
+        retrieve_membership_data(staged);
+        retrieve_attendance_data(staged);
+        retrieve_attendance_overflow(staged);
+        write_index_and_counters(staged);
+        staged.swap_in();
+    }
+
+private:
+    const std::string& data_prefix() const { return s_.block.data_prefix; }
+    const std::string& program_prefix() const { return s_.block.program_prefix; }
+
+    void show_retrieving() { box_.text(13, 33, "Retrieving..."); }
+
+    // ---- Asking for a disk ----
+
+    // Asks for the disk until one that passes the check is in the drive; Esc aborts.
+    platform::Volume ask_for_disk(const Disk& disk, const std::function<bool(const platform::Volume&)>& check) {
+        const std::string label = disk_label(disk, year_);
+        bool refused = false;
+        for (;;) {
+            s_.console.beep();
+            box_.draw();
+            const std::string shown = quoted_label(label);
+            box_.text(13, 6, "Insert ");
+            box_.highlighted(13, 13, shown);
+            const std::string rest = std::string(" into drive '") + letter_ + "'...press ";
+            const int at = 13 + static_cast<int>(shown.size());
+            box_.text(13, at, rest);
+            box_.key_text(13, at + static_cast<int>(rest.size()), " [ENTER]");
+            if (refused) box_.text(14, 6, "That is not the disk asked for (or not of this year).");
+            if (box_.any_key().is(platform::escape)) throw Aborted{};
+            try {
+                platform::Volume volume = drives_.insert_disk(letter_, label, false);
+                if (check(volume)) {
+                    box_.draw();
+                    show_retrieving();
+                    return volume;
+                }
+            } catch (const RunError& e) {
+                if (e.number() != platform::error_number::file_not_found) throw;
+            }
+            refused = true;
+        }
+    }
+
+    // True when the disk's .VER file holds the year asked for in record 1.
+    std::function<bool(const platform::Volume&)> version_holds_year(std::string name) const {
+        return [this, name](const platform::Volume& v) {
+            if (!v.has_file(name)) return false;
+            return record_of(read_disk_file(v, name, version_record_length), version_record_length, 1) == year_;
+        };
+    }
+
+    // ---- System disk ----
+
+    // Copies records 1 to count of a disk file into a new staged file.
+    void stage_copy(shared::StagedSet& staged, const platform::Volume& v, std::string_view disk_name, std::string_view live_name,
+                    std::size_t length, long count) {
+        const std::string bytes = read_disk_file(v, disk_name, length);
+        std::string block;
+        for (long r = 1; r <= count; ++r) block += record_of(bytes, length, r);
+        auto file = staged.create(live_name, length);
+        if (!block.empty()) file.write_block(1, block);
+    }
+
+    void retrieve_system_disk(shared::StagedSet& staged) {
+        const platform::Volume v = ask_for_disk({DiskKind::system, 0}, [this](const platform::Volume& d) {
+            if (!d.has_file(shared::system_file_name)) return false;
+            const std::string sys = read_disk_file(d, shared::system_file_name, shared::system_record_length);
+            return shared::number_value(system_record(sys, shared::sysrec::membership_year)) ==
+                   shared::number_value(year_);
+        });
+        system_records_ = record_of(read_disk_file(v, shared::system_file_name, shared::system_record_length),
+                                    shared::system_record_count * shared::system_record_length, 1);
+        person_count_ = std::max<long>(0, static_cast<long>(shared::number_value(system_record(system_records_, shared::sysrec::person_count))));
+        envelope_count_ = std::max<long>(0, static_cast<long>(shared::number_value(system_record(system_records_, shared::sysrec::envelope_count))));
+        if (person_count_ > shared::max_person_number)
+            throw Stopped{"The archive holds more persons than the files can take"};
+        for (int k = 1; k <= attendance_kinds; ++k) {
+            const long next = static_cast<long>(shared::number_value(system_record(system_records_, shared::overflow_counter_base + k)));
+            next_overflow_[k - 1] = next < 1 ? 1 : next;
+        }
+        const std::string mas = read_disk_file(v, shared::master_index_name, shared::master_entry_length);
+        entries_.clear();
+        for (long r = 1; r <= person_count_; ++r)
+            entries_.push_back(shared::read_master_entry(record_of(mas, shared::master_entry_length, r)));
+
+        stage_envelope_indexes(staged, v);
+        stage_copy(staged, v, shared::name_index_name, data_prefix() + shared::name_index_name,
+                   shared::name_entry_length, person_count_);
+        stage_copy(staged, v, shared::zip_index_name, data_prefix() + shared::zip_index_name, shared::zip_entry_length,
+                   person_count_);
+        stage_copy(staged, v, shared::code_file_name, data_prefix() + shared::code_file_name, shared::code_record_length,
+                   shared::code_record_count);
+        stage_copy(staged, v, "CHURCH.DAT", program_prefix() + shared::church_file_name, shared::church_record_length, 4);
+    }
+
+    // ENV.NDX as archived, and ENVNY.NDX made again from it, so that record k of both belongs
+    // to the same person: next year's number starts as this year's.
+    void stage_envelope_indexes(shared::StagedSet& staged, const platform::Volume& v) {
+        const std::string env = read_disk_file(v, shared::envelope_index_name, shared::envelope_entry_length);
+        std::string this_year, next_year;
+        for (long r = 1; r <= envelope_count_; ++r) {
+            const std::string entry = record_of(env, shared::envelope_entry_length, r);
+            this_year += entry;
+            std::string ny = entry;
+            ny.replace(shared::envny::new_year_number.offset, shared::envny::new_year_number.width,
+                       entry.substr(shared::env::number.offset, shared::env::number.width));
+            next_year += ny;
+        }
+        auto env_file = staged.create(data_prefix() + shared::envelope_index_name, shared::envelope_entry_length);
+        auto envny_file = staged.create(data_prefix() + shared::next_year_envelope_index_name, shared::envelope_entry_length);
+        if (!this_year.empty()) {
+            env_file.write_block(1, this_year);
+            envny_file.write_block(1, next_year);
+        }
+    }
+
+    // ---- Membership data disks ----
+
+    DataDiskFiles read_data_disk(int number) {
+        const platform::Volume v =
+            ask_for_disk({DiskKind::membership_data, number}, version_holds_year(membership_version_name(number)));
+        auto optional_file = [&](std::string_view name, std::size_t length) {
+            return v.has_file(name) ? read_disk_file(v, name, length) : std::string();
+        };
+        return {read_disk_file(v, "MASFL.DAT", shared::person_record_length),
+                read_disk_file(v, shared::member_visit_file_name, shared::member_visit_record_length),
+                optional_file(shared::shut_in_visit_file_name, shared::shut_in_visit_record_length),
+                optional_file("POTFL.DAT", shared::potential_record_length)};
+    }
+
+    void retrieve_membership_data(shared::StagedSet& staged) {
+        StagedPersons live{staged.create(program_prefix() + "MASFL.DAT", shared::person_record_length),
+                           staged.create(program_prefix() + shared::member_visit_file_name,
+                                         shared::member_visit_record_length),
+                           staged.create(program_prefix() + shared::shut_in_visit_file_name,
+                                         shared::shut_in_visit_record_length),
+                           staged.create(program_prefix() + "POTFL.DAT", shared::potential_record_length)};
+        int in_drive = 1;
+        DataDiskFiles disk = read_data_disk(in_drive);
+        staged.create(data_prefix() + membership_version_name(1), version_record_length).write(1, year_);
+        long r = 0;
+        for (MasterEntry& e : entries_) {
+            ++r;
+            if (e.person <= 0) continue;
+            const int wanted = e.data_disk - '0';
+            if (wanted < 1 || wanted > last_disk_number || e.page1_record < 1)
+                throw Stopped{"Index entry " + std::to_string(r) + " of the archive names no data disk"};
+            if (wanted != in_drive) {
+                disk = read_data_disk(wanted);
+                in_drive = wanted;
+            }
+            copy_person(disk, live, e);
+        }
+        next_person_record_ = live.next_person;
+        next_shut_in_ = live.next_shut_in;
+        next_potential_ = live.next_potential;
+    }
+
+    void copy_person(const DataDiskFiles& disk, StagedPersons& live, MasterEntry& e) {
+        const long m = e.page1_record;
+        const std::string page1 = record_of(disk.masfl, shared::person_record_length, m);
+        const long n = live.next_person;
+        live.masfl.write(n, page1);
+        live.masfl.write(n + 1, record_of(disk.masfl, shared::person_record_length, m + 1));
+        live.mvis.write(shared::member_visit_record(n),
+                        record_of(disk.mvis, shared::member_visit_record_length, shared::member_visit_record(m)));
+        long shut_in = 0, potential = 0;
+        if (shared::get(page1, shared::page1::shut_in) == "Y" && e.shut_in_record > 0) {
+            shut_in = live.next_shut_in++;
+            live.svis.write(shut_in, record_of(disk.svis, shared::shut_in_visit_record_length, e.shut_in_record));
+        }
+        if (shared::get(page1, shared::page1::status) == "P" && e.potential_record > 0) {
+            potential = live.next_potential++;
+            live.potfl.write(potential, record_of(disk.potfl, shared::potential_record_length, e.potential_record));
+        }
+        e.page1_record = n;
+        e.shut_in_record = shut_in;
+        e.potential_record = potential;
+        e.data_disk = '1';
+        live.next_person += 2;
+    }
+
+    // ---- Attendance data disks ----
+
+    void retrieve_attendance_data(shared::StagedSet& staged) {
+        int in_drive = 0, wanted = 1;
+        std::optional<platform::Volume> v;
+        for (int k = 1; k <= attendance_kinds; ++k) {
+            auto live = staged.create(program_prefix() + shared::attendance_main_file_name(live_kind_code(s_.block, k)),
+                                      shared::attendance_record_length);
+            for (bool continues = true; continues;) {
+                if (in_drive != wanted) {
+                    v.reset();
+                    v.emplace(ask_for_disk({DiskKind::attendance_data, wanted},
+                                           version_holds_year(attendance_version_name(wanted))));
+                    in_drive = wanted;
+                }
+                const std::string version =
+                    read_disk_file(*v, attendance_version_name(in_drive), version_record_length);
+                const long count = count_value(record_of(version, version_record_length, k + 1));
+                continues = count_value(record_of(version, version_record_length, k + 4)) == 1;
+                if (count > 0) restore_attendance(read_disk_file(*v, disk_attendance_name(k), disk_attendance_record_length), count, live);
+                if (continues) ++wanted;
+            }
+        }
+    }
+
+    // Records 1 to count of a disk's attendance file into the persons' main records. A record of
+    // a person who is not on file is skipped.
+    void restore_attendance(const std::string& disk, long count, shared::RecordFile& live) {
+        for (long i = 1; i <= count; ++i) {
+            const std::string record = record_of(disk, disk_attendance_record_length, i);
+            const long person = shared::get_int16(record, 0);
+            if (person < 1 || person > person_count_) continue;
+            const MasterEntry& e = entries_[static_cast<std::size_t>(person - 1)];
+            if (e.person <= 0) continue;
+            live.write(shared::member_visit_record(e.page1_record), record.substr(2, shared::attendance_record_length));
+        }
+    }
+
+    // ---- Attendance overflow disk ----
+
+    void retrieve_attendance_overflow(shared::StagedSet& staged) {
+        const platform::Volume v =
+            ask_for_disk({DiskKind::attendance_overflow, 0}, version_holds_year(overflow_version_name));
+        for (int k = 1; k <= attendance_kinds; ++k) {
+            const std::string name =
+                program_prefix() + shared::attendance_overflow_file_name(live_kind_code(s_.block, k));
+            const long used = next_overflow_[k - 1] - 1;
+            if (used < 1) {
+                staged.create(name, shared::attendance_record_length);
+                continue;
+            }
+            stage_copy(staged, v, disk_attendance_overflow_name(k), name, shared::attendance_record_length, used);
+        }
+    }
+
+    // ---- The index and the counters ----
+
+    void write_index_and_counters(shared::StagedSet& staged) {
+        std::string mas;
+        for (const MasterEntry& e : entries_) mas += shared::master_entry_record(e);
+        auto mas_file = staged.create(data_prefix() + shared::master_index_name, shared::master_entry_length);
+        if (!mas.empty()) mas_file.write_block(1, mas);
+
+        std::string records = system_records_;
+        auto put = [&](int n, std::string_view text) {
+            records.replace((n - 1) * shared::system_record_length, shared::system_record_length,
+                            shared::right_justified(text, shared::system_record_length));
+        };
+        put(shared::sysrec::next_person_slot, std::to_string(next_person_record_ / 2 + 1));
+        put(shared::sysrec::next_potential, std::to_string(next_potential_));
+        put(shared::sysrec::next_shut_in_visit, std::to_string(next_shut_in_));
+        put(shared::sysrec::data_disk, "1");
+        records.replace(0, shared::system_record_length,
+                        shared::left_justified(s_.block.today, shared::system_record_length));
+        keep_run_state(records);
+        staged.create(data_prefix() + shared::system_file_name, shared::system_record_length).write_block(1, records);
+    }
+
+    // Who is logged in and the menu item last chosen belong to this run, not to the archived year.
+    void keep_run_state(std::string& records) const {
+        if (!shared::file_has_content(s_.folder, data_prefix() + shared::system_file_name)) return;
+        const auto live = shared::open_system_file(s_.folder, data_prefix());
+        for (int n : {shared::sysrec::login_state, shared::sysrec::menu_position})
+            records.replace((n - 1) * shared::system_record_length, shared::system_record_length, live.read_record(n));
+    }
+
+    shared::Session& s_;
+    Box box_;
+    platform::Drives drives_;
+    char letter_;
+    std::string year_;
+
+    std::string system_records_;  // the archive's SYSFL.DAT, records 1 to 40
+    long person_count_ = 0;
+    long envelope_count_ = 0;
+    std::array<long, attendance_kinds> next_overflow_{};
+    std::vector<MasterEntry> entries_;
+    long next_person_record_ = 1, next_shut_in_ = 1, next_potential_ = 1;
+};
+
+}  // namespace
+
+void run_membership_retrieve(shared::Session& s) {
+    if (!shared::block_filled(s)) return;
+    const auto letter = ask_drive_letter(s, "Enter letter of source floppy drive ");
+    if (!letter) shared::start_program(s, "KIRV");
+    MembershipRetrieve retrieve(s, *letter);
+    Box& box = retrieve.box();
+    if (!run_in_box(box, [&] { retrieve.run(); })) box.show_abort("**  ARCHIVE RETRIEVAL ABORTED  **", 24, false);
+    shared::start_program(s, "KIRV");
+}
+
+}  // namespace archive

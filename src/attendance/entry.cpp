@@ -1,0 +1,323 @@
+// Attendance entry: the date, then persons by number (recorded at once) or by name (queued and
+// matched when entry ends); the erasing of a month; the matching of the queued names.
+#include "attendance/entry.hpp"
+
+#include <algorithm>
+
+#include "attendance/exception_check.hpp"
+#include "attendance/printing.hpp"
+#include "platform/keys.hpp"
+#include "shared/text.hpp"
+
+namespace attendance {
+
+namespace {
+
+constexpr char line_char = '\xC4';
+
+struct EntryDate {
+    std::string mm;
+    std::string dd;
+    std::string mmdd() const { return mm + dd; }
+};
+
+// ---- Recording ----
+
+shared::SpoolLine spool_line(const AttPerson& person, std::string_view date, const AttendanceException& e) {
+    shared::SpoolLine line;
+    line.date = std::string(date);
+    line.person = person.number;
+    line.deviation = e.deviation;
+    line.average_tenths = e.average_tenths;
+    line.current_halves = e.current_halves;
+    line.last_name = person.last_name_field.substr(0, 15);
+    line.first_name = person.first_name_field;
+    line.middle_initial = person.middle_initial;
+    return line;
+}
+
+// ---- Erasing a month ----
+
+// What erasing the month makes of one person's records; nothing when no date of the month
+// was there.
+struct ErasedRecords {
+    long slot = 0;
+    std::string main;
+    long link = 0;  // the overflow record written too (0 none)
+    std::string overflow;
+};
+
+std::optional<ErasedRecords> erased_records(const shared::AttendanceFiles& files, long slot, const std::string& mm) {
+    std::string main = files.main.read(slot);
+    std::vector<std::string> dates = shared::valid_prefix(main);
+    const long link = shared::overflow_link(main);
+    if (link > 0) {
+        std::string overflow = files.overflow.read(link);
+        for (auto& d : shared::valid_prefix(overflow)) dates.push_back(std::move(d));
+    }
+    const auto before = dates.size();
+    std::erase_if(dates, [&](const std::string& d) { return d.compare(0, 2, mm) == 0; });
+    if (dates.size() == before) return std::nullopt;
+    const std::size_t per_record = shared::attendance_slots;
+    const std::size_t in_main = std::min(dates.size(), per_record);
+    ErasedRecords r{slot, std::string(shared::attendance_record_length, ' '), 0, {}};
+    for (std::size_t i = 0; i < in_main; ++i) shared::set(r.main, shared::attendance::slot(static_cast<int>(i) + 1), dates[i]);
+    if (dates.size() <= per_record) {
+        shared::set_right(r.main, shared::attendance::link, "0");
+        return r;
+    }
+    r.link = link;
+    r.overflow.assign(shared::attendance_record_length, ' ');
+    for (std::size_t i = in_main; i < dates.size(); ++i)
+        shared::set(r.overflow, shared::attendance::slot(static_cast<int>(i - in_main) + 1), dates[i]);
+    shared::set_right(r.overflow, shared::attendance::link, "0");
+    shared::set_right(r.main, shared::attendance::link, shared::number_text(link));
+    return r;
+}
+
+// Each kind is one action: every changed record is known before the first is written.
+void erase_month(AttendanceRun& run, const std::string& mm) {
+    for (int k = 1; k <= run.kind_count; ++k) {
+        auto& files = run.files[static_cast<std::size_t>(k - 1)];
+        run.put(15, 34, "Loop" + shared::number_text(k) + " of" + shared::number_text(run.kind_count) + " ");
+        std::vector<ErasedRecords> changed;
+        for (long r = 1; r <= run.s.block.person_count; ++r) {
+            run.put(16, 38, shared::number_text(r) + " ");
+            if (auto e = erased_records(files, r, mm)) changed.push_back(std::move(*e));
+        }
+        if (changed.empty()) continue;
+        shared::JournaledAction action(run.s.folder, "Erasing a month of attendance");
+        for (const auto& c : changed) {
+            action.overwrites(files.main, c.slot, 1);
+            if (c.link > 0) action.overwrites(files.overflow, c.link, 1);
+        }
+        action.write_journal();
+        for (const auto& c : changed) {
+            if (c.link > 0) files.overflow.write(c.link, c.overflow);
+            files.main.write(c.slot, c.main);
+        }
+        action.commit();
+    }
+    run.clear_rows(15, 16);
+}
+
+// ---- The screens ----
+
+void show_heading(AttendanceRun& run, const EntryDate& date) {
+    run.clear_rows(4, 20);
+    const int month = static_cast<int>(shared::number_value(date.mm));
+    run.put(8, 1, std::string(79, line_char));
+    run.put(9, 20, "ENTERING " + run.kind_name(run.entry_kind) + " INFORMATION  (" + run.month_name(month) + " " +
+                       date.dd + ")");
+    run.put(10, 1, std::string(79, line_char));
+    run.put(14, 10, "PREVIOUS ENTRY: ");
+}
+
+std::optional<EntryDate> ask_date(AttendanceRun& run) {
+    for (;;) {
+        run.put(21, 2, "Enter date of attendance: __/__");
+        const FieldValue v = read_field(run, AttField{21, 28, 4, 4, FieldKind::date});
+        if (v.end == FieldEnd::escape) return std::nullopt;
+        if (v.end == FieldEnd::accepted) return EntryDate{v.text.substr(0, 2), v.text.substr(2, 2)};
+    }
+}
+
+void offer_month_erase(AttendanceRun& run, const EntryDate& date) {
+    if (shared::number_value(date.dd) >= 8) return;
+    run.beep();
+    run.put(21, 2, std::string(40, ' '));
+    const int month = static_cast<int>(shared::number_value(date.mm));
+    if (run.ask_yes_no(21, 2, "Erase all previous entries for " + run.month_name(month) + "? ")) erase_month(run, date.mm);
+    run.clear_row(21);
+}
+
+// One person by number; the first digit is already typed.
+void enter_by_number(AttendanceRun& run, const EntryDate& date, char first, int& counter, bool& message_shown) {
+    run.put(19, 1, "Enter record number of person: ");
+    run.s.screen().write_cells(19, 32, "_____", run.normal());
+    const FieldValue v = read_field(run, AttField{19, 32, 5, 1, FieldKind::number}, std::string(1, first));
+    if (v.end != FieldEnd::accepted) return;
+    const long n = v.number();
+    const auto person = n <= run.s.block.person_count ? run.read_person(n) : std::nullopt;
+    if (!person) {
+        if (n <= run.s.block.person_count) run.beep();
+        run.put(21, 21, "NO CORRESPONDING PERSON FOR NUMBER" + shared::number_text(n) + " ");
+        message_shown = true;
+        return;
+    }
+    run.put(14, 26, person->number_text + " " + person->last_name + ", " + person->first_name + std::string(9, ' '));
+    record_attendance(run, *person, date.mmdd());
+    ++counter;
+}
+
+// One person by name; the first letter is already typed.
+void enter_by_name(AttendanceRun& run, const EntryDate& date, char first, int& counter) {
+    run.put(19, 1, std::string(70, ' '));
+    run.put(19, 2, "Enter name: LAST: ");
+    run.s.screen().write_cells(19, 20, std::string(30, '_') + "  FIRST: " + std::string(12, '_'), run.normal());
+    const FieldValue last = read_field(run, AttField{19, 20, 30, 2, FieldKind::name}, std::string(1, first));
+    if (last.end != FieldEnd::accepted) return;
+    const FieldValue given = read_field(run, AttField{19, 59, 12, 0, FieldKind::name});
+    if (given.end != FieldEnd::accepted) return;
+    run.queue.push_back({date.mmdd(), shared::left_justified(last.text, 30), shared::left_justified(given.text, 12)});
+    run.put(14, 26, std::string(50, ' '));
+    run.put(14, 26, last.text + ", " + given.text);
+    ++counter;
+}
+
+// The person prompt, until Esc.
+void enter_persons(AttendanceRun& run, const EntryDate& date) {
+    int counter = 1;
+    bool message_shown = false;
+    for (;;) {
+        run.put(4, 76, shared::right_justified(std::to_string(counter), 4));
+        run.put(19, 1, std::string(70, ' '));
+        run.put(19, 1, "Enter number or name of person: ");
+        run.s.screen().show_cursor(true);
+        run.s.screen().locate(19, 33);
+        const platform::Key key = run.s.console.read_key();
+        if (message_shown) {
+            run.put(21, 21, std::string(60, ' '));
+            message_shown = false;
+        }
+        const char c = shared::upper_case(static_cast<char>(key.ch));
+        if (key.is(platform::escape)) {
+            run.clear_rows(4, 21);
+            return;
+        }
+        if (!key.extended() && c >= '0' && c <= '9') {
+            enter_by_number(run, date, c, counter, message_shown);
+        } else if (!key.extended() && c >= 'A' && c <= 'Z') {
+            enter_by_name(run, date, c, counter);
+        } else {
+            run.beep();
+        }
+    }
+}
+
+// ---- Matching the queued names ----
+
+bool same_start(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// True when the person was accepted for the name (and recorded).
+bool match_name(AttendanceRun& run, const QueuedName& name, const std::vector<shared::NameEntry>& entries) {
+    const std::string last = shared::trim_field(name.last_name);
+    const std::string first = shared::trim_field(name.first_name);
+    const std::string prefix = name_search_prefix(last, first);
+    const auto start = first_name_entry(entries, prefix);
+    if (!start) return false;
+    const std::string last_part = prefix.substr(0, 4);
+    // The candidates in index order; the exact name is taken unasked only when it is the only one.
+    std::vector<AttPerson> candidates;
+    int exact = 0;
+    for (std::size_t i = *start; i < entries.size() && same_start(entries[i].key, last_part); ++i) {
+        const auto person = run.read_person(entries[i].person);
+        if (!person) continue;
+        const bool is_exact = person->last_name_field == name.last_name && person->first_name_field == name.first_name;
+        if (is_exact || (same_start(person->first_name_field, first) && same_start(person->last_name_field, last))) {
+            exact += is_exact ? 1 : 0;
+            candidates.push_back(*person);
+        }
+    }
+    for (const AttPerson& p : candidates) {
+        const bool is_exact = p.last_name_field == name.last_name && p.first_name_field == name.first_name;
+        if (!(is_exact && exact == 1)) {
+            run.put(23, 1, p.number_text + " " + p.last_name + ", " + p.first_name + " " + p.middle_initial);
+            const bool yes = run.ask_yes_no(20, 1, "Correct person? ");
+            run.clear_row(20);
+            run.clear_row(23);
+            if (!yes) continue;
+        }
+        record_attendance(run, p, name.date);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string name_search_prefix(std::string_view last_name, std::string_view first_name) {
+    std::string prefix = shared::left_justified(last_name.substr(0, 4), 4);
+    if (!first_name.empty()) prefix += first_name[0];
+    if (first_name.size() >= 3) prefix += first_name[2];
+    return prefix;
+}
+
+std::optional<std::size_t> first_name_entry(const std::vector<shared::NameEntry>& entries, std::string_view prefix) {
+    const std::string_view last_part = prefix.substr(0, 4);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string_view key = entries[i].key;
+        if (key.substr(0, prefix.size()) == prefix) return i;
+        if (key.substr(0, 4) > last_part) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool store_attendance(const std::filesystem::path& folder, shared::AttendanceFiles& files, shared::SystemFile& sys,
+                      shared::ExceptionSpool& spool, int kind, const AttPerson& person, std::string_view date,
+                      std::string_view month_days) {
+    // The date, a new overflow record with its link and counter, and the exception line are
+    // one action: cut short, none of them stays. Only what changes is declared, so that the
+    // usual recording puts one record and the journal on the disk.
+    const shared::DatePlan plan = shared::plan_attendance_date(files, person.slot, date, sys, kind);
+    if (!plan.fits) return false;
+    const auto exception = check_attendance(plan.main_dates, plan.overflow_dates, date, month_days);
+    shared::JournaledAction action(folder, "Recording an attendance");
+    shared::declare_attendance_date(action, files, sys, kind, plan);
+    if (exception) spool.declare(action);
+    action.write_journal();
+    shared::store_attendance_date(files, sys, kind, plan);
+    if (exception) spool.add(spool_line(person, date, *exception));
+    action.commit();
+    return true;
+}
+
+void record_attendance(AttendanceRun& run, const AttPerson& person, std::string_view date) {
+    const int kind = run.entry_kind;
+    auto& files = run.files[static_cast<std::size_t>(kind - 1)];
+    if (!store_attendance(run.s.folder, files, run.sys, *run.spool, kind, person, date, run.month_days)) {
+        run.beep();
+        run.put(21, 11, "MAXIMUM NUMBER OF ENTRIES MADE...PRESS [SPACE] TO CONTINUE");
+        run.wait_for(' ');
+        run.clear_row(21);
+    }
+}
+
+void process_queued_names(AttendanceRun& run) {
+    if (run.queue.empty()) return;
+    run.clear_row(19);
+    run.put(14, 10, "PROCESSING ENTRY: ");
+    const auto entries = shared::read_name_index(run.nam, run.s.block.person_count);
+    std::vector<QueuedName> not_found;
+    // Names are taken off the queue as they are done, so that an error on the way leaves the
+    // rest of them for the error handler.
+    while (!run.queue.empty()) {
+        const QueuedName name = run.queue.front();
+        run.put(14, 28, shared::trim_field(name.last_name) + ", " + shared::trim_field(name.first_name) + std::string(25, ' '));
+        if (!match_name(run, name, entries)) not_found.push_back(name);
+        run.queue.erase(run.queue.begin());
+    }
+    if (not_found.empty()) return;
+    run.clear_rows(10, 24);
+    run.beep();
+    if (run.ask_yes_no(19, 1, "MATCHES NOT FOUND...PRINT SUMMARY LIST? ")) print_names_not_found(run, not_found);
+    run.clear_row(19);
+}
+
+void enter_attendance(AttendanceRun& run, int kind) {
+    run.entering = true;
+    run.entry_kind = kind;
+    run.spool.emplace(run.s.folder, run.s.block.program_prefix, run.file_code(kind));
+    for (;;) {
+        const auto date = ask_date(run);
+        if (!date) break;
+        offer_month_erase(run, *date);
+        show_heading(run, *date);
+        enter_persons(run, *date);
+    }
+    process_queued_names(run);
+    run.spool->save_count();
+    run.spool.reset();
+}
+
+}  // namespace attendance

@@ -1,0 +1,607 @@
+// krvlst's screen and the questions of each step.
+#include "list_request/request_screen.hpp"
+
+#include <algorithm>
+
+#include "list_request/saved_requests.hpp"
+#include "shared/colours.hpp"
+#include "shared/screen_routines.hpp"
+#include "shared/selection.hpp"
+#include "shared/text.hpp"
+
+namespace list_request {
+
+using platform::Key;
+using shared::ExactDecimal;
+
+namespace {
+
+constexpr int value_col = 17;
+constexpr char rule_char = '\xC4';
+
+char upper(std::uint8_t c) { return shared::upper_case(static_cast<char>(c)); }
+
+}  // namespace
+
+RequestScreen::RequestScreen(shared::Session& session) : s(session), r(session.block.list_request) {
+    const auto& c = s.block.colours;
+    normal = c.on(shared::scheme::lists, shared::role::normal, shared::role::background);
+    bright = c.on(shared::scheme::lists, shared::role::highlight, shared::role::background);
+    rule = c.on(shared::scheme::lists, shared::role::lines, shared::role::background);
+}
+
+void RequestScreen::draw() {
+    auto& sc = s.screen();
+    sc.reset_print_area();
+    sc.show_cursor(false);
+    sc.fill_rows(1, 25, normal);
+    sc.write_cells(1, 1, std::string(80, rule_char), rule);
+    sc.write_cells(1, 30, " LISTS AND LABELS ", bright);
+    sc.write_cells(16, 1, std::string(80, rule_char), rule);
+    draw_request();
+}
+
+void RequestScreen::draw_request() {
+    auto& sc = s.screen();
+    sc.fill_rows(2, 15, normal);
+    const auto row = [&](int at, std::string_view label, std::string_view value) {
+        sc.write_cells(at, 3, label, normal);
+        sc.write_cells(at, value_col, value.substr(0, 63), bright);
+    };
+    row(3, "Output:", output_words(r));
+    if (needs_file_name(r)) row(4, "File:", r.output_file_name.empty() ? "(not given)" : r.output_file_name);
+    row(5, "Order:", order_words(r));
+    if (!is_label_output(r) && !r.show_directory) row(6, "Format:", format_words(r));
+    const std::string who = r.members_only == shared::members_only_mark ? "Members only" : "All persons";
+    row(7, "Persons:", who + ", from position " + std::to_string(std::max(r.start_position.whole, 1)) +
+                           " to person " + std::to_string(r.last_person));
+    if (!is_label_output(r) && !r.show_directory) row(8, "Columns:", column_words(r));
+    if (is_label_output(r)) row(8, "Labels:", label_words(r, s.block.label_extra_lines));
+    const shared::CriteriaHeading h = shared::criteria_heading(r);
+    row(10, "Selection:", h.title);
+    const int shown = std::min<int>(static_cast<int>(h.lines.size()), 5);
+    for (int i = 0; i < shown; ++i) {
+        std::string line = h.lines[static_cast<std::size_t>(i)];
+        if (i == 4 && h.lines.size() > 5) line = "... and " + std::to_string(h.lines.size() - 4) + " more criteria";
+        sc.write_cells(11 + i, value_col, std::string_view(line).substr(0, 63), normal);
+    }
+}
+
+void RequestScreen::clear_question() { s.screen().fill_rows(question_top, help_row, normal); }
+
+void RequestScreen::help_line(std::string_view text) {
+    s.screen().fill_rows(help_row, help_row, normal);
+    s.screen().write_cells(help_row, 3, text.substr(0, 77), normal);
+}
+
+void RequestScreen::hints(std::string_view text) {
+    input.page_hint = std::string(text);
+    shared::show_hint_line(s, text);
+}
+
+void RequestScreen::message(std::string_view text) {
+    s.console.beep();
+    auto& sc = s.screen();
+    sc.fill_rows(25, 25, normal);
+    const int col = std::max(1, (80 - static_cast<int>(text.size())) / 2 + 1);
+    sc.write_cells(25, col, text.substr(0, 80), bright);
+    s.console.read_key();
+    shared::show_hint_line(s, input.page_hint);
+}
+
+std::optional<char> RequestScreen::choose(std::string_view title, const std::vector<Choice>& choices,
+                                          std::string_view label, std::string_view help) {
+    clear_question();
+    auto& sc = s.screen();
+    sc.write_cells(question_top, 3, title, bright);
+    const int rows = question_bottom - question_top;
+    const int n = std::max(1, static_cast<int>(choices.size()));
+    const int columns = (n + rows - 1) / rows;
+    const int per_column = (n + columns - 1) / columns;
+    const int width = 77 / columns;
+    // The highlighted choice: the arrows move it, its help stands on the help row, Enter takes it.
+    const platform::Attribute bar = platform::make_attribute(platform::background_of(normal), platform::foreground_of(normal));
+    const auto draw = [&](std::size_t i, bool highlighted) {
+        const int at_row = question_top + 1 + static_cast<int>(i) % per_column;
+        const int at_col = 3 + (static_cast<int>(i) / per_column) * width;
+        sc.write_cells(at_row, at_col, std::string(1, choices[i].key), bright);
+        const std::string words = shared::left_justified(choices[i].words, static_cast<std::size_t>(width - 4));
+        sc.write_cells(at_row, at_col + 3, words, highlighted ? bar : normal);
+    };
+    std::size_t current = 0;
+    const auto show_help = [&] {
+        const std::string& own = choices.empty() ? std::string() : choices[current].help;
+        help_line(own.empty() ? help : std::string_view(own));
+    };
+    for (std::size_t i = 0; i < choices.size(); ++i) draw(i, i == current);
+    show_help();
+    hints("  Key of your choice, or \x18\x19 and [ENTER]          [ESC] back");
+    for (;;) {
+        const Key k = s.console.read_key();
+        if (k.is(platform::escape)) return std::nullopt;
+        if (!choices.empty() && (k.is_scan(platform::scan_up) || k.is_scan(platform::scan_down))) {
+            draw(current, false);
+            current = k.is_scan(platform::scan_down) ? (current + 1) % choices.size()
+                                                       : (current + choices.size() - 1) % choices.size();
+            draw(current, true);
+            show_help();
+            continue;
+        }
+        if (k.is(platform::enter) && !choices.empty()) {
+            shared::show_hint_line(s, input.page_hint);
+            return choices[current].key;
+        }
+        const char c = upper(k.ch);
+        const auto hit = std::find_if(choices.begin(), choices.end(), [&](const Choice& ch) { return ch.key == c; });
+        if (!k.extended() && hit != choices.end()) {
+            shared::show_hint_line(s, input.page_hint);
+            return c;
+        }
+        shared::show_invalid_entry(s, input, std::string(label) + " ");
+    }
+}
+
+std::optional<std::string> RequestScreen::read_text(int row, int col, int length, bool (*accepts)(char),
+                                                    std::string_view label, std::string_view start, bool keep_case) {
+    auto& sc = s.screen();
+    std::string value(start.substr(0, static_cast<std::size_t>(length)));
+    for (;;) {
+        sc.write_cells(row, col, shared::left_justified(value, static_cast<std::size_t>(length)), bright);
+        for (int i = static_cast<int>(value.size()); i < length; ++i) sc.write_cells(row, col + i, "_", bright);
+        sc.locate(row, col + std::min<int>(static_cast<int>(value.size()), length - 1));
+        sc.show_cursor(true);
+        const Key k = s.console.read_key();
+        if (input.message_shown) {
+            shared::show_hint_line(s, input.page_hint);
+            input.message_shown = false;
+        }
+        if (k.is(platform::escape)) {
+            sc.show_cursor(false);
+            return std::nullopt;
+        }
+        if (k.is(platform::enter)) {
+            sc.show_cursor(false);
+            sc.write_cells(row, col, shared::left_justified(value, static_cast<std::size_t>(length)), bright);
+            return value;
+        }
+        if (k.is(platform::backspace)) {
+            if (!value.empty()) value.pop_back();
+            continue;
+        }
+        const char c = keep_case ? static_cast<char>(k.ch) : upper(k.ch);
+        if (!k.extended() && accepts(c) && static_cast<int>(value.size()) < length) {
+            value += c;
+            continue;
+        }
+        shared::show_invalid_entry(s, input, std::string(label) + " ");
+    }
+}
+
+std::optional<bool> RequestScreen::yes_no(std::string_view question, bool default_yes) {
+    clear_question();
+    auto& sc = s.screen();
+    sc.write_cells(question_top + 1, 3, question, normal);
+    const int col = 3 + static_cast<int>(question.size()) + 1;
+    sc.write_cells(question_top + 1, col, default_yes ? "[Y/n]" : "[y/N]", bright);
+    hints("  Y yes   N no   [ENTER] as shown   [ESC] back");
+    for (;;) {
+        const Key k = s.console.read_key();
+        if (k.is(platform::escape)) return std::nullopt;
+        if (k.is(platform::enter)) return default_yes;
+        const char c = upper(k.ch);
+        if (c == 'Y' || c == 'N') return c == 'Y';
+        shared::show_invalid_entry(s, input, "ANSWER ");
+    }
+}
+
+bool digit_key(char c) { return c >= '0' && c <= '9'; }
+bool date_key(char c) { return digit_key(c) || c == '?'; }
+bool school_key(char c) { return digit_key(c) || c == 'N' || c == 'P' || c == 'K'; }
+bool name_key(char c) {
+    return (c >= 'A' && c <= 'Z') || digit_key(c) || c == ' ' || c == '-' || c == '&' || c == '.' || c == '\'';
+}
+bool file_key(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || digit_key(c) || c == '.' || c == '-' || c == '_' ||
+           c == '/' || c == '~';
+}
+
+// ---- the steps ----
+
+namespace {
+
+template <typename T>
+std::vector<Choice> as_choices(const std::vector<T>& items) {
+    std::vector<Choice> out;
+    for (const auto& i : items) out.push_back(Choice{i.key, i.words, ""});
+    return out;
+}
+
+// A number typed in a question row; nothing on Esc.
+std::optional<long> ask_number(RequestScreen& rs, int row, std::string_view prompt, long shown, int length,
+                               std::string_view label) {
+    rs.s.screen().write_cells(row, 3, prompt, rs.normal);
+    const auto text = rs.read_text(row, 3 + static_cast<int>(prompt.size()) + 1, length, digit_key, label,
+                                   std::to_string(shown));
+    if (!text) return std::nullopt;
+    return static_cast<long>(shared::number_value(*text));
+}
+
+}  // namespace
+
+bool ask_output(RequestScreen& rs) {
+    std::vector<Choice> choices;
+    for (const auto& o : output_choices()) choices.push_back(Choice{o.key, o.words, o.help});
+    const auto c = rs.choose("Where should the list go?", choices, "OUTPUT", "The kind of list and where it goes.");
+    if (!c) return false;
+    for (const auto& o : output_choices()) {
+        if (o.key != *c) continue;
+        rs.r.output_kind = o.kind;
+        rs.r.show_directory = o.directory ? 1 : 0;
+        rs.help_line(o.help);
+    }
+    if (is_label_output(rs.r) && rs.r.labels_across.whole == 0) {
+        const LabelStock& first = label_stocks().front();
+        rs.r.labels_across = ExactDecimal{first.across, 0};
+        rs.r.label_column_2 = first.column_2;
+        rs.r.label_column_3 = first.column_3;
+        rs.s.block.label_extra_lines = first.extra_lines;
+    }
+    // The comma-separated label file holds one label per line.
+    if (rs.r.output_kind == shared::output_label_file_csv) rs.r.labels_across.whole = 1;
+    if (!order_fits_output(rs.r)) rs.r.list_order = ExactDecimal{2, 0};
+    rs.draw_request();
+    if (needs_file_name(rs.r)) return ask_file_name(rs);
+    return true;
+}
+
+bool ask_file_name(RequestScreen& rs) {
+    for (;;) {
+        rs.clear_question();
+        rs.s.screen().write_cells(question_top, 3, "Name of the file to write:", rs.bright);
+        rs.help_line("A new file, or one to be written over; the church's own files are refused.");
+        rs.hints("  Type the file name   [ENTER] done   [ESC] back");
+        const auto name = rs.read_text(question_top + 2, 3, 60, file_key, "FILE NAME", rs.r.output_file_name, true);
+        if (!name) return false;
+        std::string trimmed = *name;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        if (const auto refusal = file_name_refusal(trimmed)) {
+            rs.message(*refusal);
+            continue;
+        }
+        rs.r.output_file_name = trimmed;
+        rs.draw_request();
+        return true;
+    }
+}
+
+bool ask_order(RequestScreen& rs) {
+    std::vector<Choice> choices;
+    for (const auto& o : order_choices())
+        if (!o.printed_only || !runs_in_lists2(rs.r)) choices.push_back(Choice{o.key, o.words, o.help});
+    const auto c = rs.choose("In what order?", choices, "ORDER", "The order in which the persons are listed.");
+    if (!c) return false;
+    for (const auto& o : order_choices())
+        if (o.key == *c) rs.r.list_order = o.order;
+    rs.draw_request();
+    return true;
+}
+
+bool ask_format(RequestScreen& rs) {
+    const auto c = rs.choose("What should be shown of each person?", format_choices(), "FORMAT",
+                             "1 a short list, 2 with address and phone, 3 everything on file.");
+    if (!c) return false;
+    rs.r.list_format = *c - '0';
+    rs.draw_request();
+    return true;
+}
+
+bool ask_persons(RequestScreen& rs) {
+    const std::vector<Choice> who = {{'M', "Members only (active and inactive)", "Potential members and the rest are left out."},
+                                     {'A', "All persons", "Everybody on file, potential members and mailing entries too."}};
+    const auto c = rs.choose("Which persons?", who, "PERSONS", "Members only leaves out potential members and the rest.");
+    if (!c) return false;
+    rs.r.members_only = *c == 'M' ? shared::members_only_mark : 0;
+    rs.draw_request();
+    rs.clear_question();
+    rs.help_line("Where the list starts (1 = the beginning), and the last person number for orders by number.");
+    rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
+    for (;;) {
+        const auto start = ask_number(rs, question_top + 1, "Start at position:", std::max(rs.r.start_position.whole, 1), 5,
+                                      "START POSITION");
+        if (!start) return false;
+        if (*start < 1) {
+            shared::show_invalid_entry(rs.s, rs.input, "START POSITION ");
+            continue;
+        }
+        rs.r.start_position.whole = static_cast<int>(*start);
+        break;
+    }
+    const long count = rs.s.block.person_count;
+    const auto last = ask_number(rs, question_top + 2, "Last person number:", rs.r.last_person > 0 ? rs.r.last_person : count,
+                                 5, "LAST PERSON");
+    if (!last) return false;
+    rs.r.last_person = *last > 0 ? *last : count;
+    rs.draw_request();
+    return true;
+}
+
+bool ask_columns(RequestScreen& rs) {
+    auto& r = rs.r;
+    for (;;) {
+        std::vector<Choice> choices;
+        for (const auto& c : column_choices())
+            choices.push_back(Choice{c.key, std::string(r.*c.flag ? "[x] " : "[ ] ") + c.words, ""});
+        // Page breaks of printed lists: at each change of year in school, and a page per person
+        // with everything on file.
+        if (!runs_in_lists2(r)) {
+            choices.push_back(Choice{'G', std::string(r.show_school_year > 1 ? "[x] " : "[ ] ") + "New page at each year in school",
+                                     "Printed lists: a new page whenever the year in school changes."});
+            choices.push_back(Choice{'H', std::string(r.start_position.hundredths > 0 ? "[x] " : "[ ] ") +
+                                              "A page per person (everything on file)",
+                                     "Printed lists of format 3: each person on a page of his own."});
+        }
+        choices.push_back(Choice{'0', "Done", ""});
+        const auto c = rs.choose("Extra columns beside each person (press a key to turn one on or off):", choices, "COLUMN",
+                                 "The extra information printed beside each person; 0 when done.");
+        if (!c || *c == '0') return true;
+        for (const auto& col : column_choices())
+            if (col.key == *c) r.*col.flag = r.*col.flag ? 0 : 1;
+        if (*c == 'G') r.show_school_year = r.show_school_year > 1 ? 1 : 2;
+        if (*c == 'H') r.start_position.hundredths = r.start_position.hundredths > 0 ? 0 : 50;
+        rs.draw_request();
+    }
+}
+
+bool ask_labels(RequestScreen& rs) {
+    const std::vector<Choice> stocks = as_choices(label_stocks());
+    const auto c = rs.choose("Which labels?", stocks, "LABELS", "The label stock in the printer.");
+    if (!c) return false;
+    auto& r = rs.r;
+    if (*c == label_stocks().back().key) {
+        rs.clear_question();
+        rs.help_line("Labels per row, the columns where the second and third start, lines added to the four of a label.");
+        rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
+        const auto across = ask_number(rs, question_top, "Labels across (1-3):", std::max(r.labels_across.whole, 1), 1, "LABELS ACROSS");
+        if (!across || *across < 1 || *across > 3) return false;
+        const auto col2 = ask_number(rs, question_top + 1, "Second label at column:", r.label_column_2 > 0 ? r.label_column_2 : 28, 2,
+                                     "COLUMN");
+        if (!col2 || *col2 < 10) return false;
+        long col3 = 0;
+        if (*across == 3) {
+            const auto c3 = ask_number(rs, question_top + 2, "Third label at column:", r.label_column_3 > 0 ? r.label_column_3 : 55, 2,
+                                       "COLUMN");
+            if (!c3 || *c3 <= *col2) return false;
+            col3 = *c3;
+        }
+        const auto extra = ask_number(rs, question_top + 3, "Lines added to the four of a label:", rs.s.block.label_extra_lines % 10, 1,
+                                      "EXTRA LINES");
+        if (!extra) return false;
+        r.labels_across.whole = static_cast<int>(*across);
+        r.label_column_2 = static_cast<int>(*col2);
+        r.label_column_3 = static_cast<int>(col3);
+        rs.s.block.label_extra_lines = static_cast<int>(*extra);
+    } else {
+        for (const auto& st : label_stocks())
+            if (st.key == *c) {
+                r.labels_across.whole = st.across;
+                r.label_column_2 = st.column_2;
+                r.label_column_3 = st.column_3;
+                rs.s.block.label_extra_lines = st.extra_lines;
+            }
+    }
+    if (r.output_kind == shared::output_label_file_csv) r.labels_across.whole = 1;
+    const auto line = rs.choose("The last line of each label:", label_option_lines(), "OPTION LINE",
+                                "What the last line of a label shows.");
+    if (!line) return false;
+    r.labels_across.hundredths = (*line - '0') * 10;
+    const auto each = rs.yes_no("One label per person (couples not combined)?", r.individual_labels == 2);
+    if (!each) return false;
+    r.individual_labels = *each ? 2 : 0;
+    rs.draw_request();
+    return true;
+}
+
+namespace {
+
+bool ask_two_bounds(RequestScreen& rs, std::string_view what, bool (*accepts)(char), ArgumentAnswers& a,
+                    bool (*valid)(std::string_view)) {
+    rs.s.screen().write_cells(question_top + 2, 3, std::string("From ") + std::string(what) + ":", rs.normal);
+    const auto low = rs.read_text(question_top + 2, 30, 2, accepts, "FROM");
+    if (!low) return false;
+    rs.s.screen().write_cells(question_top + 3, 3, std::string("To ") + std::string(what) + " (ENTER: the same):", rs.normal);
+    const auto high = rs.read_text(question_top + 3, 30, 2, accepts, "TO");
+    if (!high) return false;
+    const std::string to = high->empty() ? *low : *high;
+    if (!valid(*low) || !valid(to)) {
+        rs.message("Please give both bounds as asked.");
+        return false;
+    }
+    a.low = *low;
+    a.high = to;
+    return true;
+}
+
+bool any_bound(std::string_view b) { return !b.empty(); }
+
+bool ask_date_pair(RequestScreen& rs, ArgumentAnswers& a, bool month_day_only) {
+    const int length = month_day_only ? 4 : 6;
+    const std::string form = month_day_only ? "(MMDD)" : "(MMDDYY, ? for any digit; ?? as the year: any year)";
+    rs.s.screen().write_cells(question_top + 4, 3, "From date " + form + ":", rs.normal);
+    const int col = 3 + static_cast<int>(form.size()) + 12;
+    const auto from = rs.read_text(question_top + 4, col, length, month_day_only ? digit_key : date_key, "DATE");
+    if (!from) return false;
+    rs.s.screen().write_cells(question_top + 5, 3, "Thru date:", rs.normal);
+    const auto thru = rs.read_text(question_top + 5, col, length, month_day_only ? digit_key : date_key, "DATE");
+    if (!thru) return false;
+    const bool ok = month_day_only ? is_month_day(*from) && is_month_day(*thru) : is_range_date(*from) && is_range_date(*thru);
+    if (!ok) {
+        rs.message("Please give both dates in full, with ? for digits that do not matter.");
+        return false;
+    }
+    a.from = *from;
+    a.thru = *thru;
+    return true;
+}
+
+bool ask_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentAnswers& a) {
+    rs.clear_question();
+    rs.s.screen().write_cells(question_top, 3, info.words, rs.bright);
+    rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
+    switch (info.argument) {
+        case ArgumentKind::none: return true;
+        case ArgumentKind::letter: {
+            std::vector<Choice> letters;
+            for (char c : info.letters) {
+                ArgumentAnswers one;
+                one.letter = c;
+                letters.push_back(Choice{c, criterion_text(info.number, one, {}), ""});
+            }
+            const auto c = rs.choose(info.words, letters, "CODE", "The code the persons must have.");
+            if (!c) return false;
+            a.letter = *c;
+            return true;
+        }
+        case ArgumentKind::code_range:
+            rs.help_line(info.number == 10 ? "The kinds of shut-in, 00 to 00 for every shut-in."
+                                           : "The codes of the maintenance tables, for example 05 to 05.");
+            return ask_two_bounds(rs, "code", digit_key, a, any_bound);
+        case ArgumentKind::age_range:
+            rs.help_line("Ages in whole years, for example 00 to 17.");
+            return ask_two_bounds(rs, "age", digit_key, a, any_bound);
+        case ArgumentKind::school_range:
+            rs.help_line("N, P, K, or a grade 01 to 12.");
+            return ask_two_bounds(rs, "year", school_key, a, is_school_year);
+        case ArgumentKind::date_kind_range: {
+            const std::vector<Choice> kinds = {{'B', "Birth date", ""},       {'P', "Baptism date", ""},
+                                               {'C', "User date", ""},        {'R', "Membership date", ""},
+                                               {'M', "Marriage date", ""},    {'T', "Termination date", ""}};
+            const auto c = rs.choose("Which date?", kinds, "DATE", "The date of the person record to compare.");
+            if (!c) return false;
+            a.letter = *c;
+            rs.clear_question();
+            rs.help_line("0101?? to 1231?? takes every year: only month and day are compared.");
+            if (!ask_date_pair(rs, a, false)) return false;
+            if (a.letter == 'R' || a.letter == 'T') {
+                rs.s.screen().write_cells(question_top + 6, 3, a.letter == 'R' ? "How came to membership (code, 0 any):"
+                                                                                : "Termination code (0 any):",
+                                          rs.normal);
+                const auto code = rs.read_text(question_top + 6, 42, 1, digit_key, "CODE", "0");
+                if (!code) return false;
+                a.code = code->empty() ? '0' : (*code)[0];
+            }
+            return true;
+        }
+        case ArgumentKind::date_range:
+            rs.help_line("0101?? to 1231?? takes every year: only month and day are compared.");
+            return ask_date_pair(rs, a, false);
+        case ArgumentKind::attendance: {
+            const auto& b = rs.s.block;
+            std::vector<Choice> kinds;
+            for (int t = 1; t <= b.attendance_type_count && t <= 3; ++t)
+                kinds.push_back(Choice{static_cast<char>('0' + t),
+                                       shared::trim_field(b.attendance_types[static_cast<std::size_t>(t - 1)].substr(0, 15)), ""});
+            kinds.push_back(Choice{static_cast<char>('1' + std::min(b.attendance_type_count, 3)), "Any kind", ""});
+            const auto c = rs.choose("Which attendance?", kinds, "KIND", "The kind of attendance to count.");
+            if (!c) return false;
+            a.attendance_kind = *c - '0';
+            rs.clear_question();
+            rs.help_line("Month and day, for example 0101 to 0331.");
+            return ask_date_pair(rs, a, true);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ask_criterion(RequestScreen& rs) {
+    int mark = 0;
+    const bool first = rs.r.criteria_count < 2;
+    std::vector<Choice> joins;
+    if (first)
+        joins = {{'1', "Persons who ...", "The persons for whom the criterion holds."},
+                 {'2', "Persons who do not ...", "The persons for whom the criterion does not hold."}};
+    else
+        joins = {{'A', "and ...", "This criterion must hold as well as the one before."},
+                 {'O', "or ...", "A new group: persons for whom this group holds are listed too."},
+                 {'N', "and not ...", "This criterion must not hold, and the one before must."},
+                 {'R', "or not ...", "A new group: persons for whom this criterion does not hold are listed too."}};
+    const auto join = rs.choose("How is the criterion joined to the others?", joins, "JOIN",
+                                "\"and\": both must hold; \"or\": a new group, either may hold; \"not\": the opposite.");
+    if (!join) return false;
+    switch (*join) {
+        case '2':
+        case 'N': mark = 2; break;
+        case 'O': mark = 1; break;
+        case 'R': mark = 3; break;
+        default: mark = 0;
+    }
+    rs.clear_question();
+    auto& sc = rs.s.screen();
+    sc.fill_rows(question_top - 1, question_top - 1, rs.normal);
+    const auto& infos = criterion_infos();
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        const int at_row = question_top - 1 + static_cast<int>(i) % 8;
+        const int at_col = 1 + static_cast<int>(i / 8) * 27;
+        sc.write_cells(at_row, at_col, shared::right_justified(std::to_string(infos[i].number), 2), rs.bright);
+        sc.write_cells(at_row, at_col + 3, std::string_view(infos[i].words).substr(0, 23), rs.normal);
+    }
+    rs.help_line("Criterion number:");
+    rs.hints("  Type the number   [ENTER] done   [ESC] back");
+    std::optional<int> number;
+    while (!number) {
+        const auto typed = rs.read_text(help_row, 21, 2, digit_key, "CRITERION");
+        if (!typed) {
+            rs.draw();
+            return false;
+        }
+        const int n = static_cast<int>(shared::number_value(*typed));
+        if (criterion_info(n)) number = n;
+        else shared::show_invalid_entry(rs.s, rs.input, "CRITERION ");
+    }
+    rs.draw();
+    const CriterionInfo& info = *criterion_info(*number);
+    ArgumentAnswers answers;
+    if (!ask_argument(rs, info, answers)) return false;
+    std::vector<std::string> names;
+    for (const auto& t : rs.s.block.attendance_types) names.push_back(t.substr(0, std::min<std::size_t>(15, t.size())));
+    shared::add_criterion(rs.r, ExactDecimal{*number, mark * 10}, criterion_argument(*number, answers),
+                          criterion_text(*number, answers, names));
+    rs.draw_request();
+    return true;
+}
+
+bool ask_save(RequestScreen& rs) {
+    rs.clear_question();
+    rs.s.screen().write_cells(question_top, 3, "Save the request as:", rs.bright);
+    rs.help_line("A name for this request, for example CHRISTMAS CARDS; the same name replaces the old one.");
+    rs.hints("  Type the name   [ENTER] save   [ESC] back");
+    const auto name = rs.read_text(question_top + 2, 3, static_cast<int>(saved_name_length), name_key, "NAME");
+    if (!name) return false;
+    std::string trimmed = *name;
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    if (trimmed.empty()) return false;
+    save_request(rs.s.folder, rs.s.block.program_prefix, SavedRequest{trimmed, rs.r, rs.s.block.label_extra_lines});
+    rs.message("Saved as " + trimmed + ".");
+    return true;
+}
+
+bool ask_load(RequestScreen& rs) {
+    const auto saved = read_saved_requests(rs.s.folder, rs.s.block.program_prefix);
+    if (saved.empty()) {
+        rs.message("No request has been saved yet.");
+        return false;
+    }
+    static constexpr std::string_view keys = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<Choice> choices;
+    for (std::size_t i = 0; i < saved.size() && i < keys.size(); ++i) choices.push_back(Choice{keys[i], saved[i].name, ""});
+    const auto c = rs.choose("Which saved request?", choices, "REQUEST", "The request is filled in as it was saved.");
+    if (!c) return false;
+    const SavedRequest& chosen = saved[keys.find(*c)];
+    rs.r = chosen.request;
+    rs.s.block.label_extra_lines = chosen.label_extra_lines;
+    rs.draw_request();
+    return true;
+}
+
+}  // namespace list_request

@@ -1,0 +1,365 @@
+#include "list_request/request_words.hpp"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "shared/text.hpp"
+
+namespace list_request {
+
+using shared::ExactDecimal;
+using shared::ListRequest;
+
+const std::vector<OutputChoice>& output_choices() {
+    static const std::vector<OutputChoice> choices = {
+        {'1', "Screen list", "the selected persons on the screen, a page at a time", shared::output_screen},
+        {'2', "Church directory on the screen", "one entry per household, shown on the screen",
+         shared::output_screen, true},
+        {'3', "Church directory to the printer", "one entry per household, printed", shared::output_printer,
+         true},
+        {'4', "Church directory to a file", "the printed directory written to a file",
+         shared::output_report_file, true},
+        {'5', "Printed list", "the selected persons printed with a page heading", shared::output_printer},
+        {'6', "List file in report layout", "the printed list written to a file", shared::output_report_file},
+        {'7', "Comma-separated file", "one line of fields per person, for a spreadsheet", shared::output_csv_file},
+        {'8', "Mailing labels on the screen", "labels shown on the screen to check them",
+         shared::output_labels_on_screen},
+        {'9', "Mailing labels to the printer", "labels printed, with an alignment step first",
+         shared::output_labels_to_printer},
+        {'A', "Mailing labels to a file", "labels as they would be printed, written to a file",
+         shared::output_label_file},
+        {'B', "Comma-separated label file", "one line per label, for a mail-merge", shared::output_label_file_csv},
+    };
+    return choices;
+}
+
+std::string output_words(const ListRequest& r) {
+    for (const auto& c : output_choices())
+        if (c.kind == r.output_kind && c.directory == (r.show_directory != 0)) return c.words;
+    return "(not chosen)";
+}
+
+bool needs_file_name(const ListRequest& r) {
+    return r.output_kind == shared::output_report_file || r.output_kind == shared::output_csv_file ||
+           r.output_kind == shared::output_label_file || r.output_kind == shared::output_label_file_csv;
+}
+
+bool is_label_output(const ListRequest& r) { return r.output_kind.whole == 1; }
+
+bool runs_in_lists2(const ListRequest& r) { return r.show_directory != 0 || r.output_kind == shared::output_screen; }
+
+const std::vector<OrderChoice>& order_choices() {
+    static const std::vector<OrderChoice> choices = {
+        {'1', "ZIP code", "by ZIP code, as the post office wants mailings", {1, 0}},
+        {'2', "Name", "alphabetical by last name, first name and initial", {2, 0}},
+        {'3', "Person number", "by the number each person was given at entry", {3, 0}},
+        {'4', "Count only", "nothing listed: only how many persons are selected", {4, 0}},
+        {'5', "By age", "youngest first", {5, 10}},
+        {'6', "By year in school", "by grade", {5, 20}},
+        {'7', "By birth date", "by month and day, for birthday lists", {5, 30}},
+        {'8', "By membership date", "by month and day of joining", {5, 40}},
+        {'9', "By the user date", "by month and day of the church's own date", {5, 50}},
+        {'A', "By baptism date", "by month and day of baptism", {5, 60}},
+        {'B', "By marriage date", "by month and day, for anniversary lists", {5, 70}},
+        {'C', "By termination date", "by month and day of termination", {5, 80}},
+        {'D', "Envelope number", "by offering envelope number", {6, 0}},
+        {'E', "Carrier route presort", "ZIP code, then carrier route (printed lists and labels)", shared::order_carrier_route,
+         true},
+    };
+    return choices;
+}
+
+std::string order_words(const ListRequest& r) {
+    for (const auto& c : order_choices())
+        if (c.order == r.list_order) return c.words;
+    return "(not chosen)";
+}
+
+bool order_fits_output(const ListRequest& r) {
+    if (!runs_in_lists2(r)) return true;
+    for (const auto& c : order_choices())
+        if (c.order == r.list_order) return !c.printed_only;
+    return false;
+}
+
+const std::vector<Choice>& format_choices() {
+    static const std::vector<Choice> choices = {
+        {'1', "Number and name", "one line per person"},
+        {'2', "With address and phone", "number, name, address and home phone"},
+        {'3', "Everything", "all that is known of each person, a page each"},
+    };
+    return choices;
+}
+
+std::string format_words(const ListRequest& r) {
+    if (r.list_format >= 1 && r.list_format <= 3) return format_choices()[static_cast<std::size_t>(r.list_format - 1)].words;
+    return "(not chosen)";
+}
+
+const std::vector<ColumnChoice>& column_choices() {
+    static const std::vector<ColumnChoice> choices = {
+        {'E', "Envelope", &ListRequest::show_envelope},
+        {'A', "Age", &ListRequest::show_age},
+        {'M', "Membership date", &ListRequest::show_membership_date},
+        {'B', "Birth date", &ListRequest::show_birth_date},
+        {'U', "User date", &ListRequest::show_user_date},
+        {'P', "Baptism date", &ListRequest::show_baptism_date},
+        {'W', "Marriage date", &ListRequest::show_marriage_date},
+        {'T', "Termination (terminated persons too)", &ListRequest::show_termination},
+        {'Y', "Year in school", &ListRequest::show_school_year},
+    };
+    return choices;
+}
+
+std::string column_words(const ListRequest& r) {
+    std::string out;
+    for (const auto& c : column_choices()) {
+        if (!(r.*c.flag)) continue;
+        if (!out.empty()) out += ", ";
+        out += c.words.substr(0, c.words.find(" ("));
+    }
+    if (r.show_school_year > 1) out += "; new page each year in school";
+    if (r.start_position.hundredths > 0 && r.list_format == 3) out += "; a page per person";
+    return out.empty() ? "none" : out;
+}
+
+const std::vector<Choice>& label_option_lines() {
+    static const std::vector<Choice> lines = {
+        {'0', "No option line", ""},
+        {'1', "Home phone", ""},
+        {'2', "Envelope number", ""},
+        {'3', "Next year's envelope number", ""},
+        {'4', "TO THE PARENTS OF:", ""},
+        {'5', "Carrier-route presort line", ""},
+    };
+    return lines;
+}
+
+std::string label_words(const ListRequest& r, int extra_lines) {
+    std::string out = std::to_string(r.labels_across.whole) + " across, ";
+    if (r.labels_across.whole <= 1) out += std::to_string(r.label_column_2) + " wide";
+    else out += "the next at column " + std::to_string(r.label_column_2);
+    if (r.labels_across.whole >= 3) out += " and " + std::to_string(r.label_column_3);
+    out += ", " + std::to_string(extra_lines + 4) + " lines";
+    if (r.individual_labels == 2) out += ", one per person";
+    return out;
+}
+
+const std::vector<CriterionInfo>& criterion_infos() {
+    using K = ArgumentKind;
+    static const std::vector<CriterionInfo> infos = {
+        {2, "Have a child under 18", K::none, ""},
+        {3, "Household code", K::letter, "HSPCO"},
+        {4, "Have children", K::none, ""},
+        {5, "Household code (also)", K::letter, "HSPCO"},
+        {6, "Status", K::letter, "APISCMH"},
+        {7, "Marital status", K::letter, "SMDU"},
+        {8, "Sex", K::letter, "MF"},
+        {9, "Sex (also)", K::letter, "MF"},
+        {10, "Shut-ins (kinds)", K::code_range, ""},
+        {11, "Have an envelope number", K::none, ""},
+        {12, "Occupation", K::code_range, ""},
+        {13, "Geographical area", K::code_range, ""},
+        {14, "Talent", K::code_range, ""},
+        {15, "Interest", K::code_range, ""},
+        {16, "Group term ended", K::code_range, ""},
+        {17, "In a group", K::code_range, ""},
+        {18, "Age", K::age_range, ""},
+        {19, "Year in school", K::school_range, ""},
+        {20, "A date of the person", K::date_kind_range, "BPCRMT"},
+        {21, "Pastoral date", K::date_range, ""},
+        {22, "Visited", K::date_range, ""},
+        {23, "Attendance", K::attendance, ""},
+    };
+    return infos;
+}
+
+const CriterionInfo* criterion_info(int number) {
+    for (const auto& i : criterion_infos())
+        if (i.number == number) return &i;
+    return nullptr;
+}
+
+namespace {
+
+std::string two(std::string_view s) { return shared::left_justified(s, 2); }
+std::string zero_two(std::string_view s) {
+    std::string t(s);
+    while (t.size() < 2) t.insert(t.begin(), '0');
+    return t.substr(0, 2);
+}
+
+std::string letter_words(int number, char c) {
+    switch (number) {
+        case 3:
+        case 5:
+            switch (c) {
+                case 'H': return "are heads of household";
+                case 'S': return "are spouses";
+                case 'P': return "are parents in the household";
+                case 'C': return "are children in the household";
+                default: return "are other household members";
+            }
+        case 6:
+            switch (c) {
+                case 'A': return "are active members";
+                case 'P': return "are potential members";
+                case 'I': return "are inactive members";
+                case 'S': return "are associate members";
+                case 'C': return "are child members";
+                case 'M': return "are on the mailing list";
+                default: return "are on hold";
+            }
+        case 7:
+            switch (c) {
+                case 'S': return "are single";
+                case 'M': return "are married";
+                case 'D': return "are divorced";
+                default: return "are widowed";
+            }
+        default: return c == 'M' ? "are male" : "are female";
+    }
+}
+
+std::string range_words(std::string_view low, std::string_view high) {
+    return low == high ? std::string(low) : std::string(low) + " to " + std::string(high);
+}
+
+std::string date_kind_words(char c) {
+    switch (c) {
+        case 'B': return "a birth date";
+        case 'P': return "a baptism date";
+        case 'C': return "a user date";
+        case 'R': return "a membership date";
+        case 'M': return "a marriage date";
+        default: return "a termination date";
+    }
+}
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+}  // namespace
+
+std::string shown_date(std::string_view d) {
+    const std::string s = shared::left_justified(d, 6);
+    return s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2);
+}
+
+std::string criterion_argument(int number, const ArgumentAnswers& a) {
+    const CriterionInfo* info = criterion_info(number);
+    if (!info) return "";
+    switch (info->argument) {
+        case ArgumentKind::none: return "";
+        case ArgumentKind::letter: return std::string(1, a.letter);
+        case ArgumentKind::code_range:
+        case ArgumentKind::age_range: return zero_two(a.low) + zero_two(a.high);
+        case ArgumentKind::school_range: return two(a.low) + two(a.high);
+        case ArgumentKind::date_kind_range: {
+            std::string arg = std::string(1, a.letter) + a.from + a.thru;
+            if (a.letter == 'R' || a.letter == 'T') arg += a.code;
+            return arg;
+        }
+        case ArgumentKind::date_range: return std::string(1, number == 21 ? 'P' : 'V') + a.from + a.thru;
+        case ArgumentKind::attendance:
+            return std::to_string(a.attendance_kind) + a.from.substr(0, 4) + "  " + a.thru.substr(0, 4) + "  ";
+    }
+    return "";
+}
+
+std::string criterion_text(int number, const ArgumentAnswers& a, const std::vector<std::string>& attendance_names) {
+    const std::string range = range_words(zero_two(a.low), zero_two(a.high));
+    const std::string dates = "from " + shown_date(a.from) + " thru " + shown_date(a.thru);
+    switch (number) {
+        case 2: return "have a child under 18";
+        case 4: return "have children";
+        case 3:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9: return letter_words(number, a.letter);
+        case 10: return zero_two(a.low) == "00" && zero_two(a.high) == "00" ? "are shut-ins" : "are shut-ins of kind " + range;
+        case 11: return "have an envelope number";
+        case 12: return "have occupation " + range;
+        case 13: return "have geographical area " + range;
+        case 14: return "have talent " + range;
+        case 15: return "have interest " + range;
+        case 16: return "have an ended term in group " + range;
+        case 17: return "are in group " + range;
+        case 18: return "are aged " + range_words(zero_two(a.low), zero_two(a.high));
+        case 19: return "are in school year " + range_words(trimmed(a.low), trimmed(a.high));
+        case 20: {
+            std::string text = "have " + date_kind_words(a.letter) + " " + dates;
+            if ((a.letter == 'R' || a.letter == 'T') && a.code > '0') text += " with code " + std::string(1, a.code);
+            return text;
+        }
+        case 21: return "have a pastoral date " + dates;
+        case 22: return "have been visited " + dates;
+        case 23: {
+            const std::size_t k = static_cast<std::size_t>(a.attendance_kind);
+            const std::string what = k >= 1 && k <= attendance_names.size() ? trimmed(attendance_names[k - 1]) : "any kind";
+            const auto md = [](const std::string& s) { return s.substr(0, 2) + "/" + s.substr(2, 2); };
+            return "have attended " + what + " from " + md(shared::left_justified(a.from, 4)) + " thru " +
+                   md(shared::left_justified(a.thru, 4));
+        }
+        default: return "";
+    }
+}
+
+bool is_range_date(std::string_view d) {
+    if (d.size() != 6) return false;
+    for (char c : d)
+        if (c != '?' && (c < '0' || c > '9')) return false;
+    const auto part = [&](std::size_t at, int low, int high) {
+        if (d[at] == '?' || d[at + 1] == '?') return d[at] == '?' && d[at + 1] == '?';
+        const int v = (d[at] - '0') * 10 + (d[at + 1] - '0');
+        return v >= low && v <= high;
+    };
+    return part(0, 1, 12) && part(2, 1, 31) && part(4, 0, 99);
+}
+
+bool is_month_day(std::string_view mmdd) {
+    if (mmdd.size() != 4) return false;
+    for (char c : mmdd)
+        if (c < '0' || c > '9') return false;
+    const int m = (mmdd[0] - '0') * 10 + (mmdd[1] - '0');
+    const int d = (mmdd[2] - '0') * 10 + (mmdd[3] - '0');
+    return m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
+bool is_school_year(std::string_view bound) {
+    const std::string b = two(bound);
+    if ((b[0] == 'N' || b[0] == 'P' || b[0] == 'K') && b[1] == ' ') return true;
+    if (b[0] < '0' || b[0] > '9' || b[1] < '0' || b[1] > '9') return false;
+    const int v = (b[0] - '0') * 10 + (b[1] - '0');
+    return v >= 1 && v <= 12;
+}
+
+std::optional<std::string> file_name_refusal(std::string_view name) {
+    if (name.empty()) return "A file name is needed for this output.";
+    if (name.size() > 60) return "The file name is too long.";
+    const std::string base = shared::upper_case(std::filesystem::path(std::string(name)).filename().string());
+    if (base.empty() || base == "." || base == "..") return "Give a file name, not a folder.";
+    static const std::array<std::string_view, 34> own = {
+        "SYSFL.DAT",   "MASFL.DAT",   "POTFL.DAT",  "MAS.NDX",     "NAM.NDX",    "ZIP.NDX",   "ENV.NDX",
+        "ENVNY.NDX",   "MAINTFL.DAT", "MVIS.DAT",   "SVIS.DAT",    "ATTDEFN.DAT", "CHURCH.DAT", "LCOLOR.DAT",
+        "LSCREEN.DAT", "HELP.BIN",    "MENU.BIN",   "SPEC.BIN",    "KIRV1.VER",  "ATTEND.VER", "ACCOUNT.VER",
+        "ACCOUNTS.DAT", "TRANSDAT.DAT", "MEMCON.DAT", "DEPSLIP.SPL", "LISTREQ.DAT", "KIRV.INI",  "KIRV.LCK",
+        "KIRV",        "SORT",        "MASFL.OLD",  "SYSFL.OLD",   "KIRV.JNL",   "LISTREQ.DAT.NEW"};
+    const bool own_file = std::find(own.begin(), own.end(), base) != own.end();
+    static const std::array<std::string_view, 11> programs = {"KRVINP", "KRVEDI",   "KRVVED",  "KRVMNT",
+                                                              "KRVATT", "KRVARCHM", "KRVRETM", "KRVHLP",
+                                                              "KRVLST", "KRVLST2",  "KRVLST3"};
+    const bool program = std::find(programs.begin(), programs.end(), base) != programs.end();
+    // The attendance files of every kind: ATTccc1.DAT, ATTcccO.DAT, ATTccc.SPL.
+    const bool attendance = base.starts_with("ATT") && (base.ends_with(".DAT") || base.ends_with(".SPL"));
+    if (own_file || program || attendance || base.ends_with(".NDX"))
+        return "That is one of the church's own files: choose another name.";
+    return std::nullopt;
+}
+
+}  // namespace list_request

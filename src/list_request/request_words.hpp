@@ -1,0 +1,107 @@
+// krvlst, the list request in words: the choices of each step with what they set in the request,
+// the criteria with their arguments and texts, and the check of an output file name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/label_stocks.hpp"
+#include "shared/list_request.hpp"
+
+namespace list_request {
+
+// One choice of a step: the key that picks it, its words, and its help line.
+struct Choice {
+    char key;
+    std::string words;
+    std::string help;
+};
+
+// Outputs: the kind, whether it is the directory, whether it needs a file name.
+struct OutputChoice {
+    char key;
+    std::string words;
+    std::string help;
+    shared::ExactDecimal kind;
+    bool directory = false;
+};
+const std::vector<OutputChoice>& output_choices();
+// The words of the request's output ("Screen list", "Mailing labels to a file ...").
+std::string output_words(const shared::ListRequest& r);
+bool needs_file_name(const shared::ListRequest& r);
+bool is_label_output(const shared::ListRequest& r);
+// True when the request runs in krvlst2 (screen lists and the directory), else krvlst3.
+bool runs_in_lists2(const shared::ListRequest& r);
+
+struct OrderChoice {
+    char key;
+    std::string words;
+    std::string help;
+    shared::ExactDecimal order;
+    bool printed_only = false;  // krvlst3's carrier-route orders
+};
+const std::vector<OrderChoice>& order_choices();
+std::string order_words(const shared::ListRequest& r);
+// True when the order can be run for the output (the carrier-route orders only in krvlst3).
+bool order_fits_output(const shared::ListRequest& r);
+
+const std::vector<Choice>& format_choices();
+std::string format_words(const shared::ListRequest& r);
+
+// The extra columns: key, words, and the flag of the request.
+struct ColumnChoice {
+    char key;
+    std::string words;
+    int shared::ListRequest::*flag;
+};
+const std::vector<ColumnChoice>& column_choices();
+std::string column_words(const shared::ListRequest& r);
+
+// Label stocks: their geometry, labels across, second and third column, extra lines.
+using shared::LabelStock;
+using shared::label_stocks;
+const std::vector<Choice>& label_option_lines();  // key '0' to '5': the first decimal of labels_across
+std::string label_words(const shared::ListRequest& r, int extra_lines);
+
+// The criteria: what argument each asks for.
+enum class ArgumentKind { none, letter, code_range, age_range, school_range, date_kind_range, date_range, attendance };
+struct CriterionInfo {
+    int number;
+    std::string words;     // in the list of criteria
+    ArgumentKind argument;
+    std::string letters;   // the letters a letter criterion takes
+};
+const std::vector<CriterionInfo>& criterion_infos();
+const CriterionInfo* criterion_info(int number);
+
+// What the user gave for a criterion's argument, in its own words.
+struct ArgumentAnswers {
+    char letter = ' ';                 // letter criteria; the date kind (B P C R M T) of criterion 20
+    std::string low, high;             // code, age or school-year bounds (2 characters each)
+    std::string from, thru;            // dates MMDDYY ("?" for unknown digits), MMDD for attendance
+    char code = '0';                   // criterion 20 with R or T: the membership or termination code, 0 any
+    int attendance_kind = 0;           // 1 to kinds, kinds + 1 all
+};
+// The argument as the list programs read it.
+std::string criterion_argument(int number, const ArgumentAnswers& a);
+// The criterion in words, beginning with "are" or "have" (attendance kind names from the block).
+std::string criterion_text(int number, const ArgumentAnswers& a, const std::vector<std::string>& attendance_names);
+
+// A date typed as MMDDYY with "?" allowed for digits not given: six characters, each a digit or
+// "?", month 01-12 and day 01-31 where given.
+bool is_range_date(std::string_view date);
+// A month-day MMDD.
+bool is_month_day(std::string_view mmdd);
+// A school-year bound: N, P, K (with a blank) or 01 to 12.
+bool is_school_year(std::string_view bound);
+
+// The refusal of an output file name, or nothing when it may be used: empty, too long, a folder,
+// or one of the suite's own files (compared without regard to case).
+std::optional<std::string> file_name_refusal(std::string_view name);
+
+// Dates shown MM/DD/YY.
+std::string shown_date(std::string_view mmddyy);
+
+}  // namespace list_request

@@ -1,0 +1,54 @@
+// What one run of krvlst2 holds: the request, the files and tables read at start, the
+// selection, the report channel and the run's counters.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shared/list_run.hpp"
+#include "shared/person_scan.hpp"
+#include "shared/record_file.hpp"
+#include "shared/report_channel.hpp"
+#include "shared/selection.hpp"
+
+namespace lists2 {
+
+// The directory settings of SYSFL.DAT record 31.
+struct DirectorySettings {
+    int margin = 1;              // left margin column; 0 counts as 1
+    int lines_between = 1;       // lines between families
+    bool phones_left = false;    // "L"
+    bool work_phones = false;    // "Y"
+};
+DirectorySettings directory_settings_of(std::string_view record_31);
+
+struct ListsRun : shared::ListRunFiles {
+    ListsRun(shared::Session& session, shared::ReportChannel channel);
+
+    shared::ReportChannel out;
+    platform::Attribute normal, bright, rule;
+
+    long count = 0;         // persons selected
+    int line_counter = 0;   // the screen list's line counter, the directory's line on the page
+    bool ended = false;     // Esc at a pause prompt: the visit stops
+
+    // Directory mode.
+    DirectorySettings directory;
+    std::string church_name;
+    std::string church_city_line;
+    int page = 0;
+
+    bool on_screen() const;
+};
+
+// Screen list: the heading, one person (formats 1, 2 and 3), the count line.
+void draw_list_heading(ListsRun& run);
+void show_person(ListsRun& run, const shared::FoundPerson& person);
+void write_count_line(ListsRun& run);
+
+// Directory: whether a person gets an entry, the entry, and the closing rule.
+bool gets_directory_entry(ListsRun& run, const shared::FoundPerson& person);
+void write_directory_entry(ListsRun& run, const shared::FoundPerson& person);
+void end_directory(ListsRun& run);
+
+}  // namespace lists2

@@ -1,0 +1,148 @@
+// What the archive tests share: a sample church in a harness folder with its drive folder, the
+// block as KIRV leaves it, the keys of a whole archive or retrieval, and the files read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kirv_sample_church.hpp"
+#include "platform/headless.hpp"
+#include "shared/attendance_files.hpp"
+#include "shared/attendance_kinds.hpp"
+#include "shared/colours.hpp"
+#include "shared/index_files.hpp"
+#include "shared/record_file.hpp"
+#include "shared/system_file.hpp"
+#include "support/harness.hpp"
+
+namespace archive_fixture {
+
+namespace fs = std::filesystem;
+
+// A church in a harness, ready for krvarchm or krvretm; KIRV stands in as a program that ends
+// the run. The drive folder A is floppy/A in the data folder unless a test names another.
+struct Church {
+    testing_support::Harness h;
+
+    explicit Church(long persons = 0) {
+        if (persons > 0) tools::write_sample_church(h.folder(), persons);
+        auto& b = h.block();
+        b.key_enter = 13;
+        b.key_escape = 27;
+        b.key_backspace = 8;
+        b.key_help = 63;
+        b.colours = shared::ColourTable::installed_default();
+        b.mono_display = shared::colour_segment;
+        b.current_year = "2026";
+        b.archive_year = "2026";
+        b.today = "122326";
+        b.attendance_types = shared::read_attendance_kinds(h.folder());
+        fs::create_directories(drive());
+        h.stub_programs({"KIRV"});
+    }
+
+    fs::path drive() const { return h.folder() / "floppy" / "A"; }
+    fs::path volume(std::string_view label) const { return drive() / std::string(label); }
+
+    // Runs the program with the keys; every key must have been used when KIRV is started.
+    void run(std::string_view program, const platform::Script& keys) {
+        h.keys(keys);
+        h.run(program);
+        EXPECT_TRUE(h.console().script_done()) << "keys were left over; the screen was:\n" << h.screen().dump();
+        EXPECT_EQ(h.session().current_program, "KIRV");
+    }
+
+    // Runs the program with more keys than it may need (a set whose number of disks the test
+    // finds out afterwards).
+    void run_with_spare_keys(std::string_view program, const platform::Script& keys) {
+        h.keys(keys);
+        h.run(program);
+        EXPECT_EQ(h.session().current_program, "KIRV");
+    }
+
+    shared::SystemFile system() const { return shared::open_system_file(h.folder()); }
+    long person_count() const { return static_cast<long>(system().read_number(shared::sysrec::person_count)); }
+    std::vector<shared::MasterEntry> entries() const {
+        return shared::read_master_index(shared::open_record_file(h.folder(), "MAS.NDX", 9), person_count());
+    }
+    // The file code of kind k as the church defines it.
+    std::string kind_code(int k) { return shared::attendance_file_code(h.block().attendance_types[k - 1]); }
+    // Gives person p (on file) `count` dates of kind k, so that more than 62 need an overflow
+    // record; the next free overflow record in SYSFL.DAT follows.
+    void give_dates(long p, int k, int count) {
+        auto files = shared::open_attendance_files(h.folder(), "", kind_code(k));
+        auto sys = system();
+        long next = shared::next_free_overflow(sys, k);
+        std::vector<std::string> dates;
+        for (int i = 0; i < count; ++i) {
+            const int month = 1 + i / 28, day = 1 + i % 28;
+            dates.push_back((month < 10 ? "0" : "") + std::to_string(month) + (day < 10 ? "0" : "") + std::to_string(day));
+        }
+        const auto place = shared::locate_person(shared::open_record_file(h.folder(), "MAS.NDX", 9), person_count(), p);
+        shared::store_dates(files, place->slot, dates, next);
+        shared::save_next_free_overflow(sys, k, next);
+    }
+    // Writes the main attendance record of person p (on file), kind k, with these slots.
+    void write_slots(long p, int k, const std::string& slots) {
+        auto files = shared::open_attendance_files(h.folder(), "", kind_code(k));
+        std::string rec(253, ' ');
+        rec.replace(0, slots.size(), slots);
+        const auto place = shared::locate_person(shared::open_record_file(h.folder(), "MAS.NDX", 9), person_count(), p);
+        files.main.write(place->slot, rec);
+    }
+    // Leaves kind k undefined.
+    void undefine_kind(int k) { h.block().attendance_types[k - 1] = std::string(19, ' '); }
+
+    // Marks persons as no longer in use, as inquiry/edit deletes them.
+    void delete_persons(std::initializer_list<long> persons) {
+        auto mas = shared::open_record_file(h.folder(), "MAS.NDX", 9);
+        for (long p : persons) shared::mark_person_deleted(mas, p);
+    }
+};
+
+// Keys of a whole archive: the drive (Enter: A), then [SPACE] and [ENTER] for each disk.
+inline platform::Script archive_keys(int disks) {
+    platform::Script s;
+    s.key("Enter");
+    for (int d = 0; d < disks; ++d) s.type(" ").key("Enter");
+    return s;
+}
+
+// Keys of a whole retrieval: the drive, then a key for each disk asked for.
+inline platform::Script retrieve_keys(int disks) {
+    platform::Script s;
+    s.key("Enter");
+    for (int d = 0; d < disks; ++d) s.key("Enter");
+    return s;
+}
+
+// Record n of a file (empty past its end).
+inline std::string record(const fs::path& file, std::size_t length, long n) {
+    const std::string bytes = testing_support::read_file_bytes(file);
+    const std::size_t at = static_cast<std::size_t>(n - 1) * length;
+    return at < bytes.size() ? bytes.substr(at, length) : std::string();
+}
+
+// Every file of a folder (not below it) with its bytes.
+inline std::map<std::string, std::string> folder_bytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file()) files[e.path().filename().string()] = testing_support::read_file_bytes(e.path());
+    return files;
+}
+
+// The names of the volume folders in a drive.
+inline std::vector<std::string> volumes(const fs::path& drive) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(drive))
+        if (e.is_directory()) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace archive_fixture

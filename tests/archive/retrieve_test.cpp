@@ -1,0 +1,301 @@
+// krvretm: a set read back as the live data, checked record by record against the church it
+// was archived from; the disks it asks for, and the live data untouched when it stops.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "archive_fixture.hpp"
+#include "shared/attendance_files.hpp"
+#include "shared/person_record.hpp"
+#include "shared/record_layout.hpp"
+#include "shared/staged_set.hpp"
+#include "shared/visit_files.hpp"
+
+namespace {
+
+using archive_fixture::Church;
+using archive_fixture::archive_keys;
+using archive_fixture::record;
+using archive_fixture::retrieve_keys;
+namespace fs = std::filesystem;
+
+// A small church archived onto two membership data disks: persons deleted, two attendance
+// kinds (the third undefined), one person with an overflow record.
+struct ArchivedChurch {
+    Church from{37};
+    ArchivedChurch() {
+        from.delete_persons({3, 4, 17, 30});
+        from.undefine_kind(3);
+        from.give_dates(6, 1, 70);
+        from.h.settings().disk_capacity = 20000;
+        from.run("krvarchm", archive_keys(disks));
+    }
+    static constexpr int disks = 2 + 1 + 1 + 1;
+};
+
+// Every person, visit, envelope and attendance date of `from` is in `to`, renumbered from 1 on
+// one data disk.
+void expect_same_church(Church& from, Church& to, int kinds) {
+    const auto was = from.entries();
+    const auto now = to.entries();
+    ASSERT_EQ(now.size(), was.size());
+    const auto masfl = [](Church& c, long n) { return record(c.h.file("MASFL.DAT"), 345, n); };
+    const auto mvis = [](Church& c, long n) { return record(c.h.file("MVIS.DAT"), 101, n); };
+    std::vector<shared::AttendanceFiles> att_from, att_to;
+    for (int k = 1; k <= kinds; ++k) {
+        att_from.push_back(shared::open_attendance_files(from.h.folder(), "", from.kind_code(k)));
+        att_to.push_back(shared::open_attendance_files(to.h.folder(), "", to.kind_code(k)));
+    }
+    long k = 0;
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        const auto& a = was[i];
+        const auto& b = now[i];
+        if (a.person == 0) {
+            EXPECT_EQ(shared::master_entry_record(b), shared::master_entry_record(a)) << "entry " << i + 1;
+            continue;
+        }
+        ++k;
+        ASSERT_EQ(b.page1_record, 2 * k - 1) << "entry " << i + 1;
+        EXPECT_EQ(b.data_disk, '1');
+        EXPECT_EQ(masfl(to, b.page1_record), masfl(from, a.page1_record));
+        EXPECT_EQ(masfl(to, b.page1_record + 1), masfl(from, a.page1_record + 1));
+        EXPECT_EQ(mvis(to, k), mvis(from, a.page1_record / 2 + 1));
+        const std::string page1 = masfl(from, a.page1_record);
+        if (shared::get(page1, shared::page1::shut_in) == "Y" && a.shut_in_record > 0) {
+            ASSERT_GT(b.shut_in_record, 0);
+            EXPECT_EQ(record(to.h.file("SVIS.DAT"), 103, b.shut_in_record),
+                      record(from.h.file("SVIS.DAT"), 103, a.shut_in_record));
+        }
+        if (shared::get(page1, shared::page1::status) == "P" && a.potential_record > 0) {
+            ASSERT_GT(b.potential_record, 0);
+            EXPECT_EQ(record(to.h.file("POTFL.DAT"), 180, b.potential_record),
+                      record(from.h.file("POTFL.DAT"), 180, a.potential_record));
+        }
+        for (int kind = 0; kind < kinds; ++kind)
+            EXPECT_EQ(shared::read_dates(att_to[kind], k), shared::read_dates(att_from[kind], a.page1_record / 2 + 1))
+                << "person " << a.person << " kind " << kind + 1;
+    }
+    EXPECT_EQ(fs::file_size(to.h.file("MASFL.DAT")), static_cast<std::uintmax_t>(2 * k * 345));
+    const long envelopes = static_cast<long>(from.system().read_number(shared::sysrec::envelope_count));
+    for (long e = 1; e <= envelopes; ++e) {
+        const std::string entry = record(from.h.file("ENV.NDX"), 49, e);
+        EXPECT_EQ(record(to.h.file("ENV.NDX"), 49, e), entry);
+        const auto ny = shared::read_next_year_envelope_entry(record(to.h.file("ENVNY.NDX"), 49, e));
+        const auto env = shared::read_envelope_entry(entry);
+        EXPECT_EQ(ny.person, env.person);
+        EXPECT_EQ(ny.number, env.number);
+        EXPECT_EQ(ny.new_year_number, env.number);
+    }
+    for (const char* file : {"NAM.NDX", "ZIP.NDX", "MAINTFL.DAT", "church.dat"})
+        EXPECT_EQ(testing_support::read_file_bytes(to.h.file(file)).substr(0, 100),
+                  testing_support::read_file_bytes(from.h.file(file)).substr(0, 100))
+            << file;
+    EXPECT_EQ(to.system().read_record(shared::sysrec::next_person_slot), std::string(6 - std::to_string(k + 1).size(), ' ') + std::to_string(k + 1));
+    EXPECT_EQ(to.system().read_record(shared::sysrec::data_disk), "     1");
+    EXPECT_EQ(to.system().read_record(shared::sysrec::today), "122326");
+    for (int n : {2, 3, 4, 9, 10, 11, 12, 13, 15, 16, 30})
+        EXPECT_EQ(to.system().read_record(n), from.system().read_record(n)) << "SYSFL.DAT record " << n;
+}
+
+TEST(MembershipRetrieve, RoundTripIntoAFolderHoldingAnotherChurchGivesBackEveryRecord) {
+    ArchivedChurch set;
+    Church to(55);
+    to.h.settings().drive_a = set.from.drive().string();
+    to.run("krvretm", retrieve_keys(ArchivedChurch::disks));
+    expect_same_church(set.from, to, 2);
+    // The kind that was not archived holds nothing of the church that was there before.
+    EXPECT_EQ(fs::file_size(to.h.file("ATT" + to.kind_code(3) + "1.DAT")), 0u);
+    EXPECT_FALSE(fs::exists(to.h.folder() / "RETRIEVE.NEW"));
+    EXPECT_FALSE(fs::exists(to.h.folder() / "RETRIEVE.OLD"));
+}
+
+// The labels of the disks a retrieval asks for, in order, each time the prompt is shown.
+struct AskedFor {
+    std::vector<std::string> labels;
+    platform::Script keys(int prompts) {
+        platform::Script s;
+        s.key("Enter");
+        for (int i = 0; i < prompts; ++i)
+            s.check([this](const platform::Screen& screen) {
+                 const std::string row = screen.row_text(13);
+                 const auto open = row.find('"'), close = row.find('"', open + 1);
+                 labels.push_back(open == std::string::npos ? row : row.substr(open + 1, close - open - 1));
+             }).key("Enter");
+        return s;
+    }
+};
+
+TEST(MembershipRetrieve, AsksForTheDataDiskOfEachPersonAndTheAttendanceDiskWhereAKindContinues) {
+    // Three kinds on a disk a little larger than the system disk's files: the second kind
+    // continues on attendance disk 2, and the third follows it there.
+    Church from(37);
+    from.delete_persons({3, 4, 17, 30});
+    for (const auto& e : from.entries())
+        if (e.person > 0)
+            for (int k = 1; k <= 3; ++k) from.write_slots(e.person, k, "01040111");
+    const long pc = from.person_count();
+    const long envelopes = static_cast<long>(from.system().read_number(shared::sysrec::envelope_count));
+    from.h.settings().disk_capacity = 55 * 255 + 40 * 6 + 4 * 40 + 4 + pc * (9 + 9 + 8) + envelopes * 49 + 50;
+    platform::Script keys;
+    keys.key("Enter");
+    for (int d = 0; d < 10; ++d) keys.type(" ").key("Enter");
+    from.run_with_spare_keys("krvarchm", keys);
+    const fs::path att_1 = from.volume("ATTENDANCE DATA # 1 (2026)");
+    ASSERT_TRUE(fs::exists(from.volume("MEMBERSHIP DATA # 2 (2026)") / "KIRV2.VER"));
+    ASSERT_FALSE(fs::exists(from.volume("MEMBERSHIP DATA # 3 (2026)")));
+    ASSERT_EQ(record(att_1 / "ATTEND1.VER", 4, 6), std::string("\x01\0  ", 4)) << "kind 2 continues";
+    ASSERT_FALSE(fs::exists(from.volume("ATTENDANCE DATA # 3 (2026)")));
+
+    Church to(10);
+    to.h.settings().drive_a = from.drive().string();
+    AskedFor asked;
+    to.run_with_spare_keys("krvretm", asked.keys(10));
+    EXPECT_EQ(asked.labels, (std::vector<std::string>{
+                                "MEMBERSHIP SYSTEM DISK (2026)", "MEMBERSHIP DATA # 1 (2026)", "MEMBERSHIP DATA # 2 (2026)",
+                                "ATTENDANCE DATA # 1 (2026)", "ATTENDANCE DATA # 2 (2026)",
+                                "ATTENDANCE DATA OVERFLOW (2026)"}));
+    EXPECT_EQ(to.h.screen().text_at(13, 33, 13), "Retrieving...");
+    expect_same_church(from, to, 3);
+}
+
+TEST(MembershipRetrieve, EscAtTheSecondDataDiskLeavesTheLiveFolderAsItWas) {
+    ArchivedChurch set;
+    Church to(20);
+    to.h.settings().drive_a = set.from.drive().string();
+    const auto before = archive_fixture::folder_bytes(to.h.folder());
+    platform::Script keys;
+    keys.check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(19, 2, 44), "Enter letter of source floppy drive [A/B]: A");
+    });
+    keys.key("Enter").check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(11, 31, 22), " Membership retrieval ");
+        EXPECT_EQ(s.text_at(11, 3, 1), "\xC9");
+        EXPECT_EQ(s.text_at(15, 77, 1), "\xBC");
+    });
+    keys.key("Enter").key("Enter").check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(13, 6, 67), "Insert \"MEMBERSHIP DATA # 2 (2026)\" into drive 'A'...press  [ENTER]");
+    });
+    keys.key("Esc");
+    to.run("krvretm", keys);
+    EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **");
+    EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before);
+    EXPECT_FALSE(fs::exists(to.h.folder() / "RETRIEVE.NEW"));
+}
+
+// A disk of another year is refused and asked for again; the right one is then taken.
+TEST(MembershipRetrieve, ADiskOfAnotherYearIsAskedForAgain) {
+    ArchivedChurch set;
+    struct Case {
+        const char* label;
+        const char* file;
+        std::size_t offset;  // of the year in the file
+        int disks_before;
+    };
+    for (const Case& k : {Case{"MEMBERSHIP SYSTEM DISK (2026)", "SYSFL.DAT", 54, 0},
+                          Case{"MEMBERSHIP DATA # 1 (2026)", "KIRV1.VER", 0, 1},
+                          Case{"ATTENDANCE DATA # 1 (2026)", "ATTEND1.VER", 0, 3},
+                          Case{"ATTENDANCE DATA OVERFLOW (2026)", "ATTENDO.VER", 0, 4}}) {
+        const fs::path file = set.from.volume(k.label) / k.file;
+        const std::string right = testing_support::read_file_bytes(file);
+        std::string wrong = right;
+        wrong.replace(k.offset, 4, "2025");
+        testing_support::write_file_bytes(file, wrong);
+
+        Church to(8);
+        to.h.settings().drive_a = set.from.drive().string();
+        platform::Script keys = retrieve_keys(k.disks_before + 1);
+        keys.check([&](const platform::Screen& s) {
+            EXPECT_NE(s.row_text(13).find(k.label), std::string::npos) << k.label;
+            EXPECT_EQ(s.text_at(14, 6, 21), "That is not the disk ") << k.label;
+            testing_support::write_file_bytes(file, right);  // the right disk goes in
+        });
+        keys.key("Enter");
+        for (int d = k.disks_before + 1; d < ArchivedChurch::disks; ++d) keys.key("Enter");
+        to.run("krvretm", keys);
+        EXPECT_EQ(testing_support::read_file_bytes(to.h.file("KIRV1.VER")), "2026") << k.label;
+        EXPECT_EQ(to.person_count(), set.from.person_count()) << k.label;
+    }
+}
+
+TEST(MembershipRetrieve, AnAttendanceRecordOfAPersonNotOnFileIsSkipped) {
+    ArchivedChurch set;
+    const fs::path file = set.from.volume("ATTENDANCE DATA # 1 (2026)") / "ATTWOR.DAT";
+    std::string bytes = testing_support::read_file_bytes(file);
+    const long owner = shared::get_int16(bytes, 0);
+    shared::set_int16(bytes, 0, 3);  // a deleted person
+    testing_support::write_file_bytes(file, bytes);
+
+    Church to(8);
+    to.h.settings().drive_a = set.from.drive().string();
+    to.run("krvretm", retrieve_keys(ArchivedChurch::disks));
+    const auto kind_1_to = shared::open_attendance_files(to.h.folder(), "", to.kind_code(1));
+    const auto kind_1_from = shared::open_attendance_files(set.from.h.folder(), "", set.from.kind_code(1));
+    const auto was = set.from.entries();
+    const auto now = to.entries();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (was[i].person == 0) continue;
+        const auto dates = shared::read_dates(kind_1_to, now[i].page1_record / 2 + 1);
+        if (was[i].person == owner) EXPECT_TRUE(dates.empty());
+        else EXPECT_EQ(dates, shared::read_dates(kind_1_from, was[i].page1_record / 2 + 1)) << "person " << i + 1;
+    }
+}
+
+TEST(MembershipRetrieve, ARefusedOrMissingDriveStopsWithItsMessageAndLeavesTheLiveData) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(const Church&)> drive;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"the data folder", [](const Church& c) { return c.h.folder(); }, "Drive A: is the data folder or holds it"},
+        {"missing", [](const Church& c) { return c.h.folder() / "nowhere"; }, "*ERROR 71 IN LINE"},
+    };
+    for (const auto& k : cases) {
+        Church to(6);
+        to.h.settings().drive_a = k.drive(to).string();
+        const auto before = archive_fixture::folder_bytes(to.h.folder());
+        platform::Script keys;
+        keys.key("Enter");
+        if (k.shown.starts_with("*ERROR")) keys.key("Enter");  // the system disk is asked for first
+        keys.check([&](const platform::Screen& s) {
+            EXPECT_NE(s.row_text(13).find(k.shown), std::string::npos) << k.what << "\n" << s.dump();
+            EXPECT_EQ(s.text_at(14, 28, 25), "PRESS [SPACE] TO CONTINUE") << k.what;
+        });
+        keys.type(" ");
+        to.run("krvretm", keys);
+        EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **") << k.what;
+        EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before) << k.what;
+    }
+}
+
+TEST(MembershipRetrieve, ASwapCutShortIsPutBackAtTheNextStartOfKirv) {
+    testing_support::Harness h;
+    tools::write_sample_church(h.folder(), 6);
+    const std::string masfl = h.bytes("MASFL.DAT");
+    // Cut after MASFL.DAT went into the backup and its new version took its place, and after a
+    // file the folder did not have was swapped in.
+    const fs::path backup = h.folder() / shared::backup_folder_name;
+    fs::create_directories(backup);
+    fs::create_directories(h.folder() / shared::staging_folder_name);
+    fs::rename(h.file("MASFL.DAT"), backup / "MASFL.DAT");
+    testing_support::write_file_bytes(h.folder() / "MASFL.DAT", "another year");
+    testing_support::write_file_bytes(h.folder() / "KIRV9.VER", "2025");
+    testing_support::write_file_bytes(backup / shared::swap_list_name,
+                                      "Retrieval of archived data\n1\tMASFL.DAT\tMASFL.DAT\n0\tKIRV9.VER\tKIRV9.VER\n");
+    h.keys(platform::Script{}
+               .check([](const platform::Screen& s) {
+                   EXPECT_EQ(s.text_at(24, 2, 69), "Retrieval of archived data: cut short when kirv last ran, and undone.");
+               })
+               .key("Enter")
+               .type(tools::sample_master_password)
+               .key("Enter")
+               .key("Esc")
+               .key("Enter"));
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.bytes("MASFL.DAT"), masfl);
+    EXPECT_FALSE(fs::exists(h.folder() / "KIRV9.VER"));
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_FALSE(fs::exists(h.folder() / shared::staging_folder_name));
+}
+
+}  // namespace

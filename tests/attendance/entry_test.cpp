@@ -1,0 +1,271 @@
+// Attendance entry driven through krvatt headless: the date prompt, persons by number and by
+// name, the overflow records, the erasing of a month, the exception spool and its report.
+#include "attendance_fixture.hpp"
+
+using namespace attendance_fixture;
+
+namespace {
+
+const std::vector<std::string> six_weeks = {"0101", "0108", "0115", "0122", "0129", "0205"};
+
+std::vector<std::string> plus(std::vector<std::string> dates, std::initializer_list<const char*> more) {
+    for (const char* d : more) dates.emplace_back(d);
+    return dates;
+}
+
+std::string spool_line(const char* date, long person, const char* deviation, const char* average, const char* current,
+                        const char* last, const char* first, const char* initial) {
+    return std::string(date) + shared::right_justified(std::to_string(person), 5) + deviation + average + current +
+           shared::left_justified(last, 15) + shared::left_justified(first, 15) + initial;
+}
+
+}  // namespace
+
+TEST(AttendanceEntry, TheDatePromptAsksToEraseInTheFirstWeekAndRefusesImpossibleMonths) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    f.choose(1);
+    f.h.keys(keys("0205"))
+        .keys(expect_text(21, 2, "Erase all previous entries for FEB? [Y/N]: _"))
+        .keys(platform::Script{}.check([](const platform::Screen& screen) {
+            // Y of [Y/N] in the highlight colour (the prompt routine's own background).
+            const int highlight = shared::ColourTable::installed_default()(shared::scheme::lists, shared::role::highlight);
+            EXPECT_EQ(platform::foreground_of(screen.at(21, 39).attr), highlight);
+        }))
+        .keys(keys("x7N"))
+        .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (FEB 05)"))
+        .keys(expect_text(19, 1, "Enter number or name of person: "))
+        .keys(keys("{Esc}0208"))
+        .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (FEB 08)"))  // nothing asked
+        .keys(keys("{Esc}13115"))
+        .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (NOV 15)"))  // the 3 was refused
+        .keys(keys("{Esc}0"))
+        .keys(expect_text(21, 2, "Enter date of attendance: 0_/__"))
+        .keys(expect_role(21, 28, shared::role::data))  // what is typed, in the input colour
+        .keys(keys("231"))
+        .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (FEB 31)"))
+        .keys(keys("{Esc}{Esc}"));
+    f.run("");
+    EXPECT_TRUE(f.main_dates(1, 1).empty());
+}
+
+TEST(AttendanceEntry, PersonsByNumberAreRecordedAtOnceAndChecked) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN", "Q");
+    f.add_person("JONES", "MARY");
+    f.add_person("GONE", "GARY");
+    f.delete_person(3);
+    f.write_main(1, 1, att_record(six_weeks));
+    f.choose(1);
+    f.h.keys(keys("0219"))
+        .keys(expect_text(4, 76, "   1"))
+        .keys(keys("1{Enter}"))
+        .keys(expect_text(14, 26, "00001 SMITH, JOHN         "))
+        .keys(expect_text(4, 76, "   2"))
+        .keys(keys("2{Enter}3{Enter}"))
+        .keys(expect_text(21, 21, "NO CORRESPONDING PERSON FOR NUMBER 3 "))
+        .keys(keys("9{Enter}"))
+        .keys(expect_text(21, 21, "NO CORRESPONDING PERSON FOR NUMBER 9 "))
+        .keys(keys("1{Backspace}{Backspace}{Esc}{Esc}"))
+        .keys(expect_text(19, 1, "Print attendance exception report? [Y/N]: _"))
+        .keys(keys("N"));
+    f.run("");
+    EXPECT_EQ(f.main_dates(1, 1), plus(six_weeks, {"0219"}));
+    EXPECT_EQ(f.main_dates(1, 2), (std::vector<std::string>{"0219"}));
+    EXPECT_EQ(f.spool_record(1, 1), shared::left_justified("    1", 55));
+    EXPECT_EQ(f.spool_record(1, 2), spool_line("0219", 1, " -100", "    7", "   14", "SMITH", "JOHN", "Q"));
+    EXPECT_EQ(f.h.block().exception_report_agreed, 0);
+    EXPECT_EQ(f.printed(), "");
+}
+
+TEST(AttendanceEntry, TheExceptionReportIsPrintedOnceAgreedAndItsSpoolDeletedAfterwards) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN", "Q");
+    f.write_main(1, 1, att_record(six_weeks));
+    f.choose(1);
+    f.h.keys(keys("02141{Enter}{Esc}{Esc}"))
+        .keys(expect_text(19, 1, "Print attendance exception report? [Y/N]: _"))
+        .keys(keys("Y"))
+        .keys(expect_text(19, 1, "Restart printing of report? [Y/N]: _"))
+        .keys(keys("YN"));
+    f.run("");
+    const std::string page =
+        "\r\n"
+        " 02/15/26          Worship ATTENDANCE EXCEPTION REPORT               PAGE 1 \r\n" +
+        std::string(79, '-') + "\r\n" +
+        "        RECORD                                          %     AVERAGE  CURRENT\r\n"
+        "  DATE  NUMBER               NAME                     OF DEV. INTERVAL INTERVAL\r\n" +
+        std::string(79, '-') + "\r\n" + "\r\n" + "\r\n" +
+        " 02/14: 00001  SMITH, JOHN Q                            29-      7.0      9\r\n"
+        "\f";
+    EXPECT_EQ(f.printed(), page + page);
+    EXPECT_EQ(f.h.block().exception_report_agreed, 1);
+    EXPECT_FALSE(std::filesystem::exists(f.h.file("ATTwor.SPL")));
+
+    // Agreed once, later runs print without asking.
+    f.choose(1);
+    f.h.keys(keys("02281{Enter}{Esc}{Esc}"))
+        .keys(expect_text(19, 1, "Restart printing of report? [Y/N]: _"))
+        .keys(keys("N"));
+    f.run("");
+}
+
+TEST(AttendanceEntry, TheSixtyThirdDateOpensAnOverflowRecordAndTheHundredTwentyFifthIsRefused) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    f.add_person("JONES", "MARY");
+    const auto full = weekly(62, 1, 1);
+    f.write_main(1, 1, att_record(full));
+    // Two overflow records are in use already although the counter was never saved.
+    f.write_main(1, 2, att_record(full, "1"));
+    f.write_overflow(1, 1, att_record(full, "0"));
+    f.write_overflow(1, 2, att_record({"0101"}, "0"));
+    f.choose(1);
+    f.h.keys(keys("03101{Enter}2{Enter}"))
+        .keys(expect_text(21, 11, "MAXIMUM NUMBER OF ENTRIES MADE...PRESS [SPACE] TO CONTINUE"))
+        .keys(keys("x "))
+        .keys(expect_text(21, 11, std::string(58, ' ')))
+        .keys(keys("{Esc}{Esc}N"));  // the weekly rhythm broken: an exception not printed
+    f.run("");
+    EXPECT_EQ(f.main_record(1, 1).substr(248), "    3");
+    EXPECT_EQ(f.overflow_record(1, 3), "0310" + std::string(249, ' '));
+    EXPECT_EQ(f.system_record(11), "     4");
+    EXPECT_EQ(f.overflow_record(1, 1), att_record(full, "0"));  // nothing stored for the full person
+    EXPECT_EQ(f.main_record(1, 2), att_record(full, "1"));
+}
+
+TEST(AttendanceEntry, NamesAreMatchedWhenEntryEndsEachWithItsOwnDate) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");     // 1
+    f.add_person("SMITHERS", "JOAN");  // 2
+    f.add_person("LI", "AL");          // 3: a short last name is found by its padded key
+    f.add_person("BROWN", "ANN", "A");  // 4
+    f.add_person("BROWN", "ANN", "B");  // 5: the same name twice: both are offered
+    f.choose(1);
+    f.h.keys(keys("0208LI{Ctrl-A}{Enter}AL{Enter}"))  // a control character is not taken into a name
+        .keys(expect_text(14, 26, "LI, AL"))
+        .keys(expect_text(4, 76, "   2"))
+        .keys(keys("SMITH{Enter}JO{Enter}{Esc}0215BROWN{Enter}ANN{Enter}NOBODY{Enter}{Enter}{Esc}{Esc}"))
+        .keys(expect_text(14, 10, "PROCESSING ENTRY: SMITH, JO"))
+        .keys(expect_text(23, 1, "00002 SMITHERS, JOAN"))
+        .keys(expect_text(20, 1, "Correct person? [Y/N]: _"))
+        .keys(keys("N"))
+        .keys(expect_text(23, 1, "00001 SMITH, JOHN"))
+        .keys(keys("Y"))
+        .keys(expect_text(23, 1, "00004 BROWN, ANN A"))
+        .keys(keys("N"))
+        .keys(expect_text(23, 1, "00005 BROWN, ANN B"))
+        .keys(keys("Y"))
+        .keys(expect_text(19, 1, "MATCHES NOT FOUND...PRINT SUMMARY LIST? [Y/N]: _"))
+        .keys(keys("Y"));
+    f.run("");
+    EXPECT_EQ(f.main_dates(1, 3), (std::vector<std::string>{"0208"}));
+    EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{"0208"}));
+    EXPECT_TRUE(f.main_dates(1, 2).empty());
+    EXPECT_TRUE(f.main_dates(1, 4).empty());
+    EXPECT_EQ(f.main_dates(1, 5), (std::vector<std::string>{"0215"}));
+    EXPECT_EQ(f.printed(), "MATCH NOT FOUND FOR FOLLOWING ENTRIES:\r\n\r\n    02/15:  NOBODY" + std::string(24, ' ') +
+                               "\r\n\f");
+}
+
+TEST(AttendanceEntry, TheListOfNamesNotFoundIsPrintedOnlyOnYes) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    f.choose(2);
+    f.h.keys(keys("0210ZED{Enter}{Enter}{Esc}{Esc}"))
+        .keys(expect_text(19, 1, "MATCHES NOT FOUND...PRINT SUMMARY LIST? [Y/N]: _"))
+        .keys(keys("N"));
+    f.run("");
+    EXPECT_EQ(f.printed(), "");
+}
+
+TEST(AttendanceEntry, ErasingAMonthRemovesItsDatesFromEveryKindAndMovesTheRestForward) {
+    AttendanceFixture f;
+    for (int i = 0; i < 3; ++i) f.add_person("P" + std::to_string(i), "X");
+    f.write_main(1, 1, att_record({"0104", "0201", "0111", "0208"}));
+    std::vector<std::string> main(57, "0101");
+    for (int i = 0; i < 5; ++i) main.push_back("0201");
+    f.write_main(1, 2, att_record(main, "1"));
+    f.write_overflow(1, 1, att_record({"0301", "0302", "0303"}, "0"));
+    f.write_main(1, 3, att_record(std::vector<std::string>(62, "0101"), "2"));
+    f.write_overflow(1, 2, att_record({"0201", "0301"}, "0"));
+    f.write_main(2, 1, att_record({"0201", "0301"}));
+    f.choose(1);
+    f.h.keys(keys("0205"))
+        .keys(keys("Y"))
+        .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (FEB 05)"))
+        .keys(keys("{Esc}{Esc}"));
+    f.run("");
+    EXPECT_EQ(f.main_record(1, 1), att_record({"0104", "0111"}, "0"));
+    EXPECT_EQ(f.main_record(1, 2), att_record(plus(std::vector<std::string>(57, "0101"), {"0301", "0302", "0303"}), "0"));
+    EXPECT_EQ(f.main_record(1, 3), att_record(std::vector<std::string>(62, "0101"), "2"));
+    EXPECT_EQ(f.overflow_record(1, 2), att_record({"0301"}, "0"));
+    EXPECT_EQ(f.main_record(2, 1), att_record({"0301"}, "0"));
+}
+
+TEST(AttendanceEntry, ARunTimeErrorFirstRecordsTheQueuedNamesThenShowsTheErrorScreen) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    f.add_person("JONES", "MARY");
+    f.choose(1);
+    f.h.keys(keys("0210SMITH{Enter}JO{Enter}"))
+        .keys(platform::Script{}.check([](const platform::Screen&) { shared::write_seam::arm(1, shared::write_seam::Cut::fail); }))
+        .keys(keys("2{Enter}"))  // the disk is full: error 61
+        .keys(expect_text(20, 1, "Correct person? [Y/N]: _"))
+        .keys(platform::Script{}.check([](const platform::Screen&) { shared::write_seam::reset(); }))
+        .keys(keys("Y"))
+        .keys(platform::Script{}.check([](const platform::Screen& s) {
+            EXPECT_NE(s.dump().find("ERROR NUMBER 61 IN LINE"), std::string::npos) << s.dump();
+            EXPECT_NE(s.dump().find("PRESS [SPACE] TO CONTINUE"), std::string::npos) << s.dump();
+        }))
+        .keys(keys("x "));
+    f.run("");
+    EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{"0210"}));
+    EXPECT_TRUE(f.main_dates(1, 2).empty());
+}
+
+TEST(AttendanceEntry, ASecondFailureInTheErrorHandlerShowsTheNamesStillQueued) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    f.choose(1);
+    f.h.keys(keys("0210SMITH{Enter}JOHN{Enter}"))
+        .keys(platform::Script{}.check([](const platform::Screen&) { shared::write_seam::arm(1, shared::write_seam::Cut::fail); }))
+        .keys(keys("1{Enter}"))
+        .keys(platform::Script{}.check([](const platform::Screen& s) {
+            shared::write_seam::reset();
+            EXPECT_NE(s.dump().find("02/10 SMITH, JOHN"), std::string::npos) << s.dump();
+            EXPECT_NE(s.dump().find("ERROR NUMBER 61 IN LINE"), std::string::npos) << s.dump();
+        }))
+        .keys(keys(" "));
+    f.run("");
+    shared::roll_back_unfinished_action(f.h.folder());
+    EXPECT_TRUE(f.main_dates(1, 1).empty());
+}
+
+TEST(AttendanceEntry, APrinterFaultOnTheExceptionReportIsRetriedOrKeepsTheSpoolOnEsc) {
+    for (const bool retry : {true, false}) {
+        AttendanceFixture f;
+        f.add_person("SMITH", "JOHN", "Q");
+        {
+            shared::ExceptionSpool spool(f.h.folder(), "", "wor");
+            spool.add({"0219", 1, -100, 70, 28, "SMITH", "JOHN", "Q"});
+        }
+        std::filesystem::create_directory(f.h.folder() / "LPT1.PRN");  // the printer cannot be opened
+        f.choose(3);  // DISPLAY/edit: nothing done, the waiting report is offered at the end
+        f.h.keys(keys("{Esc}Y"))
+            .keys(expect_text(25, 1, "PRINTER FAULT!...FIX AND PRESS ANY KEY OR [ESC] TO ABORT PRINTING"));
+        if (retry) {
+            f.h.keys(platform::Script{}.check([&](const platform::Screen&) { std::filesystem::remove(f.h.folder() / "LPT1.PRN"); }))
+                .keys(keys("{Enter}"))
+                .keys(expect_text(19, 1, "Restart printing of report? [Y/N]: _"))
+                .keys(keys("N"));
+        } else {
+            f.h.keys(keys("{Esc}"));
+        }
+        f.run("");
+        EXPECT_EQ(std::filesystem::exists(f.h.file("ATTwor.SPL")), !retry) << retry;
+        if (retry) {
+            EXPECT_NE(f.printed().find(" 02/19: 00001  SMITH, JOHN Q"), std::string::npos) << f.printed();
+        }
+    }
+}

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "list_request/request_words.hpp"
+#include "list_request/saved_requests.hpp"
+#include "main/kirv_scripts.hpp"
+#include "member_entry/entry_fixture.hpp"
+#include "platform/headless.hpp"
+#include "shared/colours.hpp"
+#include "shared/selection.hpp"
+#include "support/harness.hpp"
+
+using namespace list_request;
+using entry_fixture::keys;
+using platform::Screen;
+using platform::Script;
+using shared::ExactDecimal;
+
+namespace {
+
+// krvlst as the master menu starts it, with krvlst2, krvlst3 and KIRV standing in.
+struct RequestFixture {
+    testing_support::Harness h;
+    RequestFixture() {
+        kirv_scripts::install(h.folder());
+        auto& b = h.block();
+        b.key_enter = 13;
+        b.today = "122226";
+        b.person_count = 345;
+        b.attendance_type_count = 2;
+        b.attendance_types = {"worship        wwor", "communion      ccom", ""};
+        b.colours = shared::ColourTable::installed_default();
+        b.mono_display = shared::colour_segment;
+        h.stub_programs({"KIRV", "krvlst2", "krvlst3"});
+    }
+    shared::ListRequest& r() { return h.block().list_request; }
+    void run(const Script& script) {
+        h.keys(script);
+        h.run("krvlst");
+    }
+};
+
+TEST(ListRequest, ANewRequestStepByStepWithAGroupCriterionRunsInKrvlst2) {
+    RequestFixture f;
+    f.run(keys("12" "2" "M{Enter}{Enter}")  // screen list, name order, format 2, members, start, last
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(3, 17, 11), "Screen list");
+                  EXPECT_EQ(s.text_at(5, 17, 4), "Name");
+                  EXPECT_EQ(s.text_at(7, 17, 46), "Members only, from position 1 to person 345   ");
+              })
+              .type("C1")
+              .type("17")
+              .key("Enter")
+              .type("05")
+              .key("Enter")
+              .key("Enter")  // the upper bound the same
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(10, 17, 23), "List all members which:");
+                  EXPECT_EQ(s.text_at(11, 17, 18), "1) are in group 05");
+              })
+              .key("Enter"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst2");
+    const auto& r = f.r();
+    EXPECT_EQ(r.output_kind, shared::output_screen);
+    EXPECT_EQ(r.show_directory, 0);
+    EXPECT_EQ(r.list_order, (ExactDecimal{2, 0}));
+    EXPECT_EQ(r.list_format, 2);
+    EXPECT_EQ(r.members_only, shared::members_only_mark);
+    ASSERT_EQ(r.criteria_count, 2);
+    EXPECT_EQ(r.criterion_code[2], (ExactDecimal{17, 0}));
+    EXPECT_EQ(r.criterion_arg[2], "0505");
+    EXPECT_EQ(r.criterion_text[2], "are in group 05");
+    EXPECT_EQ(r.start_position, (ExactDecimal{1, 0}));
+    EXPECT_EQ(r.last_person, 345);
+    EXPECT_EQ(r.restart_mark, (ExactDecimal{1, 0}));
+}
+
+TEST(ListRequest, RefusedKeysAndTheChurchsOwnFilesAreRefused) {
+    RequestFixture f;
+    f.run(Script{}
+              .type("Z")
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.row_text(25).find("INVALID OUTPUT - PLEASE RE-ENTER"), std::string::npos);
+              })
+              .type("4")  // the directory to a file
+              .type("masfl.dat")
+              .key("Enter")
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.row_text(25).find("That is one of the church's own files"), std::string::npos);
+              })
+              .key("Enter")
+              .keys({"Backspace", "Backspace", "Backspace", "Backspace", "Backspace", "Backspace", "Backspace",
+                     "Backspace", "Backspace"})
+              .type("dir.txt")
+              .key("Enter")
+              .type("2A")  // name order, all persons; start and last as offered
+              .keys({"Enter", "Enter"})
+              .key("Enter"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst2");
+    EXPECT_EQ(f.r().output_kind, shared::output_report_file);
+    EXPECT_EQ(f.r().show_directory, 1);
+    EXPECT_EQ(f.r().output_file_name, "dir.txt");
+}
+
+TEST(ListRequest, TheArrowsMoveThroughTheChoicesWithTheHelpOfEach) {
+    RequestFixture f;
+    f.run(Script{}
+              .keys({"Down", "Down"})
+              .check([](const Screen& s) { EXPECT_EQ(s.text_at(24, 3, 32), "one entry per household, printed"); })
+              .key("Enter")
+              .check([](const Screen& s) { EXPECT_EQ(s.text_at(3, 17, 31), "Church directory to the printer"); })
+              .key("Esc")    // the order: the guide ends, the request stays as it is
+              .key("Enter"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst2");
+    EXPECT_EQ(f.r().output_kind, shared::output_printer);
+    EXPECT_EQ(f.r().show_directory, 1);
+}
+
+TEST(ListRequest, LabelsInACommaSeparatedFileAreOneAcrossAndRunInKrvlst3) {
+    RequestFixture f;
+    f.run(keys("Blabels.csv{Enter}" "1" "A{Enter}{Enter}" "1" "2" "Y").key("Enter"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst3");
+    const auto& r = f.r();
+    EXPECT_EQ(r.output_kind, shared::output_label_file_csv);
+    EXPECT_EQ(r.labels_across, (ExactDecimal{1, 20}));
+    EXPECT_EQ(r.label_column_2, 28);
+    EXPECT_EQ(r.individual_labels, 2);
+    EXPECT_EQ(f.h.block().label_extra_lines, 2);
+}
+
+TEST(ListRequest, PrintedListsAskForTheirPageBreaks) {
+    RequestFixture f;
+    f.run(keys("5" "2" "3" "A{Enter}{Enter}" "X" "Y" "G" "H" "0").key("Enter"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst3");
+    EXPECT_EQ(f.r().output_kind, shared::output_printer);
+    EXPECT_EQ(f.r().show_school_year, 2);
+    EXPECT_EQ(f.r().start_position, (ExactDecimal{1, 50}));
+}
+
+TEST(ListRequest, ARequestSavedUnderANameIsCalledUpAgain) {
+    RequestFixture f;
+    f.run(keys("12" "1" "A{Enter}{Enter}" "C1" "06{Enter}" "A" "SCHOIR PHONE LIST{Enter}").key("Enter").key("Esc"));
+    EXPECT_EQ(f.h.session().current_program, "KIRV");
+    const auto saved = read_saved_requests(f.h.folder());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].name, "CHOIR PHONE LIST");
+    EXPECT_EQ(saved[0].request.criterion_text[2], "are active members");
+
+    // Next month: a new request, then the saved one loaded over it.
+    RequestFixture g;
+    save_request(g.h.folder(), "", saved[0]);
+    g.run(keys("12" "2" "A{Enter}{Enter}" "L1").key("Enter"));
+    EXPECT_EQ(g.r().list_format, 1);
+    ASSERT_EQ(g.r().criteria_count, 2);
+    EXPECT_EQ(g.r().criterion_arg[2], "A");
+}
+
+TEST(SavedRequests, TheTextHoldsEveryFieldOfTheRequest) {
+    SavedRequest s;
+    s.name = "CHRISTMAS CARDS";
+    s.label_extra_lines = 2;
+    auto& r = s.request;
+    r.list_order = shared::order_carrier_route;
+    r.output_kind = shared::output_labels_to_printer;
+    r.members_only = 9;
+    r.start_position = {10, 0};
+    r.last_person = 400;
+    r.output_file_name = "cards.txt";
+    r.show_age = r.show_school_year = 1;
+    r.labels_across = {3, 10};
+    r.label_column_2 = 28;
+    r.label_column_3 = 55;
+    r.individual_labels = 2;
+    r.criteria_count = 1;
+    shared::add_criterion(r, {6, 0}, "A", "are active members");
+    shared::add_criterion(r, {20, 30}, "M0101??1231??", "have a marriage date from 01/01/?? thru 12/31/??");
+    const auto back = parse_saved_requests(saved_requests_text({s, s}));
+    ASSERT_EQ(back.size(), 2u);
+    const auto& b = back[1].request;
+    EXPECT_EQ(back[1].name, "CHRISTMAS CARDS");
+    EXPECT_EQ(back[1].label_extra_lines, 2);
+    EXPECT_EQ(b.list_order, r.list_order);
+    EXPECT_EQ(b.output_kind, r.output_kind);
+    EXPECT_EQ(b.members_only, 9);
+    EXPECT_EQ(b.start_position, r.start_position);
+    EXPECT_EQ(b.last_person, 400);
+    EXPECT_EQ(b.output_file_name, "cards.txt");
+    EXPECT_EQ(b.show_age + b.show_school_year, 2);
+    EXPECT_EQ(b.labels_across, r.labels_across);
+    EXPECT_EQ(b.label_column_3, 55);
+    EXPECT_EQ(b.individual_labels, 2);
+    ASSERT_EQ(b.criteria_count, 3);
+    EXPECT_EQ(b.criterion_code[3], (ExactDecimal{20, 30}));
+    EXPECT_EQ(b.criterion_arg[3], "M0101??1231??");
+    EXPECT_EQ(b.criterion_text[3], r.criterion_text[3]);
+}
+
+ArgumentAnswers answers(char letter, std::string low, std::string high, std::string from = "", std::string thru = "",
+                        char code = '0', int kind = 0) {
+    ArgumentAnswers a;
+    a.letter = letter, a.low = std::move(low), a.high = std::move(high), a.from = std::move(from), a.thru = std::move(thru);
+    a.code = code, a.attendance_kind = kind;
+    return a;
+}
+
+TEST(CriterionWords, ArgumentsAndTextsAsTheListsReadThem) {
+    struct Case {
+        int number;
+        ArgumentAnswers a;
+        const char* argument;
+        const char* text;
+    } cases[] = {
+        {18, answers(' ', "0", "17"), "0017", "are aged 00 to 17"},
+        {19, answers(' ', "N", "K"), "N K ", "are in school year N to K"},
+        {20, answers('M', "", "", "010190", "123190"), "M010190123190", "have a marriage date from 01/01/90 thru 12/31/90"},
+        {20, answers('R', "", "", "0101??", "1231??", '2'), "R0101??1231??2",
+         "have a membership date from 01/01/?? thru 12/31/?? with code 2"},
+        {23, answers(' ', "", "", "0101", "0331", '0', 1), "10101  0331  ", "have attended worship from 01/01 thru 03/31"},
+        {6, answers('P', "", ""), "P", "are potential members"},
+        {10, answers(' ', "00", "00"), "0000", "are shut-ins"},
+        {2, answers(' ', "", ""), "", "have a child under 18"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(criterion_argument(c.number, c.a), c.argument) << c.number;
+        EXPECT_EQ(criterion_text(c.number, c.a, {"worship        ", "communion      "}), c.text) << c.number;
+    }
+}
+
+TEST(FileNames, TheChurchsOwnFilesAreRefusedInAnyCase) {
+    for (const char* name : {"masfl.dat", "MAS.NDX", "../data/Sysfl.Dat", "attwor1.dat", "ATTWOR.SPL", "lcolor.DAT", "krvlst2",
+                             "", "LISTREQ.DAT", "names.ndx", "kirv.jnl"})
+        EXPECT_TRUE(file_name_refusal(name)) << name;
+    for (const char* name : {"DIRECTORY.TXT", "labels.csv", "/tmp/christmas.txt", "masfl.txt"})
+        EXPECT_FALSE(file_name_refusal(name)) << name;
+}
+
+TEST(RangeDates, MonthsAndDaysInRangeOrUnknown) {
+    for (const char* d : {"010190", "0101??", "??????", "123199", "0229??"}) EXPECT_TRUE(is_range_date(d)) << d;
+    for (const char* d : {"130190", "0132??", "0?0190", "01019", "AB0190"}) EXPECT_FALSE(is_range_date(d)) << d;
+}
+
+}  // namespace

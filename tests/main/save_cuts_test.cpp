@@ -1,0 +1,79 @@
+// The saving paths of the main program cut at each of their writes, by a full disk and by a
+// kill, on a small sample church: after the restart the files are those before or after the
+// action, consistent, and the next save is accepted.
+#include <gtest/gtest.h>
+
+#include "index_sort/index_sort.hpp"
+#include "kirv_scripts.hpp"
+#include "shared/church_profile.hpp"
+#include "main/kirv_run.hpp"
+#include "main/school_year.hpp"
+#include "programs.hpp"
+#include "shared/attendance_kinds.hpp"
+#include "shared/journal.hpp"
+#include "shared/person_files.hpp"
+#include "support/cut_points.hpp"
+#include "support/file_checks.hpp"
+#include "support/harness.hpp"
+#include "kirv_sample_church.hpp"
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+FolderFiles sample_church() {
+    TempFolder dir;
+    tools::write_sample_church(dir.path(), 120);
+    return files_of(dir.path());
+}
+
+void restart(const fs::path& folder) {
+    shared::roll_back_unfinished_action(folder);
+    index_sort::finish_envelope_replacement(folder, "");
+}
+
+void one_more(const fs::path& folder) { save_person_in(folder, "ZIMMER", "ZOE", 'F'); }
+
+// ADVANCE year in school confirmed with Enter, on a session over the folder.
+void advance(const fs::path& folder) {
+    shared::CommonBlock block;
+    platform::Settings settings;
+    platform::HeadlessConsole console(std::move(platform::Script{}.key("Enter")));
+    platform::Printer printer(folder, settings);
+    shared::Session session(block, console, settings, folder, printer, suite_programs());
+    shared::read_counters(shared::open_system_file(folder), block);
+    main_program::KirvRun run{session, main_program::Level::full, false, {}};
+    main_program::advance_school_year(run);
+}
+
+std::string all(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const auto& f : faults) out += f + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(SaveCuts, EveryActionOfTheMainProgramIsDoneWholeOrUndoneWhereverItIsCut) {
+    const FolderFiles church = sample_church();
+    const shared::AttendanceKinds kinds = {"Worship        Wwor", "Bible study    Bbib", std::string(19, ' ')};
+    const main_program::ChurchProfile profile = kirv_scripts::typed_profile();
+    const struct {
+        const char* name;
+        FolderStep action;
+        long at_least;  // changes
+    } actions[] = {
+        {"ADVANCE", advance, 4},
+        {"DEFINE attendance", [&](const fs::path& f) { shared::save_attendance_kinds(f, "", kinds); }, 3},
+        {"CHANGE church profile", [&](const fs::path& f) { main_program::save_church_profile(f, profile); }, 10},
+        {"the first church profile", [&](const fs::path& f) { main_program::save_first_profile(f, profile); }, 20},
+    };
+    for (const auto& a : actions) {
+        const CutRound round = cut_at_every_change(church, a.action, restart, one_more);
+        EXPECT_TRUE(round.faults.empty()) << a.name << ":\n" << all(round.faults);
+        EXPECT_GE(round.changes, a.at_least) << a.name;
+        EXPECT_EQ(round.undone + round.completed, round.cuts) << a.name;
+        RecordProperty(a.name, std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " + std::to_string(round.undone) + " undone, " + std::to_string(round.completed) + " completed");
+    }
+}
