@@ -1,7 +1,8 @@
 // Random keys through the headless back end into each program on a sample church: text, digits,
-// every named key, raw escape sequences and their fragments, and pieces of UTF-8. Every run must
-// end normally or wait for more keys (never crash, hang or let an exception escape), leave no
-// action open in the journal, and leave files that pass the consistency check.
+// every named key, raw escape sequences and their fragments, and pieces of UTF-8, after which the
+// user leaves (Esc and Enter). Every run must end normally or wait for more keys (never crash,
+// hang or let an exception escape), leave no action open in the journal, and leave files that
+// pass the consistency check.
 //
 // The ordinary test run tries a few fixed seeds; KIRV_KEY_FUZZ_RUNS=N (runs per program),
 // KIRV_KEY_FUZZ_KEYS=N (keys per run) and KIRV_KEY_FUZZ_SEED=N (the first seed) make it longer.
@@ -121,9 +122,10 @@ struct Program {
     const char* name;
     const char* keys;  // from the master menu to the program
 };
-// Member entry (and through "?" the help viewer, through Esc SORT), the code tables, the
-// special functions of KIRV, and the master menu itself.
-const Program programs[] = {{"krvinp", "1"}, {"krvmnt", "4"}, {"special_functions", "6"}, {"menu", ""}};
+// Member entry (and through "?" the help viewer, through Esc SORT), inquiry/edit, the code
+// tables, the list requests, the special functions of KIRV, and the master menu itself.
+const Program programs[] = {{"krvinp", "1"}, {"krvedi", "2"}, {"krvmnt", "4"}, {"krvlst", "5"},
+                            {"special_functions", "6"}, {"menu", ""}};
 
 class RandomKeys : public testing::TestWithParam<Program> {};
 
@@ -144,6 +146,9 @@ TEST_P(RandomKeys, EveryRunEndsWithConsistentFiles) {
             const platform::Script start = testing_support::key_script(std::string("PASTOR{Enter}") + program.keys);
             platform::Script script = start;
             for (std::size_t k = next; k < keys.size(); ++k) script.append(keys[k]);
+            // Then the user leaves as he would (a program left in the middle, as in inquiry/edit
+            // after a name was changed, has not yet put the indexes in order).
+            script.append(hardening::leave_the_run());
             const auto outcome = hardening::run_kirv_in_child(folder.path(), script, {.limit = std::chrono::seconds(60)});
             using End = hardening::RunOutcome::End;
             ASSERT_TRUE(outcome.end == End::normal || outcome.end == End::keys_spent)
@@ -154,7 +159,8 @@ TEST_P(RandomKeys, EveryRunEndsWithConsistentFiles) {
                 std::cerr << program.name << " seed " << seed << " start " << starts << " at key " << next << ": "
                           << hardening::end_name(outcome.end) << " after " << outcome.steps_taken << " steps "
                           << outcome.closing_message.substr(0, 80) << " | persons "
-                          << testing_support::read_file_bytes(folder.path() / "SYSFL.DAT").substr(12, 6) << "\n";
+                          << testing_support::read_file_bytes(folder.path() / "SYSFL.DAT").substr(12, 6) << "\n"
+                          << (std::getenv("KIRV_KEY_FUZZ_LOG") == std::string("screens") ? outcome.detail + "\n" : "");
             if (outcome.end == End::keys_spent) break;
             // The steps of the start, then one step for each random key used.
             next += std::max<std::size_t>(1, outcome.steps_taken - std::min(outcome.steps_taken, steps_of(start)));
