@@ -35,8 +35,8 @@ const FolderFiles& sample_church() {
         fs::remove(folder.path());
         tools::write_sample_church(folder.path(), 6);
         FolderFiles all;
-        for (const auto& entry : fs::directory_iterator(folder.path()))
-            all[entry.path().filename().string()] = testing_support::read_file_bytes(entry.path());
+        for (const auto& entry : fs::directory_iterator(folder.path()))  // the files (the floppy folders stay out)
+            if (entry.is_regular_file()) all[entry.path().filename().string()] = testing_support::read_file_bytes(entry.path());
         return all;
     }();
     return files;
