@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "main/kirv_main.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
@@ -46,6 +47,13 @@ int main(int, char** argv) {
     }
     const auto settings = platform::Settings::load(folder / platform::settings_file_name);
     const bool is_main = shared::find_program(suite_programs(), name)->name == std::string_view("KIRV");
+    if (is_main) {
+        // Told before the lock file or the terminal is touched, so that nothing is created.
+        if (const auto line = main_program::no_church_line(folder)) {
+            std::cerr << *line << "\n";
+            return 1;
+        }
+    }
     std::optional<platform::FolderLock> lock;
     if (is_main) {
         lock.emplace(folder);

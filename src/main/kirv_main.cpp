@@ -6,11 +6,13 @@
 #include "main/master_menu.hpp"
 #include "main/title_login.hpp"
 #include "index_sort/index_sort.hpp"
+#include "platform/file_names.hpp"
 #include "platform/run_error.hpp"
 #include "shared/journal.hpp"
 #include "shared/staged_set.hpp"
 #include "shared/start_checks.hpp"
 #include "shared/attendance_kinds.hpp"
+#include "shared/church_file.hpp"
 #include "shared/code_tables.hpp"
 #include "shared/person_files.hpp"
 #include "shared/record_file.hpp"
@@ -123,6 +125,7 @@ void undo_cut_action(shared::Session& s) {
 // run before any program writes over a person.
 void refuse_damaged_files(shared::Session& s) {
     auto fault = shared::counter_fault(s.folder, s.block.data_prefix);
+    if (!fault) fault = shared::master_index_fault(s.folder, s.block.data_prefix);
     if (!fault) fault = shared::person_file_fault(s.folder, s.block.data_prefix, s.block.program_prefix);
     if (!fault) return;
     s.closing_message = *fault;
@@ -188,7 +191,20 @@ void end_of_run(shared::Session& s) {
     shared::end_run();
 }
 
+std::optional<std::string> no_church_line(const std::filesystem::path& folder) {
+    std::error_code ec;
+    // Person files without either are a church that lost its system file, told as such at the start.
+    for (const char* name : {shared::church_file_name, shared::system_file_name, "MASFL.DAT", "MAS.NDX"})
+        if (std::filesystem::exists(platform::resolve_file(folder, name), ec)) return std::nullopt;
+    return "kirv: this folder holds no church; make one with  kirv-setup FOLDER \"CHURCH NAME\"  and start kirv in FOLDER";
+}
+
 void run_kirv(shared::Session& s) {
+    // Nothing may be created in a folder that holds no church, not even the files of an empty one.
+    if (const auto line = no_church_line(s.folder)) {
+        s.closing_message = *line;
+        shared::end_run();
+    }
     KirvRun run{s, Level::full, false, {}};
     try {
         start_up(run);

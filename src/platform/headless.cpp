@@ -48,6 +48,11 @@ Script& Script::check(Check check) {
     return *this;
 }
 
+Script& Script::append(const Script& more) {
+    steps_.insert(steps_.end(), more.steps_.begin(), more.steps_.end());
+    return *this;
+}
+
 HeadlessConsole::HeadlessConsole(Script script, Date today) : script_(std::move(script)), today_(today) {}
 
 void HeadlessConsole::append(const Script& more) {

@@ -31,6 +31,8 @@ public:
     Script& bytes(std::string raw);
     // Runs when the program next waits for a key after everything before it was read.
     Script& check(Check check);
+    // The steps of another script after these.
+    Script& append(const Script& more);
 
     // The bytes a named key sends on an xterm; throws std::invalid_argument for an unknown name.
     static std::string key_bytes(std::string_view name);
@@ -64,6 +66,8 @@ public:
     int beeps() const { return beeps_; }
     std::chrono::milliseconds now() const { return now_; }
     bool script_done() const { return next_step_ >= script_.steps_.size(); }
+    // How many steps of the script (keys, byte strings and checks) were taken.
+    std::size_t steps_taken() const { return next_step_; }
     // Keep the encoder's output, for tests that interpret it.
     void record_output(bool on) { recording_ = on; }
     const std::string& output() const { return output_; }

@@ -1,6 +1,7 @@
 #include "shared/journal.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/run_error.hpp"
@@ -112,7 +113,11 @@ bool read_segment(std::string_view bytes, Reader& in, Journal& j) {
         r.file = in.number(2);
         r.offset = static_cast<std::int64_t>(in.number(8));
         r.old_bytes = in.text(in.number(4));
-        if (r.file >= more.files.size() || r.offset < 0) return false;
+        // A region must lie where a file can reach: a damaged journal whose sums still match
+        // must not write at an offset that overflows.
+        if (r.file >= more.files.size() || r.offset < 0 ||
+            r.offset > std::numeric_limits<std::int64_t>::max() - static_cast<std::int64_t>(r.old_bytes.size()))
+            return false;
         more.regions.push_back(std::move(r));
     }
     const std::size_t before_sum = in.at();

@@ -54,6 +54,19 @@ std::optional<std::string> counter_fault(const std::filesystem::path& folder, co
     return std::nullopt;
 }
 
+std::optional<std::string> master_index_fault(const std::filesystem::path& folder, const std::string& data_prefix) {
+    const long count = static_cast<long>(open_system_file(folder, data_prefix).read_number(sysrec::person_count));
+    if (count <= 0) return std::nullopt;
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(platform::resolve_file(folder, data_prefix + master_index_name), ec);
+    // A missing or empty index is left to the counter checks (older installations start so).
+    if (ec || bytes == 0) return std::nullopt;
+    const long entries = static_cast<long>(bytes / master_entry_length);
+    if (entries >= count) return std::nullopt;
+    return "kirv: the master index MAS.NDX holds " + std::to_string(entries) + " entries while SYSFL.DAT counts " +
+           std::to_string(count) + " persons" + restore_advice("it");
+}
+
 std::optional<std::string> person_file_fault(const std::filesystem::path& folder, const std::string& data_prefix,
                                              const std::string& program_prefix) {
     if (!file_has_content(folder, data_prefix + master_index_name)) return std::nullopt;

@@ -14,6 +14,11 @@ namespace shared {
 // or next free slot that is blank or 0 while MAS.NDX holds persons. The line names the record.
 std::optional<std::string> counter_fault(const std::filesystem::path& folder, const std::string& data_prefix);
 
+// MAS.NDX cut short: fewer entries than SYSFL.DAT record 3 counts persons:
+// the persons past its end would be lost to every program, and SORT would drop them from the
+// name and ZIP indexes.
+std::optional<std::string> master_index_fault(const std::filesystem::path& folder, const std::string& data_prefix);
+
 // MASFL.DAT missing or shorter than the page-1 and page-2 records of a person on file need.
 std::optional<std::string> person_file_fault(const std::filesystem::path& folder, const std::string& data_prefix,
                                              const std::string& program_prefix);

@@ -79,6 +79,7 @@ TEST(KirvStart, FirstTimeFieldRulesAndGoingRoundAgain) {
     for (int i = 0; i < 18; ++i) s.key("Enter");  // the rest kept
     s.type("y").type("PASTOR").key("Enter");
     Harness h(std::move(s));
+    shared::write_church_name(h.folder(), "FIRST CHURCH OF SPRINGFIELD");
     h.keys(kirv_scripts::exit_kirv());
     EXPECT_EQ(h.run(), 0);
     EXPECT_EQ(h.console().beeps(), 3 + 2);  // three refusals and two "All information correct?" beeps
@@ -90,10 +91,27 @@ TEST(KirvStart, FirstTimeFieldRulesAndGoingRoundAgain) {
 
 TEST(KirvStart, EscInTheFirstTimeFormSavesNothing) {
     Harness h(std::move(Script{}.type("100 MAIN STREET").key("Enter").key("Esc")));
+    shared::write_church_name(h.folder(), "FIRST CHURCH OF SPRINGFIELD");
     EXPECT_EQ(h.run(), 0);
     EXPECT_NE(record(h, 21).substr(0, 4), "KIRV");
     EXPECT_EQ(h.bytes("SYSFL.DAT").find_first_not_of(std::string(" \0", 2)), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(h.file("ACCOUNTS.DAT")));
+}
+
+TEST(KirvStart, AFolderWithoutAChurchIsToldHowToMakeOneAndKeepsNothing) {
+    Harness h;
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.session().closing_message,
+              "kirv: this folder holds no church; make one with  kirv-setup FOLDER \"CHURCH NAME\"  and start kirv in FOLDER");
+    EXPECT_TRUE(std::filesystem::is_empty(h.folder()));
+
+    Harness only_church;  // church.dat alone: a new installation, whose Esc leaves church.dat as it was
+    shared::write_church_name(only_church.folder(), "FIRST CHURCH OF SPRINGFIELD");
+    const std::string name = only_church.bytes("church.dat");
+    only_church.keys(Script{}.key("Esc"));
+    EXPECT_EQ(only_church.run(), 0);
+    EXPECT_EQ(only_church.bytes("church.dat").substr(0, 40), name.substr(0, 40));
+    EXPECT_EQ(only_church.session().closing_message, "");
 }
 
 TEST(KirvStart, PersonsWithoutASystemFileAreNeverRunOver) {
@@ -317,6 +335,7 @@ TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {
         {5, "      ", true, "SYSFL.DAT record 5 (the next free person slot) is blank while MAS.NDX holds persons"},
         {7, "   1x ", false, "SYSFL.DAT record 7 (the next free SVIS.DAT record) holds \"1x\", not a number"},
         {3, "     1", true, "the person file MASFL.DAT is missing (MAS.NDX places persons up to record 2)"},
+        {3, "     2", true, "the master index MAS.NDX holds 1 entries while SYSFL.DAT counts 2 persons"},
         {3, "      ", false, ""},  // a new installation
     };
     for (const auto& c : cases) {

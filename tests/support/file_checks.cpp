@@ -1,5 +1,6 @@
 #include "support/file_checks.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include "shared/index_files.hpp"
@@ -15,8 +16,12 @@ using namespace shared;
 
 namespace {
 
-void check_names_and_zips(const IndexFiles& index, long count, std::vector<std::string>& faults) {
-    const auto names = read_name_index(index.nam, count);
+// Every person on file has one NAM.NDX and one ZIP.NDX entry among the first `count`, and the
+// name entries ascend. A deleted person's entries stay until SORT builds the indexes without
+// him, so he has one or none.
+void check_names_and_zips(const IndexFiles& index, long count, const std::set<long>& on_file,
+                          std::vector<std::string>& faults) {
+    const auto names = read_name_index(index.nam, std::min(count, index.nam.record_count()));
     std::multiset<long> named;
     for (std::size_t i = 0; i < names.size(); ++i) {
         named.insert(names[i].person);
@@ -24,10 +29,13 @@ void check_names_and_zips(const IndexFiles& index, long count, std::vector<std::
             faults.push_back("NAM.NDX entry " + std::to_string(i + 1) + " is out of order");
     }
     std::multiset<long> zipped;
-    for (const auto& z : read_zip_index(index.zip, count)) zipped.insert(z.person);
+    for (const auto& z : read_zip_index(index.zip, std::min(count, index.zip.record_count()))) zipped.insert(z.person);
     for (long n = 1; n <= count; ++n) {
-        if (named.count(n) != 1) faults.push_back("person " + std::to_string(n) + " has " + std::to_string(named.count(n)) + " NAM.NDX entries");
-        if (zipped.count(n) != 1) faults.push_back("person " + std::to_string(n) + " has " + std::to_string(zipped.count(n)) + " ZIP.NDX entries");
+        const std::size_t most = 1, least = on_file.count(n);
+        if (named.count(n) < least || named.count(n) > most)
+            faults.push_back("person " + std::to_string(n) + " has " + std::to_string(named.count(n)) + " NAM.NDX entries");
+        if (zipped.count(n) < least || zipped.count(n) > most)
+            faults.push_back("person " + std::to_string(n) + " has " + std::to_string(zipped.count(n)) + " ZIP.NDX entries");
     }
 }
 
@@ -57,9 +65,15 @@ std::vector<std::string> consistency_faults(const std::filesystem::path& folder)
     if (index.env.record_count() < envelopes || index.envny.record_count() < envelopes) faults.push_back("ENV.NDX or ENVNY.NDX is shorter than the envelope count");
 
     std::map<long, std::string> page2_of;
+    std::set<long> on_file, deleted;
     for (long n = 1; n <= count; ++n) {
         const auto place = locate_person(index.mas, count, n);
-        if (!place) continue;
+        if (!place) {
+            // Deleted: the MAS.NDX entry keeps its place with the person number 0.
+            if (read_master_entry(index.mas.read(n)).person == 0 && n <= index.mas.record_count()) deleted.insert(n);
+            continue;
+        }
+        on_file.insert(n);
         const auto person = read_person(persons.masfl, *place);
         if (!person || get(person->page1, page1::record_number) != record_number_text(n) ||
             get(person->page2, page2::record_number) != record_number_text(n)) {
@@ -68,11 +82,11 @@ std::vector<std::string> consistency_faults(const std::filesystem::path& folder)
         }
         page2_of[n] = person->page2;
     }
-    check_names_and_zips(index, count, faults);
+    check_names_and_zips(index, count, on_file, faults);
     for (const auto& [n, page2] : page2_of)
         for (int i = 1; i <= page2::link_count; ++i) {
             const long m = family_link(page2, i);
-            if (m == 0) continue;
+            if (m == 0 || deleted.count(m)) continue;  // the links relatives hold to a deleted person stay
             if (!page2_of.count(m) || !links_back(page2_of[m], i, n))
                 faults.push_back("link " + std::to_string(i) + " of person " + std::to_string(n) + " to " + std::to_string(m) + " is one-way");
         }

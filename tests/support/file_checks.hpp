@@ -14,7 +14,8 @@ namespace testing_support {
 // Every fault found in the folder's files, one line each; empty when they are consistent:
 // counters matching the files (SYSFL.DAT records 3 to 5 against MAS.NDX, MASFL.DAT, ENV.NDX),
 // every person with his own records, one NAM.NDX and one ZIP.NDX entry each, NAM.NDX ascending,
-// family links on both sides, ENV.NDX and ENVNY.NDX entry for entry.
+// family links on both sides, ENV.NDX and ENVNY.NDX entry for entry. A deleted person (MAS.NDX
+// person field 0) may keep his index entries until SORT, and the links to him stay.
 std::vector<std::string> consistency_faults(const std::filesystem::path& folder);
 
 // Saves a new person through the data layer as member entry does (counters read from SYSFL.DAT,
