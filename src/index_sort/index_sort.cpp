@@ -197,6 +197,13 @@ void finish_envelope_replacement(const fs::path& folder, const std::string& data
     remove_copy(folder, data_prefix + sorted_zips);
 }
 
+// Whether the name keys of entries 1 to count stand in ascending order.
+bool name_keys_ascending(const RecordFile& nam, long count) {
+    const std::vector<NameEntry> entries = read_name_index(nam, count);
+    return std::is_sorted(entries.begin(), entries.end(),
+                          [](const NameEntry& a, const NameEntry& b) { return a.key < b.key; });
+}
+
 void sort_indexes(const fs::path& folder, CommonBlock& block) {
     finish_envelope_replacement(folder, block.data_prefix);
     const std::string& prefix = block.data_prefix;
@@ -207,14 +214,18 @@ void sort_indexes(const fs::path& folder, CommonBlock& block) {
     RecordFile env = open_record_file(folder, prefix + envelope_index_name, envelope_entry_length);
     RecordFile envny = open_record_file(folder, prefix + next_year_envelope_index_name, envelope_entry_length);
 
+    // A rename saved just before kirv was stopped leaves the name index out of order with its
+    // flag gone (the flags live in memory): whatever sort runs next puts it right.
+    const bool names_due = block.name_index_changed || !name_keys_ascending(nam, block.person_count);
+
     // Every index within its count, sorted in memory (the records past the counts are never
     // read), then written in place as one action.
     std::string names;
     std::string zips;
-    if (names_and_zips) {
+    if (names_due || block.zip_index_changed) {
         const RecordFile mas = open_record_file(folder, prefix + master_index_name, master_entry_length);
-        PersonKeys keys = person_keys(folder, block, mas, block.name_index_changed, block.zip_index_changed);
-        if (block.name_index_changed) names = name_index_bytes(std::move(keys.names));
+        PersonKeys keys = person_keys(folder, block, mas, names_due, block.zip_index_changed);
+        if (names_due) names = name_index_bytes(std::move(keys.names));
         if (block.zip_index_changed) zips = zip_index_bytes(std::move(keys.zips));
     }
     SortedEnvelopes envelopes;

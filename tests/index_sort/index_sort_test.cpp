@@ -143,6 +143,18 @@ TEST_F(Sorting, AnIndexThatDriftedIsRepaired) {
     EXPECT_EQ(bytes("NAM.NDX"), intact);
 }
 
+TEST_F(Sorting, ANameIndexOutOfOrderIsSortedWhateverSortRunsFor) {
+    flag_all();
+    index_sort::sort_indexes(dir.path(), block);
+    const std::string sorted_names = bytes("NAM.NDX");
+    // A rename was saved in place, then kirv was stopped before it sorted: the flag is gone.
+    scramble("NAM.NDX", 9, 8);
+    block.name_index_changed = 0;
+    block.zip_index_changed = 1;  // the next member entry added a person
+    index_sort::sort_indexes(dir.path(), block);
+    EXPECT_EQ(bytes("NAM.NDX"), sorted_names);
+}
+
 TEST_F(Sorting, OnlyTheFlaggedIndexesAreReplacedAndRecordsBeyondTheCountsStay) {
     scramble("ZIP.NDX", 8, 8);
     const std::string zips = bytes("ZIP.NDX");
