@@ -68,3 +68,26 @@ TEST(SaveCuts, ANewPersonIsSavedWholeOrNotAtAllWhereverTheSaveIsCut) {
         before = files_of(dir.path());
     }
 }
+
+// A spouse entered again as married to somebody else takes over the link; the earlier partner
+// still names her. The check lets that pass, but not a later marriage that is itself one-way.
+TEST(ConsistencyCheck, AcceptsASpouseMarriedAgainOnlyWhenTheLaterMarriageIsLinkedBothWays) {
+    TempFolder dir;
+    lay_out(dir.path(), new_installation());
+    save(dir.path(), {"JONES", "PAUL", 'M', "0000", {}});
+    save(dir.path(), {"JONES", "MARY", 'F', "0000", {1}});
+    save(dir.path(), {"JONES", "PETER", 'M', "0000", {2}});
+    EXPECT_EQ(consistency_faults(dir.path()), std::vector<std::string>{});
+
+    {  // Peter's link to Mary lost: both of Mary's partners now hold one-way links.
+        PersonFiles persons = open_person_files(dir.path());
+        const IndexFiles index = open_index_files(dir.path());
+        const auto place = locate_person(index.mas, 3, 3);
+        ASSERT_TRUE(place);
+        auto peter = read_person(persons.masfl, *place);
+        set_family_link(peter->page2, relation::spouse, 0);
+        write_person(persons.masfl, *place, *peter);
+    }
+    EXPECT_EQ(consistency_faults(dir.path()),
+              (std::vector<std::string>{"link 1 of person 1 to 2 is one-way", "link 1 of person 2 to 3 is one-way"}));
+}

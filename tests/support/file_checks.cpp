@@ -50,6 +50,16 @@ bool links_back(const std::string& page2_of_m, int i, long n) {
     return family_link(page2_of_m, relation::father) == n || family_link(page2_of_m, relation::mother) == n;
 }
 
+// A spouse link left one-way by a later marriage: when a new person names m as spouse, m's link 1
+// becomes the new person and the earlier partner n is not written, so n still names m. That is
+// how the family is linked, not a fault, as long as the later marriage is linked both ways.
+bool spouse_married_again(const std::map<long, std::string>& page2_of, long m, long n) {
+    const long other = family_link(page2_of.at(m), relation::spouse);
+    if (other == 0 || other == n) return false;
+    const auto later = page2_of.find(other);
+    return later != page2_of.end() && family_link(later->second, relation::spouse) == m;
+}
+
 }  // namespace
 
 std::vector<std::string> consistency_faults(const std::filesystem::path& folder) {
@@ -87,7 +97,9 @@ std::vector<std::string> consistency_faults(const std::filesystem::path& folder)
         for (int i = 1; i <= page2::link_count; ++i) {
             const long m = family_link(page2, i);
             if (m == 0 || deleted.count(m)) continue;  // the links relatives hold to a deleted person stay
-            if (!page2_of.count(m) || !links_back(page2_of[m], i, n))
+            const bool two_way = page2_of.count(m) && (links_back(page2_of[m], i, n) ||
+                                                       (i == relation::spouse && spouse_married_again(page2_of, m, n)));
+            if (!two_way)
                 faults.push_back("link " + std::to_string(i) + " of person " + std::to_string(n) + " to " + std::to_string(m) + " is one-way");
         }
     for (long k = 1; k <= envelopes; ++k) {
