@@ -154,7 +154,16 @@ TEST_P(RandomKeys, EveryRunEndsWithConsistentFiles) {
             ASSERT_TRUE(outcome.end == End::normal || outcome.end == End::keys_spent)
                 << hardening::end_name(outcome.end) << " at key " << next << ": " << outcome.detail;
             ASSERT_FALSE(fs::exists(folder.path() / shared::journal_file_name)) << "an action was left open";
-            ASSERT_EQ(testing_support::consistency_faults(folder.path()), std::vector<std::string>{}) << "after key " << next;
+            auto faults = testing_support::consistency_faults(folder.path());
+            // A run whose keys ran out stands inside the program, maybe at a question that Esc and
+            // Enter do not answer (krvedi's "Delete record #...? [Y/N]"). A rename saved there has
+            // its NAM.NDX entry rekeyed in place, and krvedi starts SORT for it only when it is
+            // left: the order of the name index is not due yet. Everything else must hold.
+            if (outcome.end == End::keys_spent)
+                std::erase_if(faults, [](const std::string& fault) {
+                    return fault.starts_with("NAM.NDX entry ") && fault.ends_with(" is out of order");
+                });
+            ASSERT_EQ(faults, std::vector<std::string>{}) << "after key " << next;
             if (std::getenv("KIRV_KEY_FUZZ_LOG"))
                 std::cerr << program.name << " seed " << seed << " start " << starts << " at key " << next << ": "
                           << hardening::end_name(outcome.end) << " after " << outcome.steps_taken << " steps "

@@ -43,6 +43,20 @@ TEST(EditSave, SmithBecomesSmytheInPlaceInTheNameIndex) {
     EXPECT_EQ(f.h.block().zip_index_changed, 0);
 }
 
+// The delete question after a rename holds krvedi until Y or N: NAM.NDX waits rekeyed in place,
+// and answered N the way out still starts SORT for it.
+TEST(EditSave, ARenameLeftThroughTheDeleteQuestionAnsweredNoIsStillSorted) {
+    Family f;
+    f.type("2{Enter}2{Enter}SMYTHE{Enter}D{Esc}{Enter}").check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(24, 1, 16), "Delete record #0");
+    });
+    f.type("N{Esc}{Esc}").run_edit();
+    EXPECT_EQ(get(f.page1_of(2), p1::last_name), left_justified("SMYTHE", 30));
+    EXPECT_NE(f.h.bytes("NAM.NDX").find("SMYTMR "), std::string::npos);
+    EXPECT_EQ(f.h.session().current_program, "SORT");
+    EXPECT_EQ(f.h.block().name_index_changed, 1);
+}
+
 TEST(EditSave, TheHeadsNewAddressFollowsToTheFamilyAtHisOldAddressWhenAnsweredYes) {
     Family f;
     {  // DORA, grown up, lives elsewhere.
