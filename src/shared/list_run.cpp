@@ -71,7 +71,7 @@ int criterion_lines(ReportChannel& out, ListRunFiles& f, int& visit_lines) {
 
 }  // namespace
 
-int write_list_entry(ReportChannel& out, ListRunFiles& f, const FoundPerson& person, ListWording wording) {
+int write_list_entry(ReportChannel& out, ListRunFiles& f, const ScannedPerson& person, ListWording wording) {
     const auto& p = person.record;
     const int format = f.r.list_format;
     const ShownAddress address = shown_address(p, f.today);
