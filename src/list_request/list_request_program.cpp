@@ -57,7 +57,7 @@ void show_commands(RequestScreen& rs) {
         sc.write_cells(row, col + 3, c.words, rs.normal);
         ++i;
     }
-    rs.help_line("A letter changes that part of the request; ENTER runs the list as shown above.");
+    rs.help_line("A letter changes that part of the request; ENTER runs the list as shown.");
     rs.hints(command_hint);
 }
 

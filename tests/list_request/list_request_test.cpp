@@ -239,3 +239,21 @@ TEST(RangeDates, MonthsAndDaysInRangeOrUnknown) {
 }
 
 }  // namespace
+
+// The explanation above the hints is whole: none runs past the edge of the screen.
+TEST(ListRequest, EveryExplanationOnTheHelpRowEndsOnTheScreen) {
+    RequestFixture f;
+    const auto whole = [](const Screen& s) {
+        std::string row = s.row_text(24);
+        row.erase(row.find_last_not_of(" ") + 1);
+        ASSERT_FALSE(row.empty());
+        EXPECT_EQ(row.back(), '.') << row;
+    };
+    f.run(keys("12" "1" "A").check(whole)  // start and last person
+              .type("{Enter}{Enter}").check(whole)  // the menu
+              .type("S").check(whole)  // the name of a saved request
+              .key("Esc")
+              .type("O8").check(whole)  // mailing labels on the screen: the label stock
+              .key("Esc")
+              .key("Esc"));
+}
