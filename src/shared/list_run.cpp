@@ -111,6 +111,9 @@ int write_list_entry(ReportChannel& out, ListRunFiles& f, const ScannedPerson& p
     if (format == 1 && extra == 0) out.end_line();
     if (format == 3) return 3 + extra;
     int growth = format + extra + visit_lines;
+    // The second address line is a line of its own: counted, the next person does not write over
+    // the city line.
+    if (format == 2 && !is_blank(address.line_two)) ++growth;
     if (format == 2 && last.size() + first.size() + initial.size() > 31) ++growth;
     if (format == 1 && extra > 0) --growth;
     return growth;
