@@ -227,8 +227,9 @@ TEST(CriterionWords, ArgumentsAndTextsAsTheListsReadThem) {
 
 TEST(FileNames, TheChurchsOwnFilesAreRefusedInAnyCase) {
     for (const char* name : {"masfl.dat", "MAS.NDX", "../data/Sysfl.Dat", "attwor1.dat", "ATTWOR.SPL", "lcolor.DAT", "krvlst2",
-                             "", "LISTREQ.DAT", "names.ndx", "kirv.jnl"})
+                             "", "LISTREQ.DAT", "names.ndx", "kirv.jnl", "lpt1.prn", "./LPT1.PRN"})
         EXPECT_TRUE(file_name_refusal(name)) << name;
+    EXPECT_TRUE(file_name_refusal("office.prn", "OFFICE.PRN"));  // the printer file of kirv.ini
     for (const char* name : {"DIRECTORY.TXT", "labels.csv", "/tmp/christmas.txt", "masfl.txt"})
         EXPECT_FALSE(file_name_refusal(name)) << name;
 }
