@@ -193,8 +193,18 @@ void load_person(EditRun& run, const shared::FoundPerson& found) {
     w.changed = false;
 }
 
+// The code prompt as it stood when the field was opened, for a field taken up again after the help
+// viewer.
+void code_prompt_with(EditRun& run, int page, int code) {
+    code_prompt(run, page);
+    std::string typed = std::to_string(code);
+    if (page != potential_page && typed.size() < 2) typed += '_';
+    run.s.screen().write_cells(24, 29, typed, input_colour(run));
+}
+
 bool show_person(EditRun& run, int page, int resume_code) {
     show_page(run, page);
+    if (resume_code > 0) code_prompt_with(run, page, resume_code);
     if (resume_code > 0 && !edit_from(run, page, resume_code)) {
         save_changes(run);
         return false;

@@ -264,7 +264,7 @@ bool ask_file_name(RequestScreen& rs) {
         if (!name) return false;
         std::string trimmed = *name;
         while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        if (const auto refusal = file_name_refusal(trimmed)) {
+        if (const auto refusal = file_name_refusal(trimmed, rs.s.settings.printer_file)) {
             rs.message(*refusal);
             continue;
         }
@@ -303,7 +303,7 @@ bool ask_persons(RequestScreen& rs) {
     rs.r.members_only = *c == 'M' ? shared::members_only_mark : 0;
     rs.draw_request();
     rs.clear_question();
-    rs.help_line("Where the list starts (1 = the beginning), and the last person number for orders by number.");
+    rs.help_line("Where the list starts (1 = the beginning), the last person for orders 3 to 5.");
     rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
     for (;;) {
         const auto start = ask_number(rs, question_top + 1, "Start at position:", std::max(rs.r.start_position.whole, 1), 5,
@@ -359,7 +359,7 @@ bool ask_labels(RequestScreen& rs) {
     auto& r = rs.r;
     if (*c == label_stocks().back().key) {
         rs.clear_question();
-        rs.help_line("Labels per row, the columns where the second and third start, lines added to the four of a label.");
+        rs.help_line("Labels per row, columns of the second and third, lines added to the four.");
         rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
         const auto across = ask_number(rs, question_top, "Labels across (1-3):", std::max(r.labels_across.whole, 1), 1, "LABELS ACROSS");
         if (!across || *across < 1 || *across > 3) return false;
@@ -574,7 +574,7 @@ bool ask_criterion(RequestScreen& rs) {
 bool ask_save(RequestScreen& rs) {
     rs.clear_question();
     rs.s.screen().write_cells(question_top, 3, "Save the request as:", rs.bright);
-    rs.help_line("A name for this request, for example CHRISTMAS CARDS; the same name replaces the old one.");
+    rs.help_line("A name, for example CHRISTMAS CARDS; the same name replaces the old request.");
     rs.hints("  Type the name   [ENTER] save   [ESC] back");
     const auto name = rs.read_text(question_top + 2, 3, static_cast<int>(saved_name_length), name_key, "NAME");
     if (!name) return false;

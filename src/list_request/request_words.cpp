@@ -339,7 +339,7 @@ bool is_school_year(std::string_view bound) {
     return v >= 1 && v <= 12;
 }
 
-std::optional<std::string> file_name_refusal(std::string_view name) {
+std::optional<std::string> file_name_refusal(std::string_view name, std::string_view printer_file) {
     if (name.empty()) return "A file name is needed for this output.";
     if (name.size() > 60) return "The file name is too long.";
     const std::string base = shared::upper_case(std::filesystem::path(std::string(name)).filename().string());
@@ -357,7 +357,11 @@ std::optional<std::string> file_name_refusal(std::string_view name) {
     const bool program = std::find(programs.begin(), programs.end(), base) != programs.end();
     // The attendance files of every kind: ATTccc1.DAT, ATTcccO.DAT, ATTccc.SPL.
     const bool attendance = base.starts_with("ATT") && (base.ends_with(".DAT") || base.ends_with(".SPL"));
-    if (own_file || program || attendance || base.ends_with(".NDX"))
+    // The printer file holds the reports waiting to be printed: a list written over it loses them.
+    const bool printer =
+        base == "LPT1.PRN" ||
+        base == shared::upper_case(std::filesystem::path(std::string(printer_file)).filename().string());
+    if (own_file || program || attendance || printer || base.ends_with(".NDX"))
         return "That is one of the church's own files: choose another name.";
     return std::nullopt;
 }

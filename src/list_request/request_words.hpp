@@ -99,7 +99,7 @@ bool is_school_year(std::string_view bound);
 
 // The refusal of an output file name, or nothing when it may be used: empty, too long, a folder,
 // or one of the suite's own files (compared without regard to case).
-std::optional<std::string> file_name_refusal(std::string_view name);
+std::optional<std::string> file_name_refusal(std::string_view name, std::string_view printer_file = "LPT1.PRN");
 
 // Dates shown MM/DD/YY.
 std::string shown_date(std::string_view mmddyy);

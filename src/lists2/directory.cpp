@@ -13,7 +13,7 @@ using shared::field_of;
 using shared::first_of;
 using shared::value_of;
 using shared::without_trailing_blanks;
-using shared::FoundPerson;
+using shared::ScannedPerson;
 using shared::PersonView;
 namespace page1 = shared::page1;
 namespace page2 = shared::page2;
@@ -37,7 +37,7 @@ bool birth_year_given(const PersonView& p) {
 bool phone_present(std::string_view phone) { return value_of(phone.substr(0, 3)) > 0; }
 
 // The spouse the family line names: on file and not terminated.
-std::optional<FoundPerson> living_spouse(const ListsRun& run, const PersonView& p) {
+std::optional<ScannedPerson> living_spouse(const ListsRun& run, const PersonView& p) {
     if (first_of(field_of(p.page1, page1::marital_status)) != 'M') return std::nullopt;
     auto spouse = run.persons.look_up_text(field_of(p.page2, page2::family_link(shared::relation::spouse)));
     if (!spouse || terminated(spouse->record)) return std::nullopt;
@@ -102,7 +102,7 @@ void page_heading(ListsRun& run) {
 struct Family {
     std::string name_line;
     std::string family_name;  // the name line up to its first ","
-    std::optional<FoundPerson> spouse;
+    std::optional<ScannedPerson> spouse;
 };
 
 Family family_of(const ListsRun& run, const PersonView& p) {
@@ -283,7 +283,7 @@ void space_between_families(ListsRun& run) {
 
 }  // namespace
 
-bool gets_directory_entry(ListsRun& run, const FoundPerson& person) {
+bool gets_directory_entry(ListsRun& run, const ScannedPerson& person) {
     const PersonView& p = person.record;
     const char household = first_of(field_of(p.page1, page1::household));
     if (household != 'H' && birth_year_given(p) && shared::age_shown(field_of(p.page1, page1::birth_date), run.today) < 18)
@@ -305,7 +305,7 @@ bool gets_directory_entry(ListsRun& run, const FoundPerson& person) {
     return true;
 }
 
-void write_directory_entry(ListsRun& run, const FoundPerson& person) {
+void write_directory_entry(ListsRun& run, const ScannedPerson& person) {
     if (run.page == 0 || run.line_counter > 55) page_heading(run);
     colour(run, run.normal);
     const Family f = family_of(run, person.record);

@@ -54,7 +54,7 @@ ReportDestination destination_of(const shared::ListRequest& r) {
 void clear_restart_mark(shared::Session& s) { s.block.list_request.restart_mark = {}; }
 
 // The person in its turn: the status filter, then the directory or the criteria.
-void take_person(ListsRun& run, const shared::FoundPerson& person, std::vector<shared::CollectedEntry>* collected) {
+void take_person(ListsRun& run, const shared::ScannedPerson& person, std::vector<shared::CollectedEntry>* collected) {
     if (!shared::admit_person(run.r, person.record)) return;
     if (run.r.show_directory) {
         const std::string_view include = shared::field_of(person.record.page2, shared::page2::include);

@@ -43,12 +43,12 @@ struct ListsRun : shared::ListRunFiles {
 
 // Screen list: the heading, one person (formats 1, 2 and 3), the count line.
 void draw_list_heading(ListsRun& run);
-void show_person(ListsRun& run, const shared::FoundPerson& person);
+void show_person(ListsRun& run, const shared::ScannedPerson& person);
 void write_count_line(ListsRun& run);
 
 // Directory: whether a person gets an entry, the entry, and the closing rule.
-bool gets_directory_entry(ListsRun& run, const shared::FoundPerson& person);
-void write_directory_entry(ListsRun& run, const shared::FoundPerson& person);
+bool gets_directory_entry(ListsRun& run, const shared::ScannedPerson& person);
+void write_directory_entry(ListsRun& run, const shared::ScannedPerson& person);
 void end_directory(ListsRun& run);
 
 }  // namespace lists2

@@ -57,7 +57,7 @@ void draw_list_heading(ListsRun& run) {
     sc.set_colour(run.normal);
 }
 
-void show_person(ListsRun& run, const shared::FoundPerson& person) {
+void show_person(ListsRun& run, const shared::ScannedPerson& person) {
     if (run.ended) return;
     auto& sc = run.s.screen();
     const int format = run.r.list_format;

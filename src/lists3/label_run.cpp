@@ -9,7 +9,7 @@
 namespace lists3 {
 
 using shared::field_of;
-using shared::FoundPerson;
+using shared::ScannedPerson;
 using shared::PersonView;
 namespace page1 = shared::page1;
 namespace page2 = shared::page2;
@@ -39,7 +39,7 @@ bool asks_household(const shared::ListRequest& r) {
 // The spouse's own label serves the couple: the spouse is married to him on file, not
 // terminated, a head of household, and will be labelled himself (visited by the run, admitted
 // and selected). When both are heads the one whose name sorts first keeps the label.
-bool spouse_label_serves(Lists3Run& run, const FoundPerson& person) {
+bool spouse_label_serves(Lists3Run& run, const ScannedPerson& person) {
     const PersonView& p = person.record;
     if (first_of(field_of(p.page1, page1::marital_status)) != 'M') return false;
     const auto spouse = run.persons.look_up_text(field_of(p.page2, page2::family_link(shared::relation::spouse)));
@@ -74,7 +74,7 @@ LabelSettings label_settings_of(const shared::ListRequest& r, int extra_lines) {
     return s;
 }
 
-LabelPerson label_person_of(const Lists3Run& run, const FoundPerson& person) {
+LabelPerson label_person_of(const Lists3Run& run, const ScannedPerson& person) {
     const PersonView& p = person.record;
     const shared::ShownAddress a = shared::shown_address(p, run.today);
     LabelPerson l;
@@ -118,7 +118,7 @@ bool align_labels(Lists3Run& run) {
     }
 }
 
-void label_person(Lists3Run& run, const FoundPerson& person) {
+void label_person(Lists3Run& run, const ScannedPerson& person) {
     if (!run.label_settings.individual && !asks_household(run.r) && spouse_label_serves(run, person)) {
         --run.count;
         return;

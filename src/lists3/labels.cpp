@@ -234,11 +234,14 @@ void LabelSheet::print_alignment_rows() {
 void LabelSheet::print_row() {
     const std::array<int, 3> columns{1, settings_.column_2, settings_.column_3};
     if (settings_.output == LabelOutput::csv_file) {
-        for (Label& label : row_) {
-            if (label[3].empty()) std::swap(label[2], label[3]);
+        // Every line of the label goes into its record, the city line and a ZIP code on a line of its
+        // own too (the blanks that place that ZIP code on a printed label are left out).
+        for (const Label& label : row_) {
             std::string record = shared::csv_field(label[0]) + ",";
-            for (std::size_t k = 1; k <= 3; ++k)
-                if (!label[k].empty()) record += shared::csv_field(label[k]) + ",";
+            for (std::size_t k = 1; k < label.size(); ++k) {
+                const std::string_view line = std::string_view(label[k]).substr(std::min(label[k].find_first_not_of(' '), label[k].size()));
+                if (!line.empty()) record += shared::csv_field(line) + ",";
+            }
             out_.line(record);
         }
     } else {

@@ -55,7 +55,7 @@ Lists3Run::Lists3Run(shared::Session& session, shared::ReportChannel channel)
 namespace {
 
 // A selected person in the final order: his label, list entry or record.
-void emit(Lists3Run& run, const shared::FoundPerson& person) {
+void emit(Lists3Run& run, const shared::ScannedPerson& person) {
     if (run.labels) label_person(run, person);
     else if (run.r.output_kind == shared::output_csv_file) write_csv_record(run, person);
     else print_list_entry(run, person);

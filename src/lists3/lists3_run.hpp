@@ -36,8 +36,8 @@ struct Lists3Run : shared::ListRunFiles {
 // Printed lists and list files: the first page heading, a person's entry (with a new page when
 // due) or comma-separated record, and the closing lines.
 void write_first_page_heading(Lists3Run& run);
-void print_list_entry(Lists3Run& run, const shared::FoundPerson& person);
-void write_csv_record(Lists3Run& run, const shared::FoundPerson& person);
+void print_list_entry(Lists3Run& run, const shared::ScannedPerson& person);
+void write_csv_record(Lists3Run& run, const shared::ScannedPerson& person);
 void write_closing_lines(Lists3Run& run);
 
 // Labels: the settings of the request, the alignment step before the printer, a person's label
@@ -45,8 +45,8 @@ void write_closing_lines(Lists3Run& run);
 LabelSettings label_settings_of(const shared::ListRequest& r, int extra_lines);
 // The alignment step: false when the user chose Escape (nothing is printed).
 bool align_labels(Lists3Run& run);
-void label_person(Lists3Run& run, const shared::FoundPerson& person);
+void label_person(Lists3Run& run, const shared::ScannedPerson& person);
 // The label of the person as the label sheet takes it (alternate address applied).
-LabelPerson label_person_of(const Lists3Run& run, const shared::FoundPerson& person);
+LabelPerson label_person_of(const Lists3Run& run, const shared::ScannedPerson& person);
 
 }  // namespace lists3

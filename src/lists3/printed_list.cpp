@@ -82,13 +82,13 @@ void write_first_page_heading(Lists3Run& run) {
     if (!page_per_person(run)) page_heading(run, true);
 }
 
-void print_list_entry(Lists3Run& run, const shared::FoundPerson& person) {
+void print_list_entry(Lists3Run& run, const shared::ScannedPerson& person) {
     if (new_page_due(run, person.record)) page_heading(run, false);
     run.line_counter += shared::write_list_entry(run.out, run, person, shared::ListWording::printed);
     if (run.r.list_format == 3) shared::write_person_detail(run.out, person, run.persons, run.codes, run.potfl, true);
 }
 
-void write_csv_record(Lists3Run& run, const shared::FoundPerson& person) {
+void write_csv_record(Lists3Run& run, const shared::ScannedPerson& person) {
     const shared::PersonView& p = person.record;
     // Most persons have no alternate address in its period: their fields are taken as they stand.
     std::optional<shared::ShownAddress> alternate;

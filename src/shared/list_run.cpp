@@ -71,7 +71,7 @@ int criterion_lines(ReportChannel& out, ListRunFiles& f, int& visit_lines) {
 
 }  // namespace
 
-int write_list_entry(ReportChannel& out, ListRunFiles& f, const FoundPerson& person, ListWording wording) {
+int write_list_entry(ReportChannel& out, ListRunFiles& f, const ScannedPerson& person, ListWording wording) {
     const auto& p = person.record;
     const int format = f.r.list_format;
     const ShownAddress address = shown_address(p, f.today);
@@ -111,6 +111,9 @@ int write_list_entry(ReportChannel& out, ListRunFiles& f, const FoundPerson& per
     if (format == 1 && extra == 0) out.end_line();
     if (format == 3) return 3 + extra;
     int growth = format + extra + visit_lines;
+    // The second address line is a line of its own: counted, the next person does not write over
+    // the city line.
+    if (format == 2 && !is_blank(address.line_two)) ++growth;
     if (format == 2 && last.size() + first.size() + initial.size() > 31) ++growth;
     if (format == 1 && extra > 0) --growth;
     return growth;

@@ -43,7 +43,7 @@ enum class ListWording { screen, printed };
 // by: for formats 1 and 2 the format, the extra lines, the visit lines, one for a long name in
 // format 2 and one less when format 1 shares the name line with an extra line; for format 3 three
 // and the extra lines.
-int write_list_entry(ReportChannel& out, ListRunFiles& files, const FoundPerson& person, ListWording wording);
+int write_list_entry(ReportChannel& out, ListRunFiles& files, const ScannedPerson& person, ListWording wording);
 
 // The closing question of a list program ("More lists? ", "More lists/labels? ") with "[Y/N]: _"
 // at row 25: "Y" starts krvlst again, "N" returns to the master menu; other keys are ignored.

@@ -123,7 +123,7 @@ void names_addresses_comments(ReportChannel& out, const PersonView& p) {
     if (!is_blank(field_of(p.page2, page2::comment))) out.tab(1), out.line("COMMENTS: " + text_of(field_of(p.page2, page2::comment)));
 }
 
-void potential_info(ReportChannel& out, const FoundPerson& person, const RecordFile& potfl, bool printed) {
+void potential_info(ReportChannel& out, const ScannedPerson& person, const RecordFile& potfl, bool printed) {
     if (person.place.potential_record <= 0 || first_of(field_of(person.record.page1, page1::status)) != 'P') return;
     const std::string record = blanks_for_zeros(potfl.read(person.place.potential_record));
     const auto field = [&](Field f) { return printed ? without_trailing_blanks(get(record, f)) : get(record, f); };
@@ -179,7 +179,7 @@ std::string household_word(char c) {
     }
 }
 
-void write_person_detail(ReportChannel& out, const FoundPerson& person, const PersonsOnFile& persons,
+void write_person_detail(ReportChannel& out, const ScannedPerson& person, const PersonsOnFile& persons,
                          const ListCodes& codes, const RecordFile& potfl, bool printed) {
     const PersonView& p = person.record;
     out.tab(6), out.text(status_word(first_of(field_of(p.page1, page1::status))));

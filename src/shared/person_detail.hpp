@@ -19,7 +19,7 @@ std::string household_word(char code);
 // Writes the detail of the person from the current line. Relatives are looked up in persons,
 // the potential-member record in potfl. printed: krvlst3's form (church name and city without
 // trailing blanks, the closing rule of 68 "-").
-void write_person_detail(ReportChannel& out, const FoundPerson& person, const PersonsOnFile& persons,
+void write_person_detail(ReportChannel& out, const ScannedPerson& person, const PersonsOnFile& persons,
                          const ListCodes& codes, const RecordFile& potfl, bool printed);
 
 }  // namespace shared

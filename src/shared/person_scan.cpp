@@ -69,16 +69,16 @@ std::optional<PersonView> PersonScan::view(long page1_record) const {
 PersonsOnFile::PersonsOnFile(const RecordFile& mas, const RecordFile& masfl, long person_count)
     : entries_(read_master_index(mas, std::max(person_count, 0L))), scan_(masfl), person_count_(person_count) {}
 
-std::optional<FoundPerson> PersonsOnFile::look_up(long n) const {
+std::optional<ScannedPerson> PersonsOnFile::look_up(long n) const {
     if (n < 1 || n > static_cast<long>(entries_.size())) return std::nullopt;
     const auto place = place_from_entry(entries_[static_cast<std::size_t>(n - 1)], n, person_count_);
     if (!place) return std::nullopt;
     const auto record = scan_.view(place->page1_record);
     if (!record) return std::nullopt;
-    return FoundPerson{*place, *record};
+    return ScannedPerson{*place, *record};
 }
 
-std::optional<FoundPerson> PersonsOnFile::look_up_text(std::string_view number) const {
+std::optional<ScannedPerson> PersonsOnFile::look_up_text(std::string_view number) const {
     const long n = whole_number_of(number);
     if (n == 0) return std::nullopt;
     return look_up(n);

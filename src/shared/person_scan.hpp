@@ -51,7 +51,7 @@ private:
 };
 
 // A person found through MAS.NDX, with his place and his records.
-struct FoundPerson {
+struct ScannedPerson {
     PersonPlace place;
     PersonView record;
 };
@@ -62,9 +62,9 @@ public:
     PersonsOnFile(const RecordFile& mas, const RecordFile& masfl, long person_count);
     // Look up person n: nothing when n is outside 1..person_count, his entry says deleted, or his
     // records lie past the end of MASFL.DAT.
-    std::optional<FoundPerson> look_up(long n) const;
+    std::optional<ScannedPerson> look_up(long n) const;
     // Look up by a person number held as text (a family link): the text must be a whole number.
-    std::optional<FoundPerson> look_up_text(std::string_view number) const;
+    std::optional<ScannedPerson> look_up_text(std::string_view number) const;
     long person_count() const { return person_count_; }
 
 private:

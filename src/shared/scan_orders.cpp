@@ -128,7 +128,7 @@ std::string zip_run_string(const PersonView& person, bool carrier_route) {
     return route + last.substr(0, 10) + first.substr(0, 1);
 }
 
-void ZipRuns::add(const FoundPerson& person) {
+void ZipRuns::add(const ScannedPerson& person) {
     const std::string zip(field_of(person.record.page1, page1::zip));
     if (!run_.empty() && zip != zip_) finish();
     zip_ = zip;

@@ -77,7 +77,7 @@ class ZipRuns {
 public:
     ZipRuns(bool carrier_route, std::function<void(long person)> emit)
         : carrier_route_(carrier_route), emit_(std::move(emit)) {}
-    void add(const FoundPerson& person);
+    void add(const ScannedPerson& person);
     void finish();
 
 private:

@@ -221,7 +221,7 @@ std::string visit_text(const Visit& v, const std::array<std::string, 10>& nature
     return text;
 }
 
-bool visits_test(const FoundPerson& person, std::string_view argument, const SelectionSources& s,
+bool visits_test(const ScannedPerson& person, std::string_view argument, const SelectionSources& s,
                  CriterionFindings& found) {
     if (!s.visits) return false;
     const bool shut_in = first_of(field_of(person.record.page1, page1::shut_in)) == 'Y';
@@ -241,7 +241,7 @@ bool visits_test(const FoundPerson& person, std::string_view argument, const Sel
     return any;
 }
 
-bool shut_in_test(const FoundPerson& person, std::string_view argument, const SelectionSources& s) {
+bool shut_in_test(const ScannedPerson& person, std::string_view argument, const SelectionSources& s) {
     if (first_of(field_of(person.record.page1, page1::shut_in)) != 'Y') return false;
     if (value_of(argument) <= 0) return true;
     if (!s.visits || person.place.shut_in_record <= 0) return false;
@@ -264,7 +264,7 @@ bool count_attendance(std::string_view record, std::string_view from, std::strin
     return any;
 }
 
-bool attendance_test(const FoundPerson& person, std::string_view argument, const SelectionSources& s,
+bool attendance_test(const ScannedPerson& person, std::string_view argument, const SelectionSources& s,
                      CriterionFindings& found) {
     const std::string arg = left_justified(argument, 11);
     const long kinds = static_cast<long>(s.attendance.size());
@@ -308,7 +308,7 @@ Selection::Selection(const ListRequest& request, const SelectionSources& sources
     findings_.assign(static_cast<std::size_t>(count_ + 1), {});
 }
 
-bool Selection::test(const FoundPerson& person) {
+bool Selection::test(const ScannedPerson& person) {
     std::fill(group_true_.begin(), group_true_.end(), 0);
     for (int i = 2; i <= count_; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -323,7 +323,7 @@ bool Selection::test(const FoundPerson& person) {
     return false;
 }
 
-bool Selection::evaluate(int position, const FoundPerson& person) {
+bool Selection::evaluate(int position, const ScannedPerson& person) {
     const auto at = static_cast<std::size_t>(position);
     const std::string_view arg = request_.criterion_arg[at];
     const PersonView& p = person.record;

@@ -97,7 +97,7 @@ public:
     // True when the person belongs to the list: some group has all its criteria true (an empty
     // group, and a request without criteria, select everybody). Results and findings are those of
     // this person until the next test.
-    bool test(const FoundPerson& person);
+    bool test(const ScannedPerson& person);
 
     // Result (0 or 1, after negation) and findings of criterion position i (2 to N).
     int result(int position) const { return results_[static_cast<std::size_t>(position)]; }
@@ -105,7 +105,7 @@ public:
     int criteria_count() const { return count_; }
 
 private:
-    bool evaluate(int position, const FoundPerson& person);
+    bool evaluate(int position, const ScannedPerson& person);
 
     const ListRequest& request_;
     const SelectionSources& sources_;

@@ -123,6 +123,7 @@ TEST(EditSave, TheHelpViewerHandsBackToTheSameField) {
         EXPECT_EQ(s.text_at(3, 1, 17), " 1 status code: A");
         EXPECT_EQ(s.cursor_row(), 7);
         EXPECT_EQ(s.cursor_col(), 73);
+        EXPECT_EQ(s.text_at(24, 1, 30), "Enter code of data to edit: 21");  // the prompt as it stood
     });
     f.type("03{Enter}{Esc}{Esc}").run_edit();
     EXPECT_EQ(get(f.page1_of(1), p1::occupation), "03");

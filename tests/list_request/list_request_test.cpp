@@ -227,8 +227,9 @@ TEST(CriterionWords, ArgumentsAndTextsAsTheListsReadThem) {
 
 TEST(FileNames, TheChurchsOwnFilesAreRefusedInAnyCase) {
     for (const char* name : {"masfl.dat", "MAS.NDX", "../data/Sysfl.Dat", "attwor1.dat", "ATTWOR.SPL", "lcolor.DAT", "krvlst2",
-                             "", "LISTREQ.DAT", "names.ndx", "kirv.jnl"})
+                             "", "LISTREQ.DAT", "names.ndx", "kirv.jnl", "lpt1.prn", "./LPT1.PRN"})
         EXPECT_TRUE(file_name_refusal(name)) << name;
+    EXPECT_TRUE(file_name_refusal("office.prn", "OFFICE.PRN"));  // the printer file of kirv.ini
     for (const char* name : {"DIRECTORY.TXT", "labels.csv", "/tmp/christmas.txt", "masfl.txt"})
         EXPECT_FALSE(file_name_refusal(name)) << name;
 }
@@ -239,3 +240,21 @@ TEST(RangeDates, MonthsAndDaysInRangeOrUnknown) {
 }
 
 }  // namespace
+
+// The explanation above the hints is whole: none runs past the edge of the screen.
+TEST(ListRequest, EveryExplanationOnTheHelpRowEndsOnTheScreen) {
+    RequestFixture f;
+    const auto whole = [](const Screen& s) {
+        std::string row = s.row_text(24);
+        row.erase(row.find_last_not_of(" ") + 1);
+        ASSERT_FALSE(row.empty());
+        EXPECT_EQ(row.back(), '.') << row;
+    };
+    f.run(keys("12" "1" "A").check(whole)  // start and last person
+              .type("{Enter}{Enter}").check(whole)  // the menu
+              .type("S").check(whole)  // the name of a saved request
+              .key("Esc")
+              .type("O8").check(whole)  // mailing labels on the screen: the label stock
+              .key("Esc")
+              .key("Esc"));
+}

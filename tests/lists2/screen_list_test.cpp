@@ -56,6 +56,23 @@ TEST(ScreenList, TheHeadingTheEntriesAndTheCountLine) {
     EXPECT_EQ(f.request().restart_mark, (ExactDecimal{0, 0}));
 }
 
+TEST(ScreenList, ASecondAddressLineKeepsTheCityLineAboveTheNextPerson) {
+    ListsFixture f;
+    f.add(TestPerson("ADAMS", "ANN").p1(page1::address_two, "APT 17"));
+    f.add(TestPerson("BAKER", "BOB"));
+    f.request().list_format = 2;
+    f.run(Script{}
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(6, 1, 16), "00001 ADAMS, ANN");
+                  EXPECT_EQ(trimmed(s.row_text(7)), std::string(41, ' ') + "APT 17");
+                  EXPECT_EQ(trimmed(s.row_text(8)), std::string(41, ' ') + "SPRINGFIELD, OH 45501");
+                  EXPECT_EQ(s.text_at(9, 1, 16), "00002 BAKER, BOB");
+                  EXPECT_EQ(trimmed(s.row_text(10)), std::string(41, ' ') + "SPRINGFIELD, OH 45501");
+                  EXPECT_EQ(s.text_at(12, 1, 15), "Count = 2 of 2 ");
+              })
+              .type("n"));
+}
+
 TEST(ScreenList, ThePauseAfterFourteenLinesAndEscWithoutTheCountLine) {
     ListsFixture f;
     for (int i = 0; i < 20; ++i) f.add(TestPerson("PERSON", std::string(1, static_cast<char>('A' + i))));

@@ -189,6 +189,19 @@ TEST(LabelSheets, TheAlignmentRowsHoldTheDummyLabels) {
     EXPECT_EQ(static_cast<shared::MemorySink&>(out.sink()).text(), one + one);
 }
 
+TEST(LabelSheets, TheCommaSeparatedFileKeepsTheCityAndZipLinesOfANarrowStock) {
+    LabelSettings s = settings(28, 1);  // 3 across continuous, the home phone on the label
+    s.output = LabelOutput::csv_file;
+    LabelPerson flat = person(john());
+    flat.address_two = "APT 4";
+    LabelPerson far = person(mary());
+    far.city = "YELLOW SPRINGS";
+    far.zip = "453875199";  // too long for the city line: on a line of its own
+    EXPECT_EQ(printed({flat, far}, s),
+              "937/555-0123,MR JOHN SMITH,100 MAIN STREET,APT 4,SPRINGFIELD OH 45501,\r\n"
+              "MRS MARY SMITH,100 MAIN STREET,YELLOW SPRINGS OH,45387-5199,\r\n");
+}
+
 TEST(LabelSheets, TheCommaSeparatedFileHasOneLabelALine) {
     LabelSettings s = settings(35);
     s.output = LabelOutput::csv_file;

@@ -113,7 +113,7 @@ TEST(ZipRunsTest, EachRunSortedByItsStringAndEmittedWhenTheCodeChanges) {
     };
     std::vector<std::pair<TestPerson, long>> people{person(1, "WEST", "455010000"), person(2, "EAST", "455010000"),
                                                     person(3, "ABLE", "455020000"), person(4, "EAST", "455010000")};
-    for (auto& [p, n] : people) runs.add(FoundPerson{PersonPlace{n}, PersonView{p.record.page1, p.record.page2}});
+    for (auto& [p, n] : people) runs.add(ScannedPerson{PersonPlace{n}, PersonView{p.record.page1, p.record.page2}});
     runs.finish();
     EXPECT_EQ(emitted, (V{2, 1, 3, 4}));
 
@@ -121,7 +121,7 @@ TEST(ZipRunsTest, EachRunSortedByItsStringAndEmittedWhenTheCodeChanges) {
     ZipRuns presort(true, [&](long n) { emitted.push_back(n); });
     std::vector<std::pair<TestPerson, long>> routed{person(1, "ABLE", "455010000", "12"),
                                                     person(2, "ZED", "455010000", "3")};
-    for (auto& [p, n] : routed) presort.add(FoundPerson{PersonPlace{n}, PersonView{p.record.page1, p.record.page2}});
+    for (auto& [p, n] : routed) presort.add(ScannedPerson{PersonPlace{n}, PersonView{p.record.page1, p.record.page2}});
     presort.finish();
     EXPECT_EQ(emitted, (V{2, 1}));
     EXPECT_EQ(zip_run_string(PersonView{routed[1].first.record.page1, routed[1].first.record.page2}, true), "0003ZED       X");
