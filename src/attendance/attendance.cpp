@@ -74,7 +74,7 @@ void handle_error(AttendanceRun& run, const platform::RunError& e) {
 void run_attendance(shared::Session& s) {
     if (!shared::block_filled(s)) return;
     s.block.month_names = month_name_text;
-    {
+    try {
         AttendanceRun run(s);
         run.month_days = month_days_of_year(s.block.today);
         s.screen().show_cursor(true);
@@ -87,6 +87,10 @@ void run_attendance(shared::Session& s) {
         } catch (const platform::RunError& e) {
             handle_error(run, e);
         }
+    } catch (const platform::RunError& e) {
+        // A file of the run could not be opened (an attendance file that is a folder, unreadable
+        // or not whole): nothing was typed yet, the error screen is all there is to show.
+        shared::show_fatal_error(s, e, shared::report_look(s, shared::scheme::lists));
     }
     shared::start_program(s, "KIRV");
 }

@@ -323,3 +323,18 @@ TEST(AttendanceEntry, APrinterFaultOnTheExceptionReportIsRetriedOrKeepsTheSpoolO
         }
     }
 }
+
+// An attendance file that cannot be opened (a folder in its place, as a copy between machines
+// may leave) gets the error screen and the way back to KIRV, not an error past the program.
+TEST(AttendanceEntry, AnAttendanceFileThatCannotBeOpenedShowsTheErrorScreen) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    std::filesystem::remove(f.h.file(f.file_of(1, '1')));
+    std::filesystem::create_directory(f.h.file(f.file_of(1, '1')));
+    f.choose(1);
+    f.run(platform::Script{}
+              .check([](const platform::Screen& s) {
+                  EXPECT_NE(s.dump().find("ERROR NUMBER 75 IN LINE"), std::string::npos) << s.dump();
+              })
+              .type(" "));
+}

@@ -1,7 +1,9 @@
 // Damaged files in a sample church: each data file in turn truncated, emptied, overwritten with
 // random bytes, grown past its size, replaced by a folder or made unreadable, and the real
 // program driven through the start, the login, the master menu, member entry with a save and
-// the code list of a field, SORT, the maintenance program and the special functions. Every run
+// the code list of a field, SORT, the maintenance program, the special functions, inquiry/edit of
+// a person, the visits of a person, a list run from the list request and attendance entry for a
+// person (with the question of the exception report). Every run
 // must end (normally or with its error report), never crash, hang or let an exception escape,
 // and leave every other file either as it was or as the same run leaves it on sound files.
 #include <gtest/gtest.h>
@@ -77,7 +79,22 @@ platform::Script the_run(bool strict) {
     s.key("Esc").key("Esc");
     s.check(expect_screen("ENTER personal info", strict)).type("6");
     s.check(expect_screen("CHANGE church profile", strict)).key("Esc");
-    s.check(expect_screen("ENTER personal info", strict)).keys({"Esc", "Enter"});
+    s.check(expect_screen("ENTER personal info", strict)).type("2");
+    s.check(expect_screen("ENTER record number or name", strict)).type("1").key("Enter");
+    s.check(expect_screen("Enter code of data to edit:", strict)).keys({"Esc", "Esc"});
+    s.check(expect_screen("ENTER personal info", strict)).type("3");
+    s.check(expect_screen("Search by Number or nAme?", strict)).type("N");
+    s.check(expect_screen("Enter record number:", strict)).type("1").key("Enter");
+    s.keys({"Esc", "Esc"});
+    s.check(expect_screen("ENTER personal info", strict)).type("5");
+    s.check(expect_screen("LISTS AND LABELS", strict)).key("Enter");
+    s.keys({"Esc", "Esc"});
+    s.check(expect_screen("ENTER personal info", strict)).key("Right").type("1");
+    s.check(expect_screen("Enter date of attendance:", strict)).type("1230");
+    s.check(expect_screen("ENTERING Worship INFORMATION", strict)).type("1").key("Enter");
+    s.keys({"Esc", "Esc"});
+    s.check(expect_screen("Print attendance exception report? [Y/N]:", strict)).type("N");
+    s.check(expect_screen("ENTER Worship", strict)).keys({"Esc", "Enter"});
     return s;
 }
 
@@ -119,7 +136,11 @@ bool damage(const fs::path& file, const std::string& original, const Variant& v)
 }
 
 // The files that kirv's own running leaves (its lock) or that a run may write as a report.
-bool is_own_file(const std::string& name) { return name == platform::lock_file_name || name == "LPT1.PRN"; }
+// Attendance entry keeps the exceptions of the persons it could not record (as on a damaged
+// person file) in the spool of the kind until the report is printed, which the run declines.
+bool is_own_file(const std::string& name) {
+    return name == platform::lock_file_name || name == "LPT1.PRN" || (name.starts_with("ATT") && name.ends_with(".SPL"));
+}
 
 // SORT builds the name and ZIP indexes afresh from the master index and the persons: damage in
 // those shows in them too, and they are built again once it is restored.
@@ -199,11 +220,13 @@ TEST_P(DamagedFile, EveryRunEndsAndNoOtherFileChanges) {
     }
 }
 
-// Every file of the sample church, and the journal that a cut action leaves.
+// Every file of the sample church, the journal that a cut action leaves, and the saved list
+// requests that the list request reads when it starts.
 std::vector<std::string> damaged_names() {
     std::vector<std::string> names;
     for (const auto& [name, _] : sample_church()) names.push_back(name);
     names.push_back(shared::journal_file_name);
+    names.push_back("LISTREQ.DAT");
     return names;
 }
 

@@ -130,7 +130,9 @@ RunOutcome run_kirv_in_child(const std::filesystem::path& folder, const platform
 
 platform::Script leave_the_run() {
     platform::Script keys;
-    for (int i = 0; i < 12; ++i) keys.key("Esc").key("Esc").key("Enter");
+    // Some questions take only Y or N (archive's, the visits' "Delete"): N answers them, and a
+    // form or a menu takes it as a letter that the next Esc leaves.
+    for (int i = 0; i < 12; ++i) keys.key("Esc").key("Esc").key("Enter").type("N");
     return keys;
 }
 

@@ -38,7 +38,7 @@ struct RunOptions {
 RunOutcome run_kirv_in_child(const std::filesystem::path& folder, const platform::Script& keys, RunOptions options = {});
 
 // The keys that end a run from wherever it stands: Esc leaves forms and menus, Enter ends it at
-// EXIT (and takes a message or a question away).
+// EXIT (and takes a message or a question away), N answers a Y/N question.
 platform::Script leave_the_run();
 
 }  // namespace hardening

@@ -124,8 +124,20 @@ struct Program {
 };
 // Member entry (and through "?" the help viewer, through Esc SORT), inquiry/edit, the code
 // tables, the list requests, the special functions of KIRV, and the master menu itself.
-const Program programs[] = {{"krvinp", "1"}, {"krvedi", "2"}, {"krvmnt", "4"}, {"krvlst", "5"},
-                            {"special_functions", "6"}, {"menu", ""}};
+// Then the visits, the attendance entry of the first kind and the grid of DISPLAY/edit, a list
+// run from the list request (krvlst2 or krvlst3), and archive and retrieve.
+const Program programs[] = {{"krvinp", "1"},
+                            {"krvedi", "2"},
+                            {"krvmnt", "4"},
+                            {"krvlst", "5"},
+                            {"special_functions", "6"},
+                            {"menu", ""},
+                            {"krvved", "3"},
+                            {"krvatt_entry", "{Right}1"},
+                            {"krvatt_grid", "{Right}4"},
+                            {"list_run", "5{Enter}"},
+                            {"krvarchm", "64"},
+                            {"krvretm", "652026"}};
 
 class RandomKeys : public testing::TestWithParam<Program> {};
 
