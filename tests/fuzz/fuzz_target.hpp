@@ -43,6 +43,9 @@ void attendance_files(std::string_view input);  // a kind's main and overflow fi
 void journal_file(std::string_view input);      // KIRV.JNL (its checksum made right) and two files it names
 void old_data(std::string_view input);          // an older version's files, through the conversion
 void church_run(std::string_view input);        // a church's main files under the whole program
+void exception_spool(std::string_view input);   // a kind's ATTccc.SPL, through its report
+void edit_screen_texts(std::string_view input); // lscreen.dat
+void saved_requests(std::string_view input);    // LISTREQ.DAT
 
 struct Target {
     std::string_view name;
@@ -54,6 +57,7 @@ inline constexpr Target targets[] = {
     {"index_files", index_files},   {"code_file", code_file},       {"visit_files", visit_files},
     {"attendance_files", attendance_files}, {"journal_file", journal_file},
     {"old_data", old_data},         {"church_run", church_run},
+    {"exception_spool", exception_spool}, {"edit_screen_texts", edit_screen_texts}, {"saved_requests", saved_requests},
 };
 
 }  // namespace fuzzing

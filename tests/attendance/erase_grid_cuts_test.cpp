@@ -1,0 +1,112 @@
+// Erasing a month of a kind and writing one person's corrected grid back, each cut at every
+// write by a full disk and by a kill: after the restart the files are those before or after.
+#include <gtest/gtest.h>
+
+#include "attendance/attendance.hpp"
+#include "attendance_fixture.hpp"
+#include "platform/printer.hpp"
+#include "shared/journal.hpp"
+#include "shared/runner.hpp"
+#include "support/cut_points.hpp"
+#include "support/person_store.hpp"
+
+using namespace attendance_fixture;
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string faults_of(const CutRound& round) {
+    std::string all;
+    for (const auto& f : round.faults) all += f + "\n";
+    return all;
+}
+
+// The menu krvatt goes back to: it ends the run here.
+void back_to_the_menu(shared::Session&) {}
+const shared::ProgramEntry programs[] = {{"krvatt", attendance::run_attendance}, {"KIRV", back_to_the_menu}};
+
+// krvatt run headless on a given folder with the fixture's block and the keys.
+struct OfficeRun {
+    OfficeRun(const fs::path& folder, const shared::CommonBlock& b, std::string_view text)
+        : block(b), console(keys(text)), printer(folder, settings), session(block, console, settings, folder, printer, programs) {}
+    platform::Settings settings;
+    shared::CommonBlock block;
+    platform::HeadlessConsole console;
+    platform::Printer printer;
+    shared::Session session;
+};
+
+void run_krvatt(const fs::path& folder, const shared::CommonBlock& block, std::string_view text) {
+    OfficeRun run(folder, block, text);
+    try {
+        shared::run_programs(run.session, "krvatt");
+    } catch (const platform::ScriptRanDry&) {
+    }
+}
+
+void restart(const fs::path& folder) { shared::roll_back_unfinished_action(folder); }
+
+// A church of three persons saved as the programs save them, with attendance files written by
+// `fill` and krvatt's menu choice; the block is the attendance fixture's with the church's counters.
+struct AttendanceChurch {
+    FolderFiles files;
+    shared::CommonBlock block;
+};
+template <class Fill>
+AttendanceChurch attendance_church(int choice, Fill fill) {
+    PersonStore store;
+    store.add("SMITH", "JOHN");
+    store.add("SMITH", "MARY", "", 'F');
+    store.add("TAYLOR", "ANN", "", 'F');
+    const auto& dir = store.dir.path();
+    const auto write = [&](int kind, char which, long n, const std::string& record) {
+        shared::open_record_file(dir, AttendanceFixture::file_of(kind, which), 253).write(n, record);
+    };
+    fill(write);
+    // The spools as an earlier entry run leaves them: entry saves the count again as it ends.
+    for (const char* code : {"wor", "com"}) shared::ExceptionSpool(dir, "", code).save_count();
+    auto sys = shared::open_system_file(dir);
+    sys.write_right(11, "2");
+    sys.write_left(27, "2" + std::to_string(choice));
+    AttendanceFixture f;
+    shared::CommonBlock block = f.h.block();
+    const shared::CommonBlock& counted = store.block;
+    block.person_count = counted.person_count;
+    return {files_of(dir), block};
+}
+
+}  // namespace
+
+TEST(AttendanceCuts, ErasingAMonthOfAKindIsUndoneOrDoneWhole) {
+    // February in a full main record and in its overflow record, and in two more persons.
+    const auto church = attendance_church(1, [](const auto& write) {
+        write(1, '1', 1, att_record(weekly(62), "1"));
+        write(1, 'O', 1, att_record({"0212", "0219", "0305"}, "0"));
+        write(1, '1', 2, att_record({"0201", "0301"}, "0"));
+        write(1, '1', 3, att_record({"0108", "0222"}, "0"));
+        write(2, '1', 1, att_record({"0301"}, "0"));
+    });
+    const auto erase_february = [&](const fs::path& folder) { run_krvatt(folder, church.block, "0205Y{Esc}{Esc}"); };
+    const CutRound round = cut_at_every_change(church.files, erase_february, restart, erase_february);
+    EXPECT_TRUE(round.faults.empty()) << faults_of(round);
+    EXPECT_EQ(round.undone + round.completed, round.cuts);
+    EXPECT_GE(round.changes, 5);  // journal, three main records and an overflow record, commit
+}
+
+TEST(AttendanceCuts, AGridWrittenBackIsUndoneOrDoneWhole) {
+    // Both kinds of the person are written, the first with its overflow record.
+    const auto church = attendance_church(3, [](const auto& write) {
+        write(1, '1', 1, att_record(weekly(62), "1"));
+        write(1, 'O', 1, att_record({"1203", "1210"}, "0"));
+        write(2, '1', 1, att_record({"0301"}, "0"));
+    });
+    // Row 1 of March: the worship day becomes 4.
+    const auto correct = [&](const fs::path& folder) {
+        run_krvatt(folder, church.block, "1{Enter}3,1{Enter}4{Enter}{Enter}{Esc}{Esc}");
+    };
+    const CutRound round = cut_at_every_change(church.files, correct, restart, correct);
+    EXPECT_TRUE(round.faults.empty()) << faults_of(round);
+    EXPECT_EQ(round.undone + round.completed, round.cuts);
+    EXPECT_GE(round.changes, 4);  // journal, the two kinds' main records and the overflow record
+}
