@@ -344,10 +344,11 @@ std::optional<std::string> file_name_refusal(std::string_view name, std::string_
     if (name.size() > 60) return "The file name is too long.";
     const std::string base = shared::upper_case(std::filesystem::path(std::string(name)).filename().string());
     if (base.empty() || base == "." || base == "..") return "Give a file name, not a folder.";
-    static const std::array<std::string_view, 34> own = {
+    // (The screen images of the menus are kept in memory, never as files.)
+    static const std::array<std::string_view, 31> own = {
         "SYSFL.DAT",   "MASFL.DAT",   "POTFL.DAT",  "MAS.NDX",     "NAM.NDX",    "ZIP.NDX",   "ENV.NDX",
         "ENVNY.NDX",   "MAINTFL.DAT", "MVIS.DAT",   "SVIS.DAT",    "ATTDEFN.DAT", "CHURCH.DAT", "LCOLOR.DAT",
-        "LSCREEN.DAT", "HELP.BIN",    "MENU.BIN",   "SPEC.BIN",    "KIRV1.VER",  "ATTEND.VER", "ACCOUNT.VER",
+        "LSCREEN.DAT", "KIRV1.VER",   "ATTEND.VER", "ACCOUNT.VER",
         "ACCOUNTS.DAT", "TRANSDAT.DAT", "MEMCON.DAT", "DEPSLIP.SPL", "LISTREQ.DAT", "KIRV.INI",  "KIRV.LCK",
         "KIRV",        "SORT",        "MASFL.OLD",  "SYSFL.OLD",   "KIRV.JNL",   "LISTREQ.DAT.NEW"};
     const bool own_file = std::find(own.begin(), own.end(), base) != own.end();

@@ -121,119 +121,174 @@ EditPlan plan_edit_save(const PersonFiles& persons, const IndexFiles& index, con
     return plan;
 }
 
-void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
-                        CommonBlock& block, EditedPerson& person, const EditPlan& plan, bool carry_address,
-                        bool area_with_address) {
-    PersonPlace& place = person.place;
+namespace {
+
+// What saving an edited person changes, worked out from the files before anything is written.
+struct EditChanges {
+    std::string number;
+    bool potential = false;
+    bool shut_in = false;
+    bool new_potential = false;
+    bool new_shut_in = false;
+    long potential_record = 1;
+    long shut_in_record = 1;
+    long new_envelope = 0;
+    bool envelope_changes = false;
+    bool zip_changes = false;
+    bool key_changes = false;
+    std::vector<AddressTaken> family;
+    long envelope_entry = 0;
+    bool envelope_added = false;
+    bool counters_change = false;
+};
+
+// The changes of the save, the refusals first (they throw before anything is written).
+EditChanges changes_of(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, const CommonBlock& block,
+                       EditedPerson& person, const EditPlan& plan, bool carry_address, bool area_with_address) {
+    const PersonPlace& place = person.place;
     const long n = place.person;
-    const std::string number = record_number_text(n);
     PersonRecord& record = person.record;
-    record.page1 = left_justified(record.page1, person_record_length);
-    record.page2 = left_justified(record.page2, person_record_length);
-    const bool potential = get(record.page1, page1::status) == "P";
-    const bool shut_in = get(record.page1, page1::shut_in) == "Y";
-    const bool new_potential = potential && place.potential_record == 0;
-    const bool new_shut_in = shut_in && place.shut_in_record == 0;
-    const long potential_record = block.counter_6 > 0 ? block.counter_6 : 1;
-    const long shut_in_record = block.counter_7 > 0 ? block.counter_7 : 1;
-    // Refusals first, before anything is written.
-    if (new_potential) {
-        check_room_for_potential_record(potential_record);
-        check_record_is_free(persons.potfl, potential_record, potential::record_number, number, "POTFL.DAT");
+    EditChanges c;
+    c.number = record_number_text(n);
+    c.potential = get(record.page1, page1::status) == "P";
+    c.shut_in = get(record.page1, page1::shut_in) == "Y";
+    c.new_potential = c.potential && place.potential_record == 0;
+    c.new_shut_in = c.shut_in && place.shut_in_record == 0;
+    c.potential_record = block.counter_6 > 0 ? block.counter_6 : 1;
+    c.shut_in_record = block.counter_7 > 0 ? block.counter_7 : 1;
+    if (c.new_potential) {
+        check_room_for_potential_record(c.potential_record);
+        check_record_is_free(persons.potfl, c.potential_record, potential::record_number, c.number, "POTFL.DAT");
     }
-    if (new_shut_in) {
-        check_room_for_shut_in_record(shut_in_record);
-        check_record_is_free(visits.svis, shut_in_record, svis::record_number, number, "SVIS.DAT");
+    if (c.new_shut_in) {
+        check_room_for_shut_in_record(c.shut_in_record);
+        check_record_is_free(visits.svis, c.shut_in_record, svis::record_number, c.number, "SVIS.DAT");
     }
     const auto stored = read_person(persons.masfl, place);
     const std::string old_page1 = stored ? stored->page1 : record.page1;
-    const long new_envelope = envelope_of(record.page1);
-    const bool envelope_changes = plan.envelope_refusal == EnvelopeRefusal::none && new_envelope != person.old_envelope;
-    const bool zip_changes = get(record.page1, page1::zip) != get(old_page1, page1::zip);
-    const bool key_changes = name_key_of(record.page1) != name_key_of(old_page1);
+    c.new_envelope = envelope_of(record.page1);
+    c.envelope_changes = plan.envelope_refusal == EnvelopeRefusal::none && c.new_envelope != person.old_envelope;
+    c.zip_changes = get(record.page1, page1::zip) != get(old_page1, page1::zip);
+    c.key_changes = name_key_of(record.page1) != name_key_of(old_page1);
     std::string links = record.page2;
     for (int i = 1; i <= page2::link_count; ++i) {
         const long m = plan.relatives[static_cast<std::size_t>(i - 1)];
         if (m > 0 && m != n && locate_person(index.mas, block.person_count, m)) set_family_link(links, i, m);
     }
-    const auto family = carry_address && plan.may_carry_address
-                            ? family_at_old_address(persons, index, block, person, links, area_with_address)
-                            : std::vector<AddressTaken>{};
+    if (carry_address && plan.may_carry_address)
+        c.family = family_at_old_address(persons, index, block, person, links, area_with_address);
+    c.envelope_entry =
+        c.envelope_changes ? envelope_entry_holding(index.env, block.envelope_count, n, person.old_envelope) : 0;
+    c.envelope_added = c.envelope_changes && c.envelope_entry == 0 && c.new_envelope > 0;
+    c.counters_change = c.new_potential || c.new_shut_in || c.envelope_added;
+    return c;
+}
 
-    const long envelope_entry =
-        envelope_changes ? envelope_entry_holding(index.env, block.envelope_count, n, person.old_envelope) : 0;
-    const bool envelope_added = envelope_changes && envelope_entry == 0 && new_envelope > 0;
-    const bool counters_change = new_potential || new_shut_in || envelope_added;
-
-    // One action: everything it overwrites is declared before the first write.
-    JournaledAction action(sys.file().path().parent_path(), "Saving the changes of a person");
-    if (counters_change) action.overwrites(sys.file(), sysrec::person_count, 5);
-    if (potential) {
-        if (new_potential) action.extends(persons.potfl);
+// Everything the save overwrites, declared to the journal before the first write.
+void declare_changes(JournaledAction& action, PersonFiles& persons, VisitFiles& visits, IndexFiles& index,
+                     SystemFile& sys, const CommonBlock& block, const EditedPerson& person, const EditPlan& plan,
+                     const EditChanges& c) {
+    const PersonPlace& place = person.place;
+    const long n = place.person;
+    if (c.counters_change) action.overwrites(sys.file(), sysrec::person_count, 5);
+    if (c.potential) {
+        if (c.new_potential) action.extends(persons.potfl);
         else action.overwrites(persons.potfl, place.potential_record, 1);
     }
-    if (shut_in) {
-        if (new_shut_in) action.extends(visits.svis);
+    if (c.shut_in) {
+        if (c.new_shut_in) action.extends(visits.svis);
         else action.overwrites(visits.svis, place.shut_in_record, 1);
     }
-    if (envelope_entry > 0) {
-        action.overwrites(index.env, envelope_entry, 1);
-        action.overwrites(index.envny, envelope_entry, 1);
-    } else if (envelope_added) {
+    if (c.envelope_entry > 0) {
+        action.overwrites(index.env, c.envelope_entry, 1);
+        action.overwrites(index.envny, c.envelope_entry, 1);
+    } else if (c.envelope_added) {
         action.extends(index.env);
         action.extends(index.envny);
     }
-    if (zip_changes) declare_zip_entry(action, index, block.person_count, n);
-    if (key_changes)
+    if (c.zip_changes) declare_zip_entry(action, index, block.person_count, n);
+    if (c.key_changes)
         if (const auto at = name_position_of(index.nam, block.person_count, n)) action.overwrites(index.nam, *at, 1);
     for (long m : plan.relatives)
         if (const auto relative = m > 0 && m != n ? locate_person(index.mas, block.person_count, m) : std::nullopt)
             action.overwrites(persons.masfl, relative->page2_record, 1);
-    for (const AddressTaken& taken : family) {
+    for (const AddressTaken& taken : c.family) {
         action.overwrites(persons.masfl, taken.place.page1_record, 1);
         if (taken.zip_changed) declare_zip_entry(action, index, block.person_count, taken.place.person);
     }
     action.overwrites(persons.masfl, place.page1_record, 2);
-    if (new_potential || new_shut_in) action.overwrites(index.mas, n, 1);
-    action.write_journal();
+    if (c.new_potential || c.new_shut_in) action.overwrites(index.mas, n, 1);
+}
 
-    // The records beyond the counts, then the counters, then what changes in place (the order of
-    // member entry; the journal undoes the whole of it when it is cut short).
-    CommonBlock next = block;
-    if (potential)
-        write_own_record(persons.potfl, potential::record_number, number,
+// The records beyond the counts, then the counters (the order of member entry); `next` takes
+// the counters and flags that change.
+void write_new_records_and_counters(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
+                                    CommonBlock& next, EditedPerson& person, const EditPlan& plan,
+                                    const EditChanges& c) {
+    PersonPlace& place = person.place;
+    const long n = place.person;
+    PersonRecord& record = person.record;
+    if (c.potential)
+        write_own_record(persons.potfl, potential::record_number, c.number,
                          person.potential.empty() ? new_potential_record(n) : person.potential, person.potential,
-                         place.potential_record, potential_record, next.counter_6);
-    if (shut_in)
-        write_own_record(visits.svis, svis::record_number, number,
-                         person.shut_in_visits.empty() ? new_shut_in_visit_record(number, "01") : person.shut_in_visits,
-                         person.shut_in_visits, place.shut_in_record, shut_in_record, next.counter_7);
+                         place.potential_record, c.potential_record, next.counter_6);
+    if (c.shut_in)
+        write_own_record(visits.svis, svis::record_number, c.number,
+                         person.shut_in_visits.empty() ? new_shut_in_visit_record(c.number, "01")
+                                                       : person.shut_in_visits,
+                         person.shut_in_visits, place.shut_in_record, c.shut_in_record, next.counter_7);
     if (plan.envelope_refusal != EnvelopeRefusal::none) {
         set(record.page1, page1::envelope, four_digits(person.old_envelope));
-    } else if (envelope_changes &&
-               update_envelope(index, next, n, person.old_envelope, new_envelope) == EnvelopeRefusal::none) {
-        set(record.page1, page1::envelope, four_digits(new_envelope));
-        person.old_envelope = new_envelope;
+    } else if (c.envelope_changes &&
+               update_envelope(index, next, n, person.old_envelope, c.new_envelope) == EnvelopeRefusal::none) {
+        set(record.page1, page1::envelope, four_digits(c.new_envelope));
+        person.old_envelope = c.new_envelope;
     }
-    if (counters_change) write_counters(sys, next);
+    if (c.counters_change) write_counters(sys, next);
+}
 
-    // What changes in place.
-    if (zip_changes) change_zip(index.zip, next, n, get(record.page1, page1::zip));
-    if (key_changes) rekey(index.nam, next, n, name_key_of(record.page1));
+// What changes in place: the ZIP and name entries, the links, the family's address, the person.
+void write_in_place(PersonFiles& persons, IndexFiles& index, CommonBlock& next, EditedPerson& person,
+                    const EditPlan& plan, const EditChanges& c) {
+    PersonPlace& place = person.place;
+    const long n = place.person;
+    PersonRecord& record = person.record;
+    if (c.zip_changes) change_zip(index.zip, next, n, get(record.page1, page1::zip));
+    if (c.key_changes) rekey(index.nam, next, n, name_key_of(record.page1));
     const char sex = get(record.page2, page2::sex)[0];
     for (int i = 1; i <= page2::link_count; ++i) {
         const long m = plan.relatives[static_cast<std::size_t>(i - 1)];
         if (m > 0) link_relative(persons.masfl, index, next.person_count, record.page2, n, sex, i, m);
     }
-    for (const AddressTaken& taken : family) {
+    for (const AddressTaken& taken : c.family) {
         if (taken.zip_changed) change_zip(index.zip, next, taken.place.person, get(taken.page1, page1::zip));
         persons.masfl.write(taken.place.page1_record, taken.page1);
     }
     set(record.page1, page1::reserved, " ");
     write_person(persons.masfl, place, record);
-    if (new_potential || new_shut_in)
+    if (c.new_potential || c.new_shut_in)
         write_master_entry(index.mas, n,
                            {n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
+}
+
+}  // namespace
+
+void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
+                        CommonBlock& block, EditedPerson& person, const EditPlan& plan, bool carry_address,
+                        bool area_with_address) {
+    PersonRecord& record = person.record;
+    record.page1 = left_justified(record.page1, person_record_length);
+    record.page2 = left_justified(record.page2, person_record_length);
+    const EditChanges changes =
+        changes_of(persons, visits, index, block, person, plan, carry_address, area_with_address);
+    // One action: everything it overwrites is declared before the first write; the journal
+    // undoes the whole of it when it is cut short.
+    JournaledAction action(sys.file().path().parent_path(), "Saving the changes of a person");
+    declare_changes(action, persons, visits, index, sys, block, person, plan, changes);
+    action.write_journal();
+    CommonBlock next = block;
+    write_new_records_and_counters(persons, visits, index, sys, next, person, plan, changes);
+    write_in_place(persons, index, next, person, plan, changes);
     action.commit();
     // The block takes the counters and flags once the action is complete.
     block = std::move(next);
