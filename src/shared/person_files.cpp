@@ -140,35 +140,117 @@ void check_master_entry_is_free(const RecordFile& mas, long n, long page1_record
 
 }  // namespace
 
+namespace {
+
+// Where a new person goes, and what his save adds besides his two records.
+struct NewPlace {
+    long n = 0;     // his person number
+    long slot = 0;  // his person slot
+    bool potential = false;
+    bool shut_in = false;
+    long potential_record = 1;
+    long shut_in_record = 1;
+};
+
+// The refusals of a new person's save, before anything is written: the format limits, and a
+// record or entry that already belongs to somebody (counters out of step).
+NewPlace place_for_new_person(const PersonFiles& persons, const VisitFiles& visits, const IndexFiles& index,
+                              const CommonBlock& block, const PersonRecord& record) {
+    NewPlace p;
+    p.n = block.person_count + 1;
+    p.slot = block.counter_5 > 0 ? block.counter_5 : 1;
+    p.potential = get(record.page1, page1::status) == "P";
+    p.shut_in = get(record.page1, page1::shut_in) == "Y";
+    p.potential_record = block.counter_6 > 0 ? block.counter_6 : 1;
+    p.shut_in_record = block.counter_7 > 0 ? block.counter_7 : 1;
+    check_room_for_person(p.n, p.slot);
+    if (p.potential) check_room_for_potential_record(p.potential_record);
+    if (p.shut_in) check_room_for_shut_in_record(p.shut_in_record);
+    const std::string number = record_number_text(p.n);
+    check_record_is_free(persons.masfl, page1_record_of_slot(p.slot), page1::record_number, number, "MASFL.DAT");
+    if (p.potential)
+        check_record_is_free(persons.potfl, p.potential_record, potential::record_number, number, "POTFL.DAT");
+    if (p.shut_in) check_record_is_free(visits.svis, p.shut_in_record, svis::record_number, number, "SVIS.DAT");
+    check_master_entry_is_free(index.mas, p.n, page1_record_of_slot(p.slot));
+    return p;
+}
+
+// What lies within the counts (the counters, the name entries that move up, the relatives'
+// page 2) is journaled; the files written past the counts keep their sizes.
+void declare_new_person(JournaledAction& action, PersonFiles& persons, VisitFiles& visits, IndexFiles& index,
+                        SystemFile& sys, const NewPerson& person, const NewPlace& p, std::string_view key,
+                        bool adds_envelope) {
+    action.overwrites(sys.file(), sysrec::person_count, 5);
+    const long at = name_insert_position(index.nam, p.n, key);
+    action.overwrites(index.nam, at, p.n - at);
+    for (long m : person.relatives)
+        if (const auto relative = m > 0 && m != p.n ? locate_person(index.mas, p.n - 1, m) : std::nullopt)
+            action.overwrites(persons.masfl, relative->page2_record, 1);
+    for (RecordFile* f : {&persons.masfl, &visits.mvis, &index.mas, &index.zip}) action.extends(*f);
+    if (p.potential) action.extends(persons.potfl);
+    if (p.shut_in) action.extends(visits.svis);
+    if (adds_envelope) {
+        action.extends(index.env);
+        action.extends(index.envny);
+    }
+}
+
+// Everything of the new person that lies beyond the counts: his records, his visit records, his
+// MAS.NDX and ZIP.NDX entries.
+void write_beyond_the_counts(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, const NewPerson& person,
+                             const NewPlace& p, PersonPlace& place) {
+    const std::string number = record_number_text(p.n);
+    write_person(persons.masfl, place, person.record);
+    visits.mvis.write(p.slot, new_member_visit_record(number));
+    if (p.potential) {
+        std::string pot = person.potential_record.empty() ? new_potential_record(p.n) : person.potential_record;
+        pot = left_justified(pot, potential_record_length);
+        set(pot, potential::record_number, number);
+        persons.potfl.write(p.potential_record, pot);
+        place.potential_record = p.potential_record;
+    }
+    if (p.shut_in) {
+        visits.svis.write(p.shut_in_record, new_shut_in_visit_record(number, "  "));
+        place.shut_in_record = p.shut_in_record;
+    }
+    write_master_entry(index.mas, p.n,
+                       {p.n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
+    index.zip.write(p.n, zip_entry_record(zip_entry_of(get(person.record.page1, page1::zip), p.n)));
+}
+
+// The relatives on file linked both ways; the new person's own page 2 is written again only
+// when it got a link.
+void link_new_person(PersonFiles& persons, const IndexFiles& index, const NewPerson& person, const PersonPlace& place) {
+    const long n = place.person;
+    std::string page2_links = person.record.page2;
+    const char sex = get(person.record.page2, page2::sex)[0];
+    for (int i = 1; i <= page2::link_count; ++i) {
+        const long m = person.relatives[static_cast<std::size_t>(i - 1)];
+        if (m > 0) link_relative(persons.masfl, index, n, page2_links, n, sex, i, m);
+    }
+    if (get(page2_links, page2::family_links) != filled(page2::family_links, '0'))
+        persons.masfl.write(place.page2_record, page2_links);
+}
+
+}  // namespace
+
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
                             CommonBlock& block, NewPerson person, SaveSync sync) {
-    const long n = block.person_count + 1;
-    const long s = block.counter_5 > 0 ? block.counter_5 : 1;
-    const bool potential = get(person.record.page1, page1::status) == "P";
-    const bool shut_in = get(person.record.page1, page1::shut_in) == "Y";
-    const long potential_record = block.counter_6 > 0 ? block.counter_6 : 1;
-    const long shut_in_record = block.counter_7 > 0 ? block.counter_7 : 1;
-    check_room_for_person(n, s);
-    if (potential) check_room_for_potential_record(potential_record);
-    if (shut_in) check_room_for_shut_in_record(shut_in_record);
+    const NewPlace p = place_for_new_person(persons, visits, index, block, person.record);
+    const long n = p.n;
     const std::string number = record_number_text(n);
-    check_record_is_free(persons.masfl, page1_record_of_slot(s), page1::record_number, number, "MASFL.DAT");
-    if (potential) check_record_is_free(persons.potfl, potential_record, potential::record_number, number, "POTFL.DAT");
-    if (shut_in) check_record_is_free(visits.svis, shut_in_record, svis::record_number, number, "SVIS.DAT");
-    check_master_entry_is_free(index.mas, n, page1_record_of_slot(s));
-
     PersonRecord& record = person.record;
     record.page1 = left_justified(record.page1, person_record_length);
     record.page2 = left_justified(record.page2, person_record_length);
     set(record.page1, page1::record_number, number);
     set(record.page2, page2::record_number, number);
-    set(record.page2, page2::family_links, std::string(65, '0'));
+    set(record.page2, page2::family_links, filled(page2::family_links, '0'));
 
     PersonPlace place;
     place.person = n;
-    place.page1_record = page1_record_of_slot(s);
+    place.page1_record = page1_record_of_slot(p.slot);
     place.page2_record = place.page1_record + 1;
-    place.slot = s;
+    place.slot = p.slot;
     place.data_disk = static_cast<char>('0' + (block.counter_8 % 10 + 10) % 10);
     const long envelope = static_cast<long>(number_value(get(record.page1, page1::envelope)));
     const bool has_envelope = envelope > 0 && envelope <= highest_envelope;
@@ -176,69 +258,31 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     saved.person = n;
     saved.envelope_refused = has_envelope && is_duplicate_envelope(index.env, block.envelope_count, envelope, n);
     if (saved.envelope_refused) set(record.page1, page1::envelope, "0000");
+    const bool adds_envelope = has_envelope && !saved.envelope_refused;
     const std::string key = name_key_of(record.page1);
 
-    // The one action: what lies within the counts (the counters, the name entries that move up,
-    // the relatives' page 2) is journaled; the rest is written past the counts.
     std::optional<JournaledAction> action;
     if (sync == SaveSync::journaled) {
         action.emplace(sys.file().path().parent_path(), "Saving a new person");
-        action->overwrites(sys.file(), sysrec::person_count, 5);
-        const long p = name_insert_position(index.nam, n, key);
-        action->overwrites(index.nam, p, n - p);
-        for (long m : person.relatives)
-            if (const auto relative = m > 0 && m != n ? locate_person(index.mas, n - 1, m) : std::nullopt)
-                action->overwrites(persons.masfl, relative->page2_record, 1);
-        for (RecordFile* f : {&persons.masfl, &visits.mvis, &index.mas, &index.zip})
-            action->extends(*f);
-        if (potential) action->extends(persons.potfl);
-        if (shut_in) action->extends(visits.svis);
-        if (has_envelope && !saved.envelope_refused) {
-            action->extends(index.env);
-            action->extends(index.envny);
-        }
+        declare_new_person(*action, persons, visits, index, sys, person, p, key, adds_envelope);
         action->write_journal();
     }
 
     // Everything beyond the counts first, then the counters, then the entries that shift.
-    write_person(persons.masfl, place, record);
-    visits.mvis.write(s, new_member_visit_record(number));
-    if (potential) {
-        std::string pot = person.potential_record.empty() ? new_potential_record(n) : person.potential_record;
-        pot = left_justified(pot, potential_record_length);
-        set(pot, potential::record_number, number);
-        persons.potfl.write(potential_record, pot);
-        place.potential_record = potential_record;
-    }
-    if (shut_in) {
-        visits.svis.write(shut_in_record, new_shut_in_visit_record(number, "  "));
-        place.shut_in_record = shut_in_record;
-    }
-    write_master_entry(index.mas, n,
-                       {n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
-    index.zip.write(n, zip_entry_record(zip_entry_of(get(record.page1, page1::zip), n)));
-
+    write_beyond_the_counts(persons, visits, index, person, p, place);
     // The block takes the new counters only once the action is complete, so that after a failed
     // save it still holds those of the last complete one.
     CommonBlock next = block;
     next.person_count = n;
     next.zip_index_changed = 1;
-    next.counter_5 = s + 1;
-    if (potential) next.counter_6 = potential_record + 1;
-    if (shut_in) next.counter_7 = shut_in_record + 1;
-    if (has_envelope && !saved.envelope_refused) add_envelope(index, next, envelope, n);
+    next.counter_5 = p.slot + 1;
+    if (p.potential) next.counter_6 = p.potential_record + 1;
+    if (p.shut_in) next.counter_7 = p.shut_in_record + 1;
+    if (adds_envelope) add_envelope(index, next, envelope, n);
     write_counters(sys, next);
 
     saved.name_position = insert_name(index.nam, n, key, n);
-
-    std::string page2_links = record.page2;
-    const char sex = get(record.page2, page2::sex)[0];
-    for (int i = 1; i <= page2::link_count; ++i) {
-        const long m = person.relatives[static_cast<std::size_t>(i - 1)];
-        if (m > 0) link_relative(persons.masfl, index, n, page2_links, n, sex, i, m);
-    }
-    if (get(page2_links, page2::family_links) != std::string(65, '0'))
-        persons.masfl.write(place.page2_record, page2_links);
+    link_new_person(persons, index, person, place);
     if (action) action->commit();
     block = std::move(next);
     saved.place = place;
