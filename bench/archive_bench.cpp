@@ -43,10 +43,7 @@ double run_program(const fs::path& folder, const platform::Settings& settings, s
     platform::HeadlessConsole console(keys);
     platform::Printer printer(folder, settings);
     shared::CommonBlock block;
-    block.key_enter = 13;
-    block.key_escape = 27;
-    block.key_backspace = 8;
-    block.key_help = 63;
+    shared::set_key_constants(block);
     block.colours = shared::ColourTable::installed_default();
     block.mono_display = shared::colour_segment;
     block.current_year = block.archive_year = "2026";

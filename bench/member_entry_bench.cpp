@@ -155,10 +155,7 @@ int main() {
     platform::HeadlessConsole console(script);
     platform::Printer printer(folder, settings);
     shared::CommonBlock block;
-    block.key_enter = 13;
-    block.key_escape = 27;
-    block.key_backspace = 8;
-    block.key_help = 63;
+    shared::set_key_constants(block);
     block.colours = shared::ColourTable::installed_default();
     block.mono_display = shared::colour_segment;
     block.code_counts = shared::open_code_file(folder).read_counts();

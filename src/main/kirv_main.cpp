@@ -32,11 +32,8 @@ namespace {
 void set_run_values(shared::Session& s) {
     auto& b = s.block;
     b.mono_display = s.settings.mono_display ? shared::mono_segment : shared::colour_segment;
-    b.key_enter = 13;
-    b.key_escape = 27;
-    b.key_backspace = 8;
+    shared::set_key_constants(b);
     b.const_100 = 100;
-    b.key_help = 63;
     b.label_extra_lines = 80;
     b.data_prefix.clear();
     b.program_prefix.clear();

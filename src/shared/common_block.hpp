@@ -116,4 +116,13 @@ struct CommonBlock {
     bool is_mono() const { return mono_display == mono_segment; }
 };
 
+// The key constants every start of KIRV puts in the block (a block whose key_enter is 0 was never
+// filled, and the job programs end at once on it).
+inline void set_key_constants(CommonBlock& b) {
+    b.key_enter = 13;
+    b.key_escape = 27;
+    b.key_backspace = 8;
+    b.key_help = 63;
+}
+
 }  // namespace shared

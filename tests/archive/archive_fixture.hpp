@@ -32,10 +32,7 @@ struct Church {
     explicit Church(long persons = 0) {
         if (persons > 0) tools::write_sample_church(h.folder(), persons);
         auto& b = h.block();
-        b.key_enter = 13;
-        b.key_escape = 27;
-        b.key_backspace = 8;
-        b.key_help = 63;
+        shared::set_key_constants(b);
         b.colours = shared::ColourTable::installed_default();
         b.mono_display = shared::colour_segment;
         b.current_year = "2026";

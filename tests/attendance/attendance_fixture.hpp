@@ -53,10 +53,7 @@ public:
 
     AttendanceFixture() {
         auto& b = h.block();
-        b.key_enter = 13;
-        b.key_escape = 27;
-        b.key_backspace = 8;
-        b.key_help = 63;
+        shared::set_key_constants(b);
         b.colours = shared::ColourTable::installed_default();
         b.mono_display = shared::colour_segment;
         b.today = "021526";

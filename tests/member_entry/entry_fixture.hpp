@@ -76,10 +76,7 @@ public:
     EntryFixture() {
         kirv_scripts::install(h.folder());
         auto& b = h.block();
-        b.key_enter = 13;
-        b.key_escape = 27;
-        b.key_backspace = 8;
-        b.key_help = 63;
+        shared::set_key_constants(b);
         b.colours = shared::ColourTable::installed_default();
         b.mono_display = shared::colour_segment;
         write_codes({{'A', 5}, {'B', 3}, {'C', 4}, {'D', 4}, {'E', 6}, {'G', 5}, {'K', 3}});
