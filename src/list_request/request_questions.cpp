@@ -443,24 +443,63 @@ bool ask_date_pair(RequestScreen& rs, ArgumentAnswers& a, bool month_day_only) {
     return true;
 }
 
+bool ask_letter_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentAnswers& a) {
+    std::vector<Choice> letters;
+    for (char c : info.letters) {
+        ArgumentAnswers one;
+        one.letter = c;
+        letters.push_back(Choice{c, criterion_text(info.number, one, {}), ""});
+    }
+    const auto c = rs.choose(info.words, letters, "CODE", "The code the persons must have.");
+    if (!c) return false;
+    a.letter = *c;
+    return true;
+}
+
+// Which date of the person, its range, and for the membership and termination dates their code.
+bool ask_dated_argument(RequestScreen& rs, ArgumentAnswers& a) {
+    const std::vector<Choice> kinds = {{'B', "Birth date", ""},    {'P', "Baptism date", ""},
+                                       {'C', "User date", ""},     {'R', "Membership date", ""},
+                                       {'M', "Marriage date", ""}, {'T', "Termination date", ""}};
+    const auto c = rs.choose("Which date?", kinds, "DATE", "The date of the person record to compare.");
+    if (!c) return false;
+    a.letter = *c;
+    rs.clear_question();
+    rs.help_line("0101?? to 1231?? takes every year: only month and day are compared.");
+    if (!ask_date_pair(rs, a, false)) return false;
+    if (a.letter == 'R' || a.letter == 'T') {
+        rs.s.screen().write_cells(question_top + 6, 3, a.letter == 'R' ? "How came to membership (code, 0 any):"
+                                                                        : "Termination code (0 any):",
+                                  rs.normal);
+        const auto code = rs.read_text(question_top + 6, 42, 1, digit_key, "CODE", "0");
+        if (!code) return false;
+        a.code = code->empty() ? '0' : (*code)[0];
+    }
+    return true;
+}
+
+bool ask_attendance_argument(RequestScreen& rs, ArgumentAnswers& a) {
+    const auto& b = rs.s.block;
+    std::vector<Choice> kinds;
+    for (int t = 1; t <= b.attendance_type_count && t <= 3; ++t)
+        kinds.push_back(Choice{static_cast<char>('0' + t),
+                               shared::trim_field(b.attendance_types[static_cast<std::size_t>(t - 1)].substr(0, 15)), ""});
+    kinds.push_back(Choice{static_cast<char>('1' + std::min(b.attendance_type_count, 3)), "Any kind", ""});
+    const auto c = rs.choose("Which attendance?", kinds, "KIND", "The kind of attendance to count.");
+    if (!c) return false;
+    a.attendance_kind = *c - '0';
+    rs.clear_question();
+    rs.help_line("Month and day, for example 0101 to 0331.");
+    return ask_date_pair(rs, a, true);
+}
+
 bool ask_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentAnswers& a) {
     rs.clear_question();
     rs.s.screen().write_cells(question_top, 3, info.words, rs.bright);
     rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
     switch (info.argument) {
         case ArgumentKind::none: return true;
-        case ArgumentKind::letter: {
-            std::vector<Choice> letters;
-            for (char c : info.letters) {
-                ArgumentAnswers one;
-                one.letter = c;
-                letters.push_back(Choice{c, criterion_text(info.number, one, {}), ""});
-            }
-            const auto c = rs.choose(info.words, letters, "CODE", "The code the persons must have.");
-            if (!c) return false;
-            a.letter = *c;
-            return true;
-        }
+        case ArgumentKind::letter: return ask_letter_argument(rs, info, a);
         case ArgumentKind::code_range:
             rs.help_line(info.number == 10 ? "The kinds of shut-in, 00 to 00 for every shut-in."
                                            : "The codes of the maintenance tables, for example 05 to 05.");
@@ -471,43 +510,11 @@ bool ask_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentAnswers&
         case ArgumentKind::school_range:
             rs.help_line("N, P, K, or a grade 01 to 12.");
             return ask_two_bounds(rs, "year", school_key, a, is_school_year);
-        case ArgumentKind::date_kind_range: {
-            const std::vector<Choice> kinds = {{'B', "Birth date", ""},       {'P', "Baptism date", ""},
-                                               {'C', "User date", ""},        {'R', "Membership date", ""},
-                                               {'M', "Marriage date", ""},    {'T', "Termination date", ""}};
-            const auto c = rs.choose("Which date?", kinds, "DATE", "The date of the person record to compare.");
-            if (!c) return false;
-            a.letter = *c;
-            rs.clear_question();
-            rs.help_line("0101?? to 1231?? takes every year: only month and day are compared.");
-            if (!ask_date_pair(rs, a, false)) return false;
-            if (a.letter == 'R' || a.letter == 'T') {
-                rs.s.screen().write_cells(question_top + 6, 3, a.letter == 'R' ? "How came to membership (code, 0 any):"
-                                                                                : "Termination code (0 any):",
-                                          rs.normal);
-                const auto code = rs.read_text(question_top + 6, 42, 1, digit_key, "CODE", "0");
-                if (!code) return false;
-                a.code = code->empty() ? '0' : (*code)[0];
-            }
-            return true;
-        }
+        case ArgumentKind::date_kind_range: return ask_dated_argument(rs, a);
         case ArgumentKind::date_range:
             rs.help_line("0101?? to 1231?? takes every year: only month and day are compared.");
             return ask_date_pair(rs, a, false);
-        case ArgumentKind::attendance: {
-            const auto& b = rs.s.block;
-            std::vector<Choice> kinds;
-            for (int t = 1; t <= b.attendance_type_count && t <= 3; ++t)
-                kinds.push_back(Choice{static_cast<char>('0' + t),
-                                       shared::trim_field(b.attendance_types[static_cast<std::size_t>(t - 1)].substr(0, 15)), ""});
-            kinds.push_back(Choice{static_cast<char>('1' + std::min(b.attendance_type_count, 3)), "Any kind", ""});
-            const auto c = rs.choose("Which attendance?", kinds, "KIND", "The kind of attendance to count.");
-            if (!c) return false;
-            a.attendance_kind = *c - '0';
-            rs.clear_question();
-            rs.help_line("Month and day, for example 0101 to 0331.");
-            return ask_date_pair(rs, a, true);
-        }
+        case ArgumentKind::attendance: return ask_attendance_argument(rs, a);
     }
     return false;
 }
