@@ -11,6 +11,7 @@
 #include "shared/attendance_files.hpp"
 #include "shared/attendance_kinds.hpp"
 #include "support/harness.hpp"
+#include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
 using testing_support::TmuxSession;
@@ -24,10 +25,7 @@ std::string bytes_of(const fs::path& folder, std::string_view name) {
 }
 
 void log_in_to_special_functions(TmuxSession& kirv) {
-    ASSERT_TRUE(kirv.wait_for("Enter password:"));
-    kirv.send_text(tools::sample_master_password);
-    ASSERT_TRUE(kirv.wait_for("Current date:"));
-    kirv.send_key("Enter");
+    ASSERT_TRUE(testing_support::log_in(kirv, tools::sample_master_password));
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
     kirv.send_text("6");
     ASSERT_TRUE(kirv.wait_for("ARCHIVE personal information"));

@@ -13,6 +13,7 @@
 #include "shared/person_files.hpp"
 #include "shared/text.hpp"
 #include "support/harness.hpp"
+#include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
 using testing_support::TmuxSession;
@@ -44,10 +45,7 @@ TEST(AttendanceThroughTmux, ThreePersonsForOneDateAndTheirExceptionReport) {
     const Sampled before[] = {sampled(folder.path(), 1), sampled(folder.path(), 2), sampled(folder.path(), 3)};
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
 
-    ASSERT_TRUE(kirv.wait_for("Enter password:"));
-    kirv.send_text(tools::sample_master_password);
-    ASSERT_TRUE(kirv.wait_for("Current date:"));
-    kirv.send_key("Enter");
+    ASSERT_TRUE(testing_support::log_in(kirv, tools::sample_master_password));
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
     kirv.send_key("Right");
     ASSERT_TRUE(kirv.wait_for("ENTER Worship"));

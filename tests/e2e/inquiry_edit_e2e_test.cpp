@@ -11,6 +11,7 @@
 #include "shared/person_files.hpp"
 #include "shared/text.hpp"
 #include "support/harness.hpp"
+#include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
 using testing_support::TmuxSession;
@@ -50,10 +51,7 @@ TEST(InquiryEditThroughTmux, AHeadFoundByNameMovesAndHisFamilyMovesWithHim) {
     const std::string neighbour = person(folder, 6).page1;
 
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder, .environment = {}});
-    ASSERT_TRUE(kirv.wait_for("Enter password:"));
-    kirv.send_text(tools::sample_master_password);
-    ASSERT_TRUE(kirv.wait_for("Current date:"));
-    kirv.send_key("Enter");
+    ASSERT_TRUE(testing_support::log_in(kirv, tools::sample_master_password));
     ASSERT_TRUE(kirv.wait_for("INQUIRE/EDIT personal info"));
     kirv.send_text("2");
     ASSERT_TRUE(kirv.wait_for("ENTER record number or name of desired person"));

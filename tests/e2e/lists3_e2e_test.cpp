@@ -17,6 +17,7 @@
 #include "shared/system_file.hpp"
 #include "shared/text.hpp"
 #include "support/harness.hpp"
+#include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
 using testing_support::TmuxSession;
@@ -80,11 +81,7 @@ TEST(ListsThroughTmux, LabelsPrintedAndAListFileForASpreadsheet) {
     tools::write_sample_church(folder.path(), sample_size);
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
 
-    ASSERT_TRUE(kirv.wait_for("Enter password:"));
-    kirv.send_text(tools::sample_master_password);
-    ASSERT_TRUE(kirv.wait_for("Current date:"));
-    kirv.send_text("N");
-    kirv.send_text("122226");
+    ASSERT_TRUE(testing_support::log_in(kirv, tools::sample_master_password, "122226"));
     kirv.send_key("Enter");
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
     kirv.send_text("5");

@@ -13,6 +13,7 @@
 #include "shared/system_file.hpp"
 #include "support/harness.hpp"
 #include "support/list_church.hpp"
+#include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
 using testing_support::TestPerson;
@@ -52,11 +53,7 @@ TEST(ListsThroughTmux, AScreenListThenTheDirectoryInAFile) {
     write_persons(folder.path());
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
 
-    ASSERT_TRUE(kirv.wait_for("Enter password:"));
-    kirv.send_text(kirv_scripts::master_password);
-    ASSERT_TRUE(kirv.wait_for("Current date:"));
-    kirv.send_text("n");
-    kirv.send_text("122226");
+    ASSERT_TRUE(testing_support::log_in(kirv, kirv_scripts::master_password, "122226"));
     ASSERT_TRUE(kirv.wait_for("Current date: 12/22/26"));
     kirv.send_key("Enter");
     ASSERT_TRUE(kirv.wait_for("REPORTS/MAILING LABELS"));

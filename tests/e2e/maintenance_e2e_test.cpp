@@ -7,6 +7,7 @@
 #include "installation.hpp"
 #include "main/kirv_scripts.hpp"
 #include "support/harness.hpp"
+#include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
 using testing_support::TmuxSession;
@@ -18,11 +19,7 @@ TEST(MaintenanceThroughTmux, ThreeOccupationsEnteredAndPrinted) {
     kirv_scripts::install(folder.path());
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
 
-    ASSERT_TRUE(kirv.wait_for("Enter password:"));
-    kirv.send_text(kirv_scripts::master_password);
-    ASSERT_TRUE(kirv.wait_for("Current date:"));
-    kirv.send_text("N");
-    kirv.send_text("122226");
+    ASSERT_TRUE(testing_support::log_in(kirv, kirv_scripts::master_password, "122226"));
     kirv.send_key("Enter");
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
     kirv.send_text("4");

@@ -8,6 +8,7 @@
 #include "main/kirv_scripts.hpp"
 #include "platform/file_names.hpp"
 #include "support/harness.hpp"
+#include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
 using testing_support::TmuxSession;
@@ -39,10 +40,7 @@ TEST(MemberEntryThroughTmux, AHusbandAndThenHisWifeNamingHimAsSpouse) {
     kirv_scripts::install(folder.path());
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
 
-    ASSERT_TRUE(kirv.wait_for("Enter password:"));
-    kirv.send_text(kirv_scripts::master_password);
-    ASSERT_TRUE(kirv.wait_for("Current date:"));
-    kirv.send_key("Enter");
+    ASSERT_TRUE(testing_support::log_in(kirv, kirv_scripts::master_password));
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
     kirv.send_text("1");
     ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00001"));

@@ -12,6 +12,7 @@
 #include "shared/system_file.hpp"
 #include "shared/visit_files.hpp"
 #include "support/harness.hpp"
+#include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
 using testing_support::TmuxSession;
@@ -81,10 +82,7 @@ TEST(VisitationThroughTmux, AVisitForAMemberAndOneForAShutIn) {
     ASSERT_LE(shut_in_code, 25);
 
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
-    ASSERT_TRUE(kirv.wait_for("Enter password:"));
-    kirv.send_text(tools::sample_master_password);
-    ASSERT_TRUE(kirv.wait_for("Current date:"));
-    kirv.send_key("Enter");
+    ASSERT_TRUE(testing_support::log_in(kirv, tools::sample_master_password));
     ASSERT_TRUE(kirv.wait_for("EDIT visitation"));
     kirv.send_text("3");
     ASSERT_TRUE(kirv.wait_for("Search by Number or nAme?"));
