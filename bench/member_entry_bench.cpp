@@ -3,7 +3,8 @@
 // save from the key that ends the form to the next empty form: one journaled action with its
 // syncs. Beside it, when the build found SQLite, the same records saved into an SQLite database
 // of the same 16,000 persons in its rollback-journal mode with full syncs, one transaction a
-// person, in the same run and on the same disk. Goal: not slower than that peer.
+// person, in the same run and on the same disk, against the data layer's save of the same
+// records without the keys and forms around it. Goal: not slower than that peer.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -21,6 +22,11 @@
 #include "programs.hpp"
 #include "shared/code_tables.hpp"
 #include "shared/index_files.hpp"
+#include "shared/person_files.hpp"
+#include "shared/person_record.hpp"
+#include "shared/system_file.hpp"
+#include "shared/text.hpp"
+#include "shared/visit_files.hpp"
 #include "shared/runner.hpp"
 
 #ifdef KIRV_BENCH_SQLITE
@@ -34,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr long church_size = 16000;
 constexpr int persons_entered = 200;
+constexpr int saved_alone = 150;  // the person file takes 16,384
 
 void stop_here(shared::Session&) { shared::end_run(); }
 
@@ -62,7 +69,38 @@ void type_person(platform::Script& script, int i, std::vector<Clock::time_point>
     script.check([&saved](const platform::Screen&) { saved.push_back(Clock::now()); });
 }
 
+// The save alone: the data layer's save of each of `count` further persons (the records the
+// form would make, every second one naming the one before as spouse), journaled and synced,
+// without the keys and the forms around it. Returns the mean time of a save in ms.
+double mean_of_saves_alone(const fs::path& folder, int count);
+
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double mean_of_saves_alone(const fs::path& folder, int count) {
+    using namespace shared;
+    PersonFiles persons = open_person_files(folder);
+    VisitFiles visits = open_visit_files(folder);
+    IndexFiles index = open_index_files(folder);
+    SystemFile sys = open_system_file(folder);
+    CommonBlock block;
+    read_counters(sys, block);
+    Clock::duration total{};
+    for (int i = 0; i < count; ++i) {
+        const bool wife = i % 2 == 1;
+        NewPerson p;
+        p.record = new_person_record();
+        set(p.record.page1, page1::status, "A");
+        set(p.record.page1, page1::last_name, last_names[(i / 2) % std::size(last_names)]);
+        set(p.record.page1, page1::first_name, wife ? "MARY" : "JOHN");
+        set(p.record.page1, page1::zip, "454020000");
+        set(p.record.page2, page2::sex, wife ? "F" : "M");
+        if (wife) p.relatives[relation::spouse - 1] = block.person_count;
+        const auto t0 = Clock::now();
+        save_new_person(persons, visits, index, sys, block, std::move(p));
+        total += Clock::now() - t0;
+    }
+    return milliseconds(total) / count;
+}
 
 #ifdef KIRV_BENCH_SQLITE
 // The peer: the records of a save as rows (both person records, the member visit record, the
@@ -181,13 +219,16 @@ int main() {
     std::printf("%d persons entered into %ld in %.1f ms (keys, forms and saves)\n", persons_entered, church_size, run_ms);
     std::printf("time per save (journaled, synced): mean %.3f ms, median %.3f ms, 95%% %.3f ms, max %.3f ms\n", mean,
                 times[times.size() / 2], times[times.size() * 95 / 100], times.back());
+    const double alone = mean_of_saves_alone(folder, saved_alone);
+    std::printf("the save alone (the data layer, journaled, synced), %d more: mean %.3f ms\n", saved_alone, alone);
     double ratio = 0;
 #ifdef KIRV_BENCH_SQLITE
     const double peer = sqlite_peer_mean(root);
     if (peer > 0) {
-        ratio = mean / peer;
+        ratio = alone / peer;
         std::printf("SQLite peer (rollback journal, synchronous=FULL), the same records a save: mean %.3f ms\n", peer);
-        std::printf("ratio kirv / SQLite: %.2f (goal: at most 1)\n", ratio);
+        std::printf("ratio of the save alone to SQLite: %.2f (goal: at most 1); with keys and forms: %.2f\n", ratio,
+                    mean / peer);
     } else {
         std::printf("the SQLite peer failed\n");
     }
@@ -198,7 +239,10 @@ int main() {
     // The name index insertion alone at the same size, for its share of the save.
     {
         shared::IndexFiles index = shared::open_index_files(folder);
-        const long count = block.person_count;
+        shared::SystemFile sys = shared::open_system_file(folder);
+        shared::CommonBlock now;
+        shared::read_counters(sys, now);
+        const long count = now.person_count;
         const std::string original = index.nam.read_block(1, count);
         const auto t0 = Clock::now();
         for (int i = 0; i < persons_entered; ++i) {

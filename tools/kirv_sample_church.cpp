@@ -7,6 +7,7 @@
 
 #include "index_sort/index_sort.hpp"
 #include "installation.hpp"
+#include "shared/journal.hpp"
 #include "shared/church_profile.hpp"
 #include "shared/attendance_files.hpp"
 #include "shared/attendance_kinds.hpp"
@@ -558,6 +559,7 @@ SampleSummary write_sample_church(const fs::path& folder, long persons) {
         index_sort::sort_indexes(folder, block);
     }
     write_attendance(folder, members);
+    shared::remove_cleared_journal(folder);
     return summary;
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view journal_mark = "KIRVJNL1";
 constexpr std::size_t name_width = 32;
+constexpr std::int64_t cleared_journal_limit = 64 * 1024;
 
 using Journal = JournalContent;
 
@@ -161,6 +162,30 @@ void restore(const fs::path& folder, const Journal& j) {
     }
 }
 
+// Rolls back the journal in the folder when it is whole; returns the name of the action undone.
+// An absent, cleared or half-written journal undoes nothing.
+std::optional<std::string> undo_whole_journal(const fs::path& folder) {
+    const fs::path path = folder / journal_file_name;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+    const auto journal = parse_journal(whole_file(path));
+    if (!journal) return std::nullopt;
+    restore(folder, *journal);
+    return journal->action;
+}
+
+// Marks the journal as holding no action, on the disk: the file stays for the next action to
+// write over, which spares each action the folder syncs of making and removing it. A journal
+// grown large by a big action is cut back instead.
+void clear_journal(const fs::path& path) {
+    RecordFile journal(path, 1);
+    if (journal.size() > cleared_journal_limit)
+        journal.truncate(0);
+    else if (journal.size() > 0)
+        journal.write_block(1, std::string(journal_mark.size(), '\0'));
+    journal.sync();
+}
+
 // Whether an action is under way in this process: a second one begun inside it would take its
 // journal for one left by a cut run and roll it back.
 bool& action_under_way() {
@@ -173,7 +198,7 @@ bool& action_under_way() {
 JournaledAction::JournaledAction(fs::path folder, std::string name) : folder_(std::move(folder)) {
     if (action_under_way()) throw std::logic_error("journal: " + name + " begun inside another action");
     content_.action = std::move(name);
-    roll_back_unfinished_action(folder_);
+    if (undo_whole_journal(folder_)) clear_journal(folder_ / journal_file_name);
     action_under_way() = true;
 }
 
@@ -182,7 +207,7 @@ JournaledAction::~JournaledAction() {
     if (!written_ || committed_) return;
     try {
         restore(folder_, content_);
-        remove_file(folder_ / journal_file_name);
+        clear_journal(folder_ / journal_file_name);
     } catch (...) {
         // The journal (when it was written whole) stays; the next start or save rolls it back.
     }
@@ -217,31 +242,34 @@ void JournaledAction::write_journal() {
     if (content_.files.empty()) return;
     const fs::path path = folder_ / journal_file_name;
     const bool first = !written_;
+    std::error_code ec;
+    const bool made = first && !fs::exists(fs::symlink_status(path, ec));
     std::string bytes = first ? journal_head(content_.action) : std::string();
     bytes += segment_bytes(content_, files_in_journal_, regions_in_journal_);
     {
         RecordFile journal(path, 1);
         written_ = true;  // from here on a failure rolls back (a segment cut short is ignored)
-        if (first && journal.size() > 0) journal.truncate(0);
-        const std::int64_t end = journal.size();
         const std::uint64_t sum = checksum(bytes, first ? checksum_start : journal_checksum_);
         put(bytes, sum, 8);
         journal_checksum_ = checksum(std::string_view(bytes).substr(bytes.size() - 8), sum);
-        journal.write_block(end + 1, bytes);
+        // Written over the journal of an earlier action: what lies past its end fails the sums.
+        journal.write_block(journal_length_ + 1, bytes);
+        journal_length_ += static_cast<std::int64_t>(bytes.size());
         journal.sync();
     }
-    if (first) sync_folder(folder_);
+    // A journal made now is there after a power cut only once its folder is synced too.
+    if (made) sync_folder(folder_);
     files_in_journal_ = content_.files.size();
     regions_in_journal_ = content_.regions.size();
 }
 
 void JournaledAction::commit() {
     write_journal();
-    // Every file is on the disk before the journal goes: their writes are all started at once
-    // and then each is synced (fdatasync), which waits for its own.
+    // Every file is on the disk before the journal is cleared: their writes are all started at
+    // once and then each is synced (fdatasync), which waits for its own.
     for (RecordFile* f : files_) f->start_sync();
     for (RecordFile* f : files_) f->sync();
-    remove_file(folder_ / journal_file_name);
+    if (written_) clear_journal(folder_ / journal_file_name);
     committed_ = true;
 }
 
@@ -249,12 +277,20 @@ std::optional<std::string> roll_back_unfinished_action(const fs::path& folder) {
     const fs::path path = folder / journal_file_name;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
-    const auto journal = parse_journal(whole_file(path));
-    if (journal) restore(folder, *journal);
+    auto undone = undo_whole_journal(folder);
     remove_file(path);
     sync_folder(folder);
-    if (!journal) return std::nullopt;
-    return journal->action;
+    return undone;
+}
+
+bool holds_unfinished_action(const fs::path& folder) {
+    const fs::path path = folder / journal_file_name;
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec)) && parse_journal(whole_file(path)).has_value();
+}
+
+void remove_cleared_journal(const fs::path& folder) {
+    if (!holds_unfinished_action(folder)) remove_file(folder / journal_file_name);
 }
 
 std::string undone_action_line(const std::string& action_name) {

@@ -1,11 +1,12 @@
 // Every save is one action that either happens whole or is undone, through a rollback journal.
 // Before the first write, the old bytes of every region the action will overwrite, and the size
 // of every file it writes, go to the journal KIRV.JNL in the data folder, with a checksum; the
-// journal is synced; then the action writes; the files are synced; then the journal is removed.
-// A journal found later (the run was cut short) is rolled back: the old bytes go back and the
-// files are cut to their old sizes. A journal whose checksum does not match was cut short while
-// being written, before any write of its action, and is removed unread. The layout of the
-// journal is in docs/files.md.
+// journal is synced; then the action writes; the files are synced; then the journal is cleared
+// (its mark overwritten, synced) and stays for the next action to write over. A whole journal
+// found later (the run was cut short) is rolled back: the old bytes go back and the files are cut
+// to their old sizes. A journal whose checksum does not match was cut short while being written,
+// before any write of its action, and is ignored. At start the journal is rolled back and
+// removed. The layout of the journal is in docs/files.md.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +63,7 @@ public:
     // declaring and before writing there. A call with nothing new declared writes nothing; an
     // action that declares no file at all never writes a journal.
     void write_journal();
-    // Puts the declared files on the disk and removes the journal: the action has happened.
+    // Puts the declared files on the disk and clears the journal: the action has happened.
     void commit();
 
 private:
@@ -75,13 +76,21 @@ private:
     std::size_t files_in_journal_ = 0;
     std::size_t regions_in_journal_ = 0;
     std::uint64_t journal_checksum_ = 0;  // of the bytes in the journal so far
+    std::int64_t journal_length_ = 0;     // of this action's bytes in the journal
     bool written_ = false;
     bool committed_ = false;
 };
 
-// Rolls back and removes the journal that an action cut short left in the folder (and removes
-// a half-written one). Returns the name of the action undone; nothing when none was.
+// Rolls back the journal that an action cut short left in the folder and removes it (a cleared
+// or half-written one is removed unread). Returns the name of the action undone; nothing when none was.
 std::optional<std::string> roll_back_unfinished_action(const std::filesystem::path& folder);
+
+// Whether the folder's journal holds an action cut short (a whole journal, not cleared).
+bool holds_unfinished_action(const std::filesystem::path& folder);
+
+// Removes the folder's journal unless it holds an action cut short: for a folder left as one
+// that no action has written.
+void remove_cleared_journal(const std::filesystem::path& folder);
 
 // The line that tells the user which action was undone.
 std::string undone_action_line(const std::string& action_name);

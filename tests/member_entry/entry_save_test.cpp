@@ -11,6 +11,7 @@
 
 #include "entry_fixture.hpp"
 #include "member_entry/member_entry.hpp"
+#include "shared/journal.hpp"
 #include "shared/index_files.hpp"
 #include "shared/mbf_single.hpp"
 #include "shared/text.hpp"
@@ -319,7 +320,7 @@ TEST(EntrySave, ASaveCutShortByAFullDiskLosesOnlyThatPerson) {
     EXPECT_EQ(f.h.bytes("NAM.NDX").size(), 9u);
     EXPECT_EQ(get(f.page1(1), p1::first_name), "JOHN        ");
     EXPECT_EQ(f.h.bytes("MASFL.DAT").size(), 690u);  // what was written is undone
-    EXPECT_FALSE(std::filesystem::exists(f.h.folder() / "KIRV.JNL"));
+    EXPECT_FALSE(shared::holds_unfinished_action(f.h.folder()));
 
     // The next start offers the same record number and saves over what was cut short.
     f.h.keys(keys(entry_fixture::page_one_start(second)).check([](const Screen& s) {

@@ -81,7 +81,7 @@ TEST(Journal, AHalfWrittenJournalIsIgnoredAndRemoved) {
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaaBBBB");
 }
 
-TEST(Journal, AnActionThatFailsUndoesItselfAndOneThatCommitsLeavesNoJournal) {
+TEST(Journal, AnActionThatFailsUndoesItselfAndOneThatCommitsLeavesNothingToUndo) {
     TempFolder dir;
     write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
     RecordFile a(dir.path() / "A.DAT", 4);
@@ -94,7 +94,7 @@ TEST(Journal, AnActionThatFailsUndoesItselfAndOneThatCommitsLeavesNoJournal) {
     } catch (const platform::RunError&) {
     }
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbb");
-    EXPECT_FALSE(fs::exists(dir.path() / journal_file_name));
+    EXPECT_FALSE(holds_unfinished_action(dir.path()));
 
     {
         JournaledAction action(dir.path(), "SORT");
@@ -104,7 +104,10 @@ TEST(Journal, AnActionThatFailsUndoesItselfAndOneThatCommitsLeavesNoJournal) {
         action.commit();
     }
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAABBBBCCCC");
-    EXPECT_FALSE(fs::exists(dir.path() / journal_file_name));
+    // The journal stays cleared for the next action; a start finds nothing to undo.
+    EXPECT_EQ(read_file_bytes(dir.path() / journal_file_name).substr(0, 8), std::string(8, '\0'));
+    EXPECT_FALSE(roll_back_unfinished_action(dir.path()));
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAABBBBCCCC");
 
     // An action begun inside another would roll the outer one's journal back.
     JournaledAction outer(dir.path(), "SORT");
@@ -140,4 +143,34 @@ TEST(Journal, DeclarationsInStepsAreRolledBackLastFirstAndAStepCutWhileJournaled
     write_file_bytes(dir.path() / journal_file_name, both_steps.substr(0, both_steps.size() - 3));
     EXPECT_EQ(roll_back_unfinished_action(dir.path()), "ADVANCE year in school");
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbb");
+}
+
+// A short action's journal written over the cleared journal of a longer one: a cut undoes the
+// short action only, and the earlier one's bytes past its end are never read as a segment.
+TEST(Journal, AJournalWrittenOverALongerClearedOneUndoesOnlyItsOwnAction) {
+    TempFolder dir;
+    write_file_bytes(dir.path() / "A.DAT", "aaaabbbbcccc");
+    RecordFile a(dir.path() / "A.DAT", 4);
+    {
+        JournaledAction action(dir.path(), "SORT");
+        action.overwrites(a, 1, 3);
+        action.write_journal();
+        a.write_block(1, "AAAABBBBCCCC");
+        action.commit();
+    }
+    const auto longer = read_file_bytes(dir.path() / journal_file_name).size();
+    std::string journal;
+    {
+        JournaledAction action(dir.path(), "Saving a new person");
+        action.overwrites(a, 2, 1);
+        action.write_journal();
+        journal = read_file_bytes(dir.path() / journal_file_name);
+        a.write(2, "XXXX");
+        write_seam::arm(1, write_seam::Cut::fail);  // keep the journal as a kill leaves it
+    }
+    write_seam::reset();
+    ASSERT_EQ(journal.size(), longer);  // the old tail is still there
+    EXPECT_EQ(roll_back_unfinished_action(dir.path()), "Saving a new person");
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAABBBBCCCC");
+    EXPECT_FALSE(fs::exists(dir.path() / journal_file_name));
 }

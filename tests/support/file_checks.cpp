@@ -4,6 +4,7 @@
 #include <set>
 
 #include "shared/index_files.hpp"
+#include "shared/journal.hpp"
 #include "shared/person_files.hpp"
 #include "shared/person_record.hpp"
 #include "shared/system_file.hpp"
@@ -134,6 +135,8 @@ std::map<std::string, std::string> folder_bytes(const std::filesystem::path& fol
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.is_regular_file()) files[entry.path().filename().string()] = read_file_bytes(entry.path());
+    // A cleared journal stands for no journal: it is only there for the next action to write over.
+    if (!shared::holds_unfinished_action(folder)) files.erase(shared::journal_file_name);
     return files;
 }
 

@@ -23,7 +23,7 @@ std::vector<std::string> consistency_faults(const std::filesystem::path& folder)
 void save_person_in(const std::filesystem::path& folder, std::string_view last, std::string_view first, char sex,
                     std::string_view envelope = "0000", std::array<long, 13> relatives = {});
 
-// The bytes of every file of the folder (the journal included), by name.
+// The bytes of every file of the folder (the journal included when it holds an action), by name.
 std::map<std::string, std::string> folder_bytes(const std::filesystem::path& folder);
 
 }  // namespace testing_support
