@@ -3,6 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/run_error.hpp"
@@ -59,6 +63,18 @@ std::string differences(const FolderFiles& got, const FolderFiles& want) {
     for (const auto& [name, bytes] : got)
         if (!want.count(name)) out += " +" + name;
     return out;
+}
+
+// With KIRV_CUT_FIGURES naming a file, each round adds a line to it: the test, the changes of
+// its action, the cuts tried, how many were undone or completed, the damage found.
+void note_figures(const CutRound& round) {
+    const char* file = std::getenv("KIRV_CUT_FIGURES");
+    if (!file || !*file) return;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::ofstream out(file, std::ios::app);
+    out << (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("?")) << ": " << round.changes
+        << " changes, " << round.cuts << " cuts, " << round.undone << " undone, " << round.completed << " completed, "
+        << round.faults.size() << " damaged\n";
 }
 
 }  // namespace
@@ -120,6 +136,7 @@ CutRound cut_at_every_change(const FolderFiles& before, const FolderStep& action
             for (const auto& f : consistency_faults(dir.path())) round.faults.push_back(cut + " after the next save: " + f);
         }
     }
+    note_figures(round);
     return round;
 }
 
