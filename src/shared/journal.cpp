@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view journal_mark = "KIRVJNL1";
 constexpr std::size_t name_width = 32;
-constexpr std::int64_t cleared_journal_limit = 64 * 1024;
+constexpr std::int64_t cleared_journal_limit = 1024 * 1024;
 
 using Journal = JournalContent;
 
