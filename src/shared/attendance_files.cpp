@@ -231,7 +231,10 @@ ExceptionSpool::ExceptionSpool(const std::filesystem::path& folder, std::string_
     : file_(open_record_file(folder, std::string(program_prefix) + attendance_spool_file_name(file_code),
                              attendance_spool_record_length)) {
     const auto n = number_value(blanks_for_zeros(get(file_.read(1), spool::line_count)));
-    count_ = n > 0 ? static_cast<long>(n) : 0;
+    // A count past the lines the file holds (a file cut short or damaged) would print lines of
+    // nothing: only the lines that are there count.
+    const auto lines = std::max<std::int64_t>(file_.record_count() - 1, 0);
+    count_ = n > 0 ? static_cast<long>(std::min<double>(n, static_cast<double>(lines))) : 0;
 }
 
 SpoolLine ExceptionSpool::line(long i) const { return read_spool_line(file_.read(i + 1)); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "attendance/printing.hpp"
+#include "platform/file_names.hpp"
 #include "shared/report_channel.hpp"
 #include "support/harness.hpp"
 
@@ -56,4 +57,25 @@ TEST(ExceptionReport, APageHoldsFiftyOneCountedLines) {
     EXPECT_NE(page2.find("PAGE 2 "), std::string::npos);
     // The 51st line follows the heading without a new date label.
     EXPECT_NE(page2.find(std::string(79, '-') + "\r\n\r\n        00051  SMITH"), std::string::npos) << page2;
+}
+
+// A spool whose count says more lines than the file holds (cut short, damaged) prints the lines
+// that are there and takes the next line after them.
+TEST(ExceptionReport, ACountPastTheSpoolsLinesCountsOnlyTheLinesThere) {
+    testing_support::Harness h;
+    {
+        shared::ExceptionSpool spool(h.folder(), "", "wor");
+        spool.add({"0208", 1, -100, 70, 28, "SMITH", "JOHN", "Q"});
+        spool.add({"0208", 2, -100, 70, 28, "JONES", "MARY", "R"});
+    }
+    const auto file = platform::resolve_file(h.folder(), "ATTwor.SPL");
+    std::string bytes = testing_support::read_file_bytes(file);
+    ASSERT_EQ(bytes.size(), 3 * shared::attendance_spool_record_length);
+    bytes.replace(0, 5, " 9999");
+    testing_support::write_file_bytes(file, bytes);
+    shared::ExceptionSpool spool(h.folder(), "", "wor");
+    EXPECT_EQ(spool.count(), 2);
+    spool.add({"0215", 3, -100, 70, 28, "BAKER", "ANN", "S"});
+    EXPECT_EQ(spool.line(3).last_name.substr(0, 5), "BAKER");
+    EXPECT_EQ(shared::ExceptionSpool(h.folder(), "", "wor").count(), 3);
 }
