@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <random>
+#include <string_view>
 
 #include "forked_run.hpp"
 #include "kirv_sample_church.hpp"
@@ -151,7 +153,8 @@ TEST_P(RandomKeys, EveryRunEndsWithConsistentFiles) {
                      std::to_string(seed) + " KIRV_KEY_FUZZ_RUNS=1 repeats it)");
         testing_support::TempFolder folder;
         testing_support::lay_out(folder.path(), sample_church());
-        const auto keys = random_keys(seed * 7919u + static_cast<unsigned>(program.name[2]), count);
+        // Each program its own keys: the seed mixed with the whole name.
+        const auto keys = random_keys(seed * 7919u + static_cast<unsigned>(std::hash<std::string_view>{}(program.name)), count);
         // A run that ends before its keys do is started again (logged in, into the program) with
         // the rest, as the secretary would.
         for (std::size_t next = 0, starts = 0; next < keys.size() && starts < 1000; ++starts) {
@@ -165,7 +168,7 @@ TEST_P(RandomKeys, EveryRunEndsWithConsistentFiles) {
             using End = hardening::RunOutcome::End;
             ASSERT_TRUE(outcome.end == End::normal || outcome.end == End::keys_spent)
                 << hardening::end_name(outcome.end) << " at key " << next << ": " << outcome.detail;
-            ASSERT_FALSE(fs::exists(folder.path() / shared::journal_file_name)) << "an action was left open";
+            ASSERT_FALSE(shared::holds_unfinished_action(folder.path())) << "an action was left open";
             auto faults = testing_support::consistency_faults(folder.path());
             // A run whose keys ran out stands inside the program, maybe at a question that Esc and
             // Enter do not answer (krvedi's "Delete record #...? [Y/N]"). A rename saved there has
