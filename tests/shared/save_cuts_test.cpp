@@ -69,6 +69,35 @@ TEST(SaveCuts, ANewPersonIsSavedWholeOrNotAtAllWhereverTheSaveIsCut) {
     }
 }
 
+// The parent and child links the linking rules leave one-way pass: a child emptied from his
+// father in inquiry/edit, a child named by a later father; a child link whose child names nobody
+// back does not.
+TEST(ConsistencyCheck, AcceptsTheOneWayParentLinksTheRulesLeaveOnly) {
+    TempFolder dir;
+    lay_out(dir.path(), new_installation());
+    save(dir.path(), {"NGUYEN", "JOSHUA", 'M', "0000", {}});
+    save(dir.path(), {"NGUYEN", "JOSEPH", 'M', "0000", {0, 1}});
+    save(dir.path(), {"NGUYEN", "PAUL", 'M', "0000", {}});
+    ASSERT_EQ(consistency_faults(dir.path()), std::vector<std::string>{});
+    auto change_links = [&](long n, int i, long to) {
+        PersonFiles persons = open_person_files(dir.path());
+        const IndexFiles index = open_index_files(dir.path());
+        const auto place = locate_person(index.mas, 3, n);
+        ASSERT_TRUE(place);
+        auto person = read_person(persons.masfl, *place);
+        set_family_link(person->page2, i, to);
+        write_person(persons.masfl, *place, *person);
+    };
+    change_links(1, relation::first_child, 0);  // Joshua's child emptied: Joseph still names him
+    EXPECT_EQ(consistency_faults(dir.path()), std::vector<std::string>{});
+    change_links(1, relation::first_child, 2);
+    change_links(3, relation::first_child, 2);  // Paul names Joseph as his child: Joseph's father now
+    change_links(2, relation::father, 3);
+    EXPECT_EQ(consistency_faults(dir.path()), std::vector<std::string>{});
+    change_links(3, relation::first_child, 0);  // the later father's link lost
+    EXPECT_EQ(consistency_faults(dir.path()), (std::vector<std::string>{"link 4 of person 1 to 2 is one-way"}));
+}
+
 // A spouse entered again as married to somebody else takes over the link; the earlier partner
 // still names her. The check lets that pass, but not a later marriage that is itself one-way.
 TEST(ConsistencyCheck, AcceptsASpouseMarriedAgainOnlyWhenTheLaterMarriageIsLinkedBothWays) {

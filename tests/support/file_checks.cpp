@@ -61,6 +61,25 @@ bool spouse_married_again(const std::map<long, std::string>& page2_of, long m, l
     return later != page2_of.end() && family_link(later->second, relation::spouse) == m;
 }
 
+// The parent links the rules leave one-way: a child's link to a parent who no longer lists him
+// (the parent's ten child links were all in use when the child was entered, or inquiry/edit
+// emptied the child from the parent, which changes no other record).
+bool parent_left_one_way(int i) { return i == relation::father || i == relation::mother; }
+
+// A child link left one-way by a later parent: when a new person names child m, m's father (or
+// mother) link becomes the new person and the earlier parent n still lists m. That is how the
+// family is linked, as long as the later parent lists m too.
+bool child_given_a_new_parent(const std::map<long, std::string>& page2_of, long m, long n) {
+    const std::string& child = page2_of.at(m);
+    for (int parent : {relation::father, relation::mother}) {
+        const long other = family_link(child, parent);
+        if (other == 0 || other == n) continue;
+        const auto later = page2_of.find(other);
+        if (later != page2_of.end() && links_back(later->second, parent, m)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> consistency_faults(const std::filesystem::path& folder) {
@@ -98,9 +117,12 @@ std::vector<std::string> consistency_faults(const std::filesystem::path& folder)
         for (int i = 1; i <= page2::link_count; ++i) {
             const long m = family_link(page2, i);
             if (m == 0 || deleted.count(m)) continue;  // the links relatives hold to a deleted person stay
-            const bool two_way = page2_of.count(m) && (links_back(page2_of[m], i, n) ||
-                                                       (i == relation::spouse && spouse_married_again(page2_of, m, n)));
-            if (!two_way)
+            const bool allowed =
+                page2_of.count(m) &&
+                (links_back(page2_of[m], i, n) || parent_left_one_way(i) ||
+                 (i == relation::spouse && spouse_married_again(page2_of, m, n)) ||
+                 (i >= relation::first_child && child_given_a_new_parent(page2_of, m, n)));
+            if (!allowed)
                 faults.push_back("link " + std::to_string(i) + " of person " + std::to_string(n) + " to " + std::to_string(m) + " is one-way");
         }
     for (long k = 1; k <= envelopes; ++k) {
