@@ -3,6 +3,7 @@
 // journaled action) and checked against his last six dates. Goal: under 1 ms a person, the
 // check included.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,6 +47,9 @@ int main() {
     const fs::path folder = root / "church";
     std::printf("writing a sample church of %ld persons with a year of attendance...\n", church_size);
     tools::write_sample_church(folder, church_size);
+    // The sample is written without syncs: put it on the disk first, so that the first timed
+    // syncs do not write back megabytes of the set-up (the peer's set-up is committed too).
+    ::sync();
     shared::open_system_file(folder).write_left(shared::sysrec::menu_position, "21");  // ENTER Worship
 
     // One check before each person's number and one after the last: the time between two is

@@ -6,6 +6,7 @@
 // person, in the same run and on the same disk, against the data layer's save of the same
 // records without the keys and forms around it. Goal: not slower than that peer.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,23 +70,24 @@ void type_person(platform::Script& script, int i, std::vector<Clock::time_point>
     script.check([&saved](const platform::Screen&) { saved.push_back(Clock::now()); });
 }
 
-// The save alone: the data layer's save of each of `count` further persons (the records the
-// form would make, every second one naming the one before as spouse), journaled and synced,
-// without the keys and the forms around it. Returns the mean time of a save in ms.
-double mean_of_saves_alone(const fs::path& folder, int count);
-
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double mean_of_saves_alone(const fs::path& folder, int count) {
-    using namespace shared;
-    PersonFiles persons = open_person_files(folder);
-    VisitFiles visits = open_visit_files(folder);
-    IndexFiles index = open_index_files(folder);
-    SystemFile sys = open_system_file(folder);
-    CommonBlock block;
-    read_counters(sys, block);
-    Clock::duration total{};
-    for (int i = 0; i < count; ++i) {
+// The save alone: the data layer's save of one further person at a time (the records the form
+// would make, every second one naming the one before as spouse), journaled and synced, without
+// the keys and the forms around it.
+class DataLayerSaves {
+public:
+    explicit DataLayerSaves(const fs::path& folder)
+        : persons_(shared::open_person_files(folder)),
+          visits_(shared::open_visit_files(folder)),
+          index_(shared::open_index_files(folder)),
+          sys_(shared::open_system_file(folder)) {
+        shared::read_counters(sys_, block_);
+    }
+
+    // The time of the i-th save in ms.
+    double save(int i) {
+        using namespace shared;
         const bool wife = i % 2 == 1;
         NewPerson p;
         p.record = new_person_record();
@@ -94,13 +96,19 @@ double mean_of_saves_alone(const fs::path& folder, int count) {
         set(p.record.page1, page1::first_name, wife ? "MARY" : "JOHN");
         set(p.record.page1, page1::zip, "454020000");
         set(p.record.page2, page2::sex, wife ? "F" : "M");
-        if (wife) p.relatives[relation::spouse - 1] = block.person_count;
+        if (wife) p.relatives[relation::spouse - 1] = block_.person_count;
         const auto t0 = Clock::now();
-        save_new_person(persons, visits, index, sys, block, std::move(p));
-        total += Clock::now() - t0;
+        save_new_person(persons_, visits_, index_, sys_, block_, std::move(p));
+        return milliseconds(Clock::now() - t0);
     }
-    return milliseconds(total) / count;
-}
+
+private:
+    shared::PersonFiles persons_;
+    shared::VisitFiles visits_;
+    shared::IndexFiles index_;
+    shared::SystemFile sys_;
+    shared::CommonBlock block_;
+};
 
 #ifdef KIRV_BENCH_SQLITE
 // The peer: the records of a save as rows (both person records, the member visit record, the
@@ -162,15 +170,12 @@ private:
     bool ok_ = false;
 };
 
-double sqlite_peer_mean(const fs::path& root) {
-    SqlitePeer peer(root / "peer.db");
-    if (!peer.fill(church_size)) return -1;
+// The peer's save of the i-th further person in ms, negative on failure.
+double time_peer_save(SqlitePeer& peer, int i) {
+    const long n = church_size + 1 + i;
     const auto t0 = Clock::now();
-    for (int i = 0; i < persons_entered; ++i) {
-        const long n = church_size + 1 + i;
-        if (!peer.save(n, last_names[(i / 2) % std::size(last_names)], i % 2 == 1 ? n - 1 : 0)) return -1;
-    }
-    return milliseconds(Clock::now() - t0) / persons_entered;
+    if (!peer.save(n, last_names[(i / 2) % std::size(last_names)], i % 2 == 1 ? n - 1 : 0)) return -1;
+    return milliseconds(Clock::now() - t0);
 }
 #endif
 
@@ -183,6 +188,9 @@ int main() {
     const fs::path folder = root / "church";
     std::printf("writing a sample church of %ld persons...\n", church_size);
     tools::write_sample_church(folder, church_size);
+    // The sample is written without syncs: put it on the disk first, so that the first timed
+    // syncs do not write back megabytes of the set-up (the peer's set-up is committed too).
+    ::sync();
 
     std::vector<Clock::time_point> started, saved;
     platform::Script script;
@@ -219,16 +227,36 @@ int main() {
     std::printf("%d persons entered into %ld in %.1f ms (keys, forms and saves)\n", persons_entered, church_size, run_ms);
     std::printf("time per save (journaled, synced): mean %.3f ms, median %.3f ms, 95%% %.3f ms, max %.3f ms\n", mean,
                 times[times.size() / 2], times[times.size() * 95 / 100], times.back());
-    const double alone = mean_of_saves_alone(folder, saved_alone);
-    std::printf("the save alone (the data layer, journaled, synced), %d more: mean %.3f ms\n", saved_alone, alone);
+    // The data layer's saves and the peer's transactions take turns, ten at a time, so that both
+    // meet the same load of the machine and the disk.
+    DataLayerSaves saves(folder);
+    double alone = 0;
     double ratio = 0;
 #ifdef KIRV_BENCH_SQLITE
-    const double peer = sqlite_peer_mean(root);
-    if (peer > 0) {
-        ratio = alone / peer;
-        std::printf("SQLite peer (rollback journal, synchronous=FULL), the same records a save: mean %.3f ms\n", peer);
+    SqlitePeer peer(root / "peer.db");
+    const bool peer_ready = peer.fill(church_size);
+    double peer_total = 0;
+#endif
+    for (int i = 0; i < saved_alone; ++i) {
+        alone += saves.save(i);
+#ifdef KIRV_BENCH_SQLITE
+        if (peer_ready && peer_total >= 0 && (i % 10 == 9 || i + 1 == saved_alone))
+            for (int k = i - i % 10; k <= i; ++k) {
+                const double t = time_peer_save(peer, k);
+                peer_total = t < 0 ? -1 : peer_total + t;
+            }
+#endif
+    }
+    alone /= saved_alone;
+    std::printf("the save alone (the data layer, journaled, synced), %d more: mean %.3f ms\n", saved_alone, alone);
+#ifdef KIRV_BENCH_SQLITE
+    if (peer_ready && peer_total > 0) {
+        const double peer_mean = peer_total / saved_alone;
+        ratio = alone / peer_mean;
+        std::printf("SQLite peer (rollback journal, synchronous=FULL), the same records a save, in turns with the "
+                    "saves alone: mean %.3f ms\n", peer_mean);
         std::printf("ratio of the save alone to SQLite: %.2f (goal: at most 1); with keys and forms: %.2f\n", ratio,
-                    mean / peer);
+                    mean / peer_mean);
     } else {
         std::printf("the SQLite peer failed\n");
     }
