@@ -25,10 +25,10 @@
 #include "shared/index_files.hpp"
 #include "shared/person_files.hpp"
 #include "shared/person_record.hpp"
+#include "shared/runner.hpp"
 #include "shared/system_file.hpp"
 #include "shared/text.hpp"
 #include "shared/visit_files.hpp"
-#include "shared/runner.hpp"
 
 #ifdef KIRV_BENCH_SQLITE
 #include <sqlite3.h>
@@ -241,7 +241,7 @@ int main() {
         alone += saves.save(i);
 #ifdef KIRV_BENCH_SQLITE
         if (peer_ready && peer_total >= 0 && (i % 10 == 9 || i + 1 == saved_alone))
-            for (int k = i - i % 10; k <= i; ++k) {
+            for (int k = i - i % 10; k <= i && peer_total >= 0; ++k) {
                 const double t = time_peer_save(peer, k);
                 peer_total = t < 0 ? -1 : peer_total + t;
             }
