@@ -168,6 +168,8 @@ std::optional<std::string> undo_whole_journal(const fs::path& folder) {
     const fs::path path = folder / journal_file_name;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
+    // A cleared journal, the usual case before every save, is told by its first bytes alone.
+    if (RecordFile(path, 1).read_block(1, journal_mark.size()) != journal_mark) return std::nullopt;
     const auto journal = parse_journal(whole_file(path));
     if (!journal) return std::nullopt;
     restore(folder, *journal);
