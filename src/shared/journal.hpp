@@ -82,7 +82,8 @@ private:
 };
 
 // Rolls back the journal that an action cut short left in the folder and removes it (a cleared
-// or half-written one is removed unread). Returns the name of the action undone; nothing when none was.
+// or half-written one is removed unread). Returns the name of the action undone; nothing when
+// none was.
 std::optional<std::string> roll_back_unfinished_action(const std::filesystem::path& folder);
 
 // Whether the folder's journal holds an action cut short (a whole journal, not cleared).
