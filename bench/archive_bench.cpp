@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kirv_sample_church.hpp"
+#include "bench_church.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr long church_size = 16000;
+using bench::church_size;
 // A folder on a USB stick, given a capacity of a few disks' worth as the README suggests; an
 // argument gives another (1457664, a floppy: 17 disks for this church).
 constexpr std::int64_t stick_capacity = 8 * 1024 * 1024;
@@ -70,12 +70,10 @@ int disks_in(const fs::path& drive) {
 int main(int argc, char** argv) {
     // An optional argument: the capacity of a disk in bytes.
     const std::int64_t capacity = argc > 1 ? std::atoll(argv[1]) : stick_capacity;
-    std::string pattern = (fs::temp_directory_path() / "kirv-archive-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    const fs::path root = pattern;
-    const fs::path folder = root / "church";
     std::printf("writing a sample church of %ld persons...\n", church_size);
-    tools::write_sample_church(folder, church_size);
+    const bench::BenchChurch church;
+    const fs::path root = church.root();
+    const fs::path folder = church.folder();
     platform::Settings settings;
     settings.drive_a = (root / "stick").string();
     settings.disk_capacity = capacity;
@@ -98,7 +96,5 @@ int main(int argc, char** argv) {
     std::printf("archive of %ld persons onto %d disks of %lld bytes: %.3f s (goal: under 2 s)\n", church_size, disks,
                 static_cast<long long>(capacity), archive_s);
     std::printf("retrieval of the same set: %.3f s (goal: under 2 s)\n", retrieve_s);
-    std::error_code ec;
-    fs::remove_all(root, ec);
     return archive_s < 2.0 && retrieve_s < 2.0 ? 0 : 2;
 }

@@ -3,7 +3,6 @@
 // journaled action) and checked against his last six dates. Goal: under 1 ms a person, the
 // check included.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +13,7 @@
 #include <vector>
 
 #include "attendance/exception_check.hpp"
-#include "kirv_sample_church.hpp"
+#include "bench_church.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
@@ -31,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr long church_size = 16000;
+using bench::church_size;
 constexpr int persons_entered = 500;
 
 void stop_here(shared::Session&) { shared::end_run(); }
@@ -41,15 +40,10 @@ double milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 }  // namespace
 
 int main() {
-    std::string pattern = (fs::temp_directory_path() / "kirv-attendance-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    const fs::path root = pattern;
-    const fs::path folder = root / "church";
     std::printf("writing a sample church of %ld persons with a year of attendance...\n", church_size);
-    tools::write_sample_church(folder, church_size);
-    // The sample is written without syncs: put it on the disk first, so that the first timed
-    // syncs do not write back megabytes of the set-up (the peer's set-up is committed too).
-    ::sync();
+    const bench::BenchChurch church;
+    const fs::path root = church.root();
+    const fs::path folder = church.folder();
     shared::open_system_file(folder).write_left(shared::sysrec::menu_position, "21");  // ENTER Worship
 
     // One check before each person's number and one after the last: the time between two is
@@ -132,6 +126,5 @@ int main() {
         }
         std::printf("a journaled action of one record alone: %.3f ms\n", milliseconds(Clock::now() - t0) / persons_entered);
     }
-    fs::remove_all(root);
     return 0;
 }

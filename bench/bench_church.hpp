@@ -1,8 +1,9 @@
-// The sample church of 16,000 persons that the benchmarks of one run share, made by kirv-sample
-// in a temporary folder and removed at the end.
+// The sample church of 16,000 persons in a temporary folder, made by kirv-sample and removed at
+// the end: one a benchmark program, or one that the benchmarks of one run share (church()).
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -21,6 +22,9 @@ public:
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         root_ = pattern;
         tools::write_sample_church(folder(), church_size);
+        // The sample is written without syncs: put it on the disk now, so that the first timed
+        // syncs do not write back megabytes of the set-up.
+        ::sync();
     }
     ~BenchChurch() {
         std::error_code ec;
@@ -28,6 +32,8 @@ public:
     }
     BenchChurch(const BenchChurch&) = delete;
     BenchChurch& operator=(const BenchChurch&) = delete;
+    // The temporary folder, for a benchmark's own files beside the church.
+    std::filesystem::path root() const { return root_; }
     std::filesystem::path folder() const { return root_ / "church"; }
 
 private:

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "kirv_sample_church.hpp"
+#include "bench_church.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
@@ -40,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr long church_size = 16000;
+using bench::church_size;
 constexpr int rounds = 9;
 
 void stop_here(shared::Session&) { shared::end_run(); }
@@ -151,12 +151,10 @@ std::string read_whole(const fs::path& file) {
 }  // namespace
 
 int main() {
-    std::string pattern = (fs::temp_directory_path() / "kirv-lists-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    const fs::path root = pattern;
-    const fs::path folder = root / "church";
     std::printf("writing a sample church of %ld persons...\n", church_size);
-    tools::write_sample_church(folder, church_size);
+    const bench::BenchChurch church;
+    const fs::path root = church.root();
+    const fs::path folder = church.folder();
     const fs::path db = root / "church.db";
     write_database(folder, db);
 
@@ -224,8 +222,6 @@ int main() {
                 lists_ms / read_ms, read_bytes);
     std::printf("three-across labels of every person: %.1f ms (goal: under 100 ms)\n", labels_ms);
 
-    std::error_code ec;
-    fs::remove_all(root, ec);
     const bool met = lists_ms <= 0.5 * shell_ms && lists_ms <= 2 * record_ms && labels_ms < 100;
     return met ? 0 : 2;
 }

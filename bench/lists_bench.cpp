@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "kirv_sample_church.hpp"
+#include "bench_church.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace shared;
 
-constexpr long church_size = 16000;
+using bench::church_size;
 constexpr const char* today = "122226";
 
 void stop_here(Session&) { end_run(); }
@@ -181,12 +181,10 @@ void write_sql_query(const fs::path& script, const fs::path& output) {
 }  // namespace
 
 int main() {
-    std::string pattern = (fs::temp_directory_path() / "kirv-lists-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    const fs::path root = pattern;
-    const fs::path folder = root / "church";
     std::printf("writing a sample church of %ld persons...\n", church_size);
-    tools::write_sample_church(folder, church_size);
+    const bench::BenchChurch church;
+    const fs::path root = church.root();
+    const fs::path folder = church.folder();
 
     const fs::path db = root / "church.db";
     write_sql_load(folder, root / "load.sql");
@@ -215,7 +213,5 @@ int main() {
                 query_rows);
     std::printf("ratio selection / sqlite3: %.2f; directory / sqlite3: %.2f (goal: at most 0.5)\n",
                 selection_ms / sqlite_ms, directory_ms / sqlite_ms);
-    std::error_code ec;
-    fs::remove_all(root, ec);
     return selection_ms <= 0.5 * sqlite_ms && selected == query_rows ? 0 : 2;
 }

@@ -6,7 +6,6 @@
 // person, in the same run and on the same disk, against the data layer's save of the same
 // records without the keys and forms around it. Goal: not slower than that peer.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "kirv_sample_church.hpp"
+#include "bench_church.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
@@ -39,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr long church_size = 16000;
+using bench::church_size;
 constexpr int persons_entered = 200;
 constexpr int saved_alone = 150;  // the person file takes 16,384
 
@@ -182,15 +181,10 @@ double time_peer_save(SqlitePeer& peer, int i) {
 }  // namespace
 
 int main() {
-    std::string pattern = (fs::temp_directory_path() / "kirv-entry-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return 1;
-    const fs::path root = pattern;
-    const fs::path folder = root / "church";
     std::printf("writing a sample church of %ld persons...\n", church_size);
-    tools::write_sample_church(folder, church_size);
-    // The sample is written without syncs: put it on the disk first, so that the first timed
-    // syncs do not write back megabytes of the set-up (the peer's set-up is committed too).
-    ::sync();
+    const bench::BenchChurch church;
+    const fs::path root = church.root();
+    const fs::path folder = church.folder();
 
     std::vector<Clock::time_point> started, saved;
     platform::Script script;
@@ -282,7 +276,5 @@ int main() {
         std::printf("name index insertion alone: %.3f ms (%.0f%% of the mean save)\n", per_insert,
                     100.0 * per_insert / mean);
     }
-    std::error_code ec;
-    fs::remove_all(root, ec);
     return ratio <= 1.0 ? 0 : 2;
 }
