@@ -49,13 +49,10 @@ void read_disks(TmuxSession& kirv, int disks) {
     }
 }
 
-void leave_kirv(TmuxSession& kirv) {
+void leave_special_functions_and_kirv(TmuxSession& kirv) {
     ASSERT_TRUE(kirv.wait_for("Special functions"));
     kirv.send_key("Escape");
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 }
 
 }  // namespace
@@ -77,7 +74,7 @@ TEST(ArchiveThroughTmux, AChurchOf300ArchivedAndRetrievedIntoAnotherInstallation
         ASSERT_TRUE(kirv.wait_for("Enter letter of destination floppy drive [A/B]: A"));
         kirv.send_key("Enter");
         write_disks(kirv, 4);
-        leave_kirv(kirv);
+        leave_special_functions_and_kirv(kirv);
     }
     {
         TmuxSession kirv({.command = {KIRV_BINARY}, .folder = to.path(), .environment = {}});
@@ -88,7 +85,7 @@ TEST(ArchiveThroughTmux, AChurchOf300ArchivedAndRetrievedIntoAnotherInstallation
         ASSERT_TRUE(kirv.wait_for("Enter letter of source floppy drive [A/B]: A"));
         kirv.send_key("Enter");
         read_disks(kirv, 4);
-        leave_kirv(kirv);
+        leave_special_functions_and_kirv(kirv);
     }
 
     for (const char* name : {"MASFL.DAT", "MVIS.DAT", "SVIS.DAT", "POTFL.DAT", "MAS.NDX", "NAM.NDX", "ZIP.NDX",

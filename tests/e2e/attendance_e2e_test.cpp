@@ -79,10 +79,7 @@ TEST(AttendanceThroughTmux, ThreePersonsForOneDateAndTheirExceptionReport) {
         kirv.send_text("N");
     }
     ASSERT_TRUE(kirv.wait_for("ENTER Worship"));
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 
     for (long n = 1; n <= 3; ++n) {
         const auto after = sampled(folder.path(), n).dates;

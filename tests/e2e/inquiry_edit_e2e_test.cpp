@@ -79,10 +79,7 @@ TEST(InquiryEditThroughTmux, AHeadFoundByNameMovesAndHisFamilyMovesWithHim) {
     ASSERT_TRUE(kirv.wait_for("ENTER record number or name of desired person"));
     kirv.send_key("Escape");
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 
     for (long n : {3L, 4L, 5L}) {
         const std::string p = person(folder, n).page1;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "installation.hpp"
+#include "kirv_login.hpp"
 #include "platform/file_names.hpp"
 #include "support/harness.hpp"
 #include "tmux_session.hpp"
@@ -67,10 +68,7 @@ TEST(KirvThroughTmux, NewInstallationLoginMenuAndAttendanceKinds) {
     kirv.send_key("Escape");
     kirv.send_key("Right");
     ASSERT_TRUE(kirv.wait_for("ENTER worship"));
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 
     EXPECT_EQ(kirv.format("#{alternate_on}"), "0");
     EXPECT_EQ(kirv.exit_status(), 0) << "a normal end";

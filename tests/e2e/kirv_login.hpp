@@ -1,5 +1,6 @@
 // The login every end-to-end test of kirv goes through: the password at the title screen, then
-// today's date taken with Enter, or another date typed after N.
+// today's date taken with Enter, or another date typed after N; and the way out from the master
+// menu.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,14 @@ inline ::testing::AssertionResult log_in(TmuxSession& kirv, std::string_view pas
         kirv.send_text(date);
     }
     return ::testing::AssertionSuccess();
+}
+
+// Esc at the master menu, Enter on "Exit KIRV", and kirv has ended.
+inline ::testing::AssertionResult leave_kirv(TmuxSession& kirv) {
+    kirv.send_key("Escape");
+    if (auto shown = kirv.wait_for("Exit KIRV"); !shown) return shown;
+    kirv.send_key("Enter");
+    return kirv.wait_for_format("#{pane_dead}", "1");
 }
 
 }  // namespace testing_support

@@ -122,10 +122,7 @@ TEST(ListsThroughTmux, LabelsPrintedAndAListFileForASpreadsheet) {
     ASSERT_TRUE(kirv.wait_for("More lists/labels? [Y/N]:"));
     kirv.send_text("N");
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 
     // Every label row takes six printed lines; each household's family name is on a label.
     const std::string printed = testing_support::read_file_bytes(folder.path() / "LPT1.PRN");

@@ -108,10 +108,7 @@ TEST(ListsThroughTmux, AScreenListThenTheDirectoryInAFile) {
     ASSERT_TRUE(kirv.wait_for("More lists?"));
     kirv.send_text("N");
     ASSERT_TRUE(kirv.wait_for("REPORTS/MAILING LABELS"));
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 
     const std::string text = testing_support::read_file_bytes(folder.path() / "directory.txt");
     const std::string golden = testing_support::read_file_bytes(std::string(KIRV_E2E_GOLDEN_DIR) + "/lists_directory.txt");

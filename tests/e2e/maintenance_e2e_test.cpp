@@ -42,10 +42,7 @@ TEST(MaintenanceThroughTmux, ThreeOccupationsEnteredAndPrinted) {
     ASSERT_TRUE(kirv.wait_for("ENTER DESIRED OPTION"));
     kirv.send_key("Escape");
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 
     std::string expected;
     for (char c : testing_support::read_file_bytes(std::string(MAINTENANCE_GOLDEN_DIR) + "/three_occupations.prn")) {

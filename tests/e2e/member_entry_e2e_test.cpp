@@ -76,10 +76,7 @@ TEST(MemberEntryThroughTmux, AHusbandAndThenHisWifeNamingHimAsSpouse) {
     // Esc on the first field: through the sorting step back to the master menu, and out.
     kirv.send_key("Escape");
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 
     EXPECT_EQ(family_links(folder.path(), 2), "00001" + std::string(60, '0'));
     EXPECT_EQ(family_links(folder.path(), 1), "00002" + std::string(60, '0'));

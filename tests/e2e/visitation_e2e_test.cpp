@@ -101,10 +101,7 @@ TEST(VisitationThroughTmux, AVisitForAMemberAndOneForAShutIn) {
 
     kirv.send_key("Escape");
     ASSERT_TRUE(kirv.wait_for("EDIT visitation"));
-    kirv.send_key("Escape");
-    ASSERT_TRUE(kirv.wait_for("Exit KIRV"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
 
     std::string member_after = member_before;
     shared::set_visit(member_after, member_code, {'1', '1', "120526"});
