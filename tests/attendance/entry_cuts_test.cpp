@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string faults_of(const CutRound& round) {
-    std::string all;
-    for (const auto& f : round.faults) all += f + "\n";
-    return all;
-}
-
 void record(const fs::path& folder, const char* date) {
     auto files = shared::open_attendance_files(folder, "", "wor");
     auto sys = shared::open_system_file(folder);
@@ -46,7 +40,7 @@ TEST(AttendanceCuts, TheDateWithItsNewOverflowRecordAndItsExceptionLineStayToget
     const CutRound round = cut_at_every_change(
         files_of(dir.path()), [](const fs::path& f) { record(f, "0330"); },
         [](const fs::path& f) { shared::roll_back_unfinished_action(f); }, [](const fs::path& f) { record(f, "0406"); });
-    EXPECT_TRUE(round.faults.empty()) << faults_of(round);
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GE(round.changes, 5);  // overflow record, link, counter, spool line, spool count
 }

@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string faults_of(const CutRound& round) {
-    std::string all;
-    for (const auto& f : round.faults) all += f + "\n";
-    return all;
-}
-
 // The menu krvatt goes back to: it ends the run here.
 void back_to_the_menu(shared::Session&) {}
 const shared::ProgramEntry programs[] = {{"krvatt", attendance::run_attendance}, {"KIRV", back_to_the_menu}};
@@ -89,7 +83,7 @@ TEST(AttendanceCuts, ErasingAMonthOfAKindIsUndoneOrDoneWhole) {
     });
     const auto erase_february = [&](const fs::path& folder) { run_krvatt(folder, church.block, "0205Y{Esc}{Esc}"); };
     const CutRound round = cut_at_every_change(church.files, erase_february, restart, erase_february);
-    EXPECT_TRUE(round.faults.empty()) << faults_of(round);
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GE(round.changes, 5);  // journal, three main records and an overflow record, commit
 }
@@ -106,7 +100,7 @@ TEST(AttendanceCuts, AGridWrittenBackIsUndoneOrDoneWhole) {
         run_krvatt(folder, church.block, "1{Enter}3,1{Enter}4{Enter}{Enter}{Esc}{Esc}");
     };
     const CutRound round = cut_at_every_change(church.files, correct, restart, correct);
-    EXPECT_TRUE(round.faults.empty()) << faults_of(round);
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GE(round.changes, 4);  // journal, the two kinds' main records and the overflow record
 }

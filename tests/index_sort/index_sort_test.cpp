@@ -213,9 +213,7 @@ TEST_F(Sorting, ASortCutAtAnyWriteIsUndoneWhole) {
         EXPECT_TRUE(testing_support::consistency_faults(folder).empty());
     };
     const auto round = testing_support::cut_at_every_change(before, sort, restart, sorted_again);
-    std::string faults;
-    for (const auto& f : round.faults) faults += f + "\n";
-    EXPECT_TRUE(round.faults.empty()) << faults;
+    EXPECT_TRUE(round.faults.empty()) << testing_support::fault_lines(round);
     EXPECT_GE(round.changes, 6);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     RecordProperty("SORT", std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " +

@@ -38,9 +38,7 @@ TEST(CodeTableCuts, ATableAndItsCountAreSavedWholeOrNotAtAll) {
         before, [](const fs::path& f) { save(f, 40, "NEW "); },
         [](const fs::path& f) { shared::roll_back_unfinished_action(f); },
         [](const fs::path& f) { save(f, 41, "NEXT "); });
-    std::string faults;
-    for (const auto& f : round.faults) faults += f + "\n";
-    EXPECT_TRUE(round.faults.empty()) << faults;
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GE(round.changes, 2);
 }

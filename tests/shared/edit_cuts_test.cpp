@@ -84,24 +84,18 @@ FolderFiles two_persons() {
     return files_of(store.dir.path());
 }
 
-std::string all_faults(const CutRound& round) {
-    std::string all;
-    for (const auto& f : round.faults) all += f + "\n";
-    return all;
-}
-
 }  // namespace
 
 TEST(EditCuts, AnEditIsSavedWholeOrNotAtAllWhereverTheSaveIsCut) {
     const CutRound round = cut_at_every_change(two_persons(), edit_head, restart, edit_nickname_of_second);
-    EXPECT_TRUE(round.faults.empty()) << all_faults(round);
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GT(round.changes, 8);
 }
 
 TEST(EditCuts, ADeletionHappensWholeOrNotAtAll) {
     const CutRound round = cut_at_every_change(two_persons(), delete_first, restart, edit_nickname_of_second);
-    EXPECT_TRUE(round.faults.empty()) << all_faults(round);
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GT(round.changes, 2);
 }

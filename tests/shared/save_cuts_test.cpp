@@ -54,11 +54,7 @@ TEST(SaveCuts, ANewPersonIsSavedWholeOrNotAtAllWhereverTheSaveIsCut) {
     for (const Someone* who : {&husband, &wife, &child, &aunt}) {
         const CutRound round = cut_at_every_change(
             before, [&](const fs::path& f) { save(f, *who); }, restart, [&](const fs::path& f) { save(f, one_more); });
-        EXPECT_TRUE(round.faults.empty()) << who->first << ":\n" << [&] {
-            std::string all;
-            for (const auto& f : round.faults) all += f + "\n";
-            return all;
-        }();
+        EXPECT_TRUE(round.faults.empty()) << who->first << ":\n" << fault_lines(round);
         EXPECT_EQ(round.undone + round.completed, round.cuts) << who->first;
         EXPECT_GT(round.changes, 8) << who->first;
         RecordProperty(who->first, std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " + std::to_string(round.undone) + " undone, " + std::to_string(round.completed) + " completed");

@@ -79,6 +79,12 @@ void note_figures(const CutRound& round) {
 
 }  // namespace
 
+std::string fault_lines(const CutRound& round) {
+    std::string all;
+    for (const auto& f : round.faults) all += f + "\n";
+    return all;
+}
+
 CutRound cut_at_every_change(const FolderFiles& before, const FolderStep& action, const FolderStep& restart,
                              const FolderStep& next) {
     CutRound round;

@@ -34,6 +34,9 @@ struct CutRound {
     std::vector<std::string> faults;  // every damage found, with the cut that made it
 };
 
+// The damage a round found, a line each: for a failed expectation's message.
+std::string fault_lines(const CutRound& round);
+
 // Runs the action on `before` uncut (giving the files after it), then cuts it at each change k,
 // once by a full disk from change k on and once by a kill there. After each cut `restart` runs
 // (what a start of kirv does first), and the files must be byte for byte those before the action

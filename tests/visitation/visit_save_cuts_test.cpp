@@ -51,9 +51,7 @@ TEST(VisitSaveCuts, BothVisitRecordsOfAPersonAreWrittenOrNeither) {
     const CutRound round = cut_at_every_change(
         church_with_a_shut_in(), [](const fs::path& f) { save_new_visits(f, '3'); },
         [](const fs::path& f) { roll_back_unfinished_action(f); }, [](const fs::path& f) { save_new_visits(f, '4'); });
-    std::string faults;
-    for (const auto& f : round.faults) faults += f + "\n";
-    EXPECT_TRUE(round.faults.empty()) << faults;
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GE(round.changes, 3);
 }
