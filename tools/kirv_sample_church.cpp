@@ -370,9 +370,15 @@ private:
                           int year) {
         NewPerson p;
         p.record = new_person_record();
-        std::string& one = p.record.page1;
-        std::string& two_ = p.record.page2;
         const std::string first(sex == 'M' ? dice_.pick(male_names) : dice_.pick(female_names));
+        set_name_address_and_dates(p.record.page1, address, last, first, sex, household, marital, year);
+        add_emergency_contact_and_winter_address(p.record);
+        set_page_two(p.record.page2, first, sex, household, marital, year);
+        return p;
+    }
+
+    void set_name_address_and_dates(std::string& one, const Address& address, const std::string& last,
+                                    const std::string& first, char sex, char household, char marital, int year) {
         set(one, page1::household, std::string(1, household));
         set(one, page1::marital_status, std::string(1, marital));
         set(one, page1::title, title_for(sex, marital));
@@ -393,6 +399,13 @@ private:
         if (dice_.chance(80)) set(one, page1::membership_date, date_text(dice_, year + 14 + dice_.below(20)));
         for (int i = 1; i <= 2; ++i)
             if (dice_.chance(40)) set(one, page1::talent(i), two(1 + dice_.below(static_cast<long>(talents.size()))));
+    }
+
+    // One person in ten has an emergency contact, one in thirty a winter address: each fills
+    // fields of both pages.
+    void add_emergency_contact_and_winter_address(PersonRecord& record) {
+        std::string& one = record.page1;
+        std::string& two_ = record.page2;
         if (dice_.chance(10)) {
             set(one, page1::emergency_name, "SISTER " + std::string(dice_.pick(female_names)));
             set(one, page1::emergency_address, "12 RIVER ROAD, XENIA");
@@ -408,7 +421,9 @@ private:
             set(two_, page2::alternate_zip, "342300000");
             set(two_, page2::alternate_thru, "0331");
         }
+    }
 
+    void set_page_two(std::string& two_, const std::string& first, char sex, char household, char marital, int year) {
         if (dice_.chance(40)) set(two_, page2::work_phone, "937" + zero_padded(3000000 + dice_.below(6999999), 7));
         for (int i = 1; i <= 2; ++i)
             if (dice_.chance(35)) set(two_, page2::interest(i), two(1 + dice_.below(static_cast<long>(interests.size()))));
@@ -431,7 +446,6 @@ private:
         if (sex == 'F' && marital == 'M' && household != 'C') set(two_, page2::maiden_name, dice_.pick(last_names));
         if (dice_.chance(10)) set(two_, page2::nickname, first.substr(0, 3));
         set(two_, page2::membership, std::to_string(1 + dice_.below(static_cast<long>(ways_to_membership.size()))));
-        return p;
     }
 
     static std::string title_for(char sex, char marital) {
