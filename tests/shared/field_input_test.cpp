@@ -13,21 +13,7 @@ using testing_support::Harness;
 namespace {
 
 // Keys written as text with named keys in braces: "12{Backspace}3{Enter}".
-Script script_of(std::string_view keys) {
-    Script script;
-    while (!keys.empty()) {
-        if (keys.front() == '{') {
-            const auto end = keys.find('}');
-            script.key(keys.substr(1, end - 1));
-            keys.remove_prefix(end + 1);
-        } else {
-            const auto end = std::min(keys.find('{'), keys.size());
-            script.type(keys.substr(0, end));
-            keys.remove_prefix(end);
-        }
-    }
-    return script;
-}
+Script script_of(std::string_view keys) { return testing_support::key_script(keys); }
 
 // A session of a data-entry program on a colour display, and the field input's run state.
 struct FieldFixture {

@@ -16,21 +16,7 @@ using testing_support::Harness;
 
 namespace {
 
-Script keys(std::string_view text) {
-    Script script;
-    while (!text.empty()) {
-        if (text.front() == '{') {
-            const auto end = text.find('}');
-            script.key(text.substr(1, end - 1));
-            text.remove_prefix(end + 1);
-        } else {
-            const auto end = std::min(text.find('{'), text.size());
-            script.type(text.substr(0, end));
-            text.remove_prefix(end);
-        }
-    }
-    return script;
-}
+Script keys(std::string_view text) { return testing_support::key_script(text); }
 
 bool has_name(const FormPage& page, const FormRow&) { return page.records[0]->substr(0, 10) != std::string(10, ' '); }
 
