@@ -16,8 +16,8 @@
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
 #include "programs.hpp"
-#include "shared/attendance_kinds.hpp"
-#include "shared/runner.hpp"
+#include "data/attendance_kinds.hpp"
+#include "runner/runner.hpp"
 
 namespace {
 

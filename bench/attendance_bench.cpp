@@ -18,12 +18,12 @@
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
 #include "programs.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/attendance_kinds.hpp"
-#include "shared/index_files.hpp"
-#include "shared/journal.hpp"
-#include "shared/person_files.hpp"
-#include "shared/runner.hpp"
+#include "data/attendance_files.hpp"
+#include "data/attendance_kinds.hpp"
+#include "data/index_files.hpp"
+#include "records/journal.hpp"
+#include "data/person_files.hpp"
+#include "runner/runner.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "index_sort/index_sort.hpp"
 #include "bench_church.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_scan.hpp"
+#include "data/index_files.hpp"
+#include "data/person_files.hpp"
+#include "lists/person_scan.hpp"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "bench_church.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_edit.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_search.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
-#include "shared/visit_files.hpp"
+#include "data/index_files.hpp"
+#include "data/person_edit.hpp"
+#include "data/person_files.hpp"
+#include "data/person_search.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
+#include "data/visit_files.hpp"
 
 namespace {
 

@@ -24,14 +24,14 @@
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
 #include "programs.hpp"
-#include "shared/colours.hpp"
-#include "shared/index_files.hpp"
-#include "shared/list_texts.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/runner.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
+#include "runner/colours.hpp"
+#include "data/index_files.hpp"
+#include "lists/list_texts.hpp"
+#include "data/person_files.hpp"
+#include "data/person_record.hpp"
+#include "runner/runner.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
 
 extern char** environ;
 

@@ -23,14 +23,14 @@
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
 #include "programs.hpp"
-#include "shared/index_files.hpp"
-#include "shared/list_texts.hpp"
-#include "shared/person_record.hpp"
-#include "shared/person_scan.hpp"
-#include "shared/runner.hpp"
-#include "shared/scan_orders.hpp"
-#include "shared/selection.hpp"
-#include "shared/text.hpp"
+#include "data/index_files.hpp"
+#include "lists/list_texts.hpp"
+#include "data/person_record.hpp"
+#include "lists/person_scan.hpp"
+#include "runner/runner.hpp"
+#include "lists/scan_orders.hpp"
+#include "lists/selection.hpp"
+#include "records/text.hpp"
 
 namespace {
 

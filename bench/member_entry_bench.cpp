@@ -20,14 +20,14 @@
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
 #include "programs.hpp"
-#include "shared/code_tables.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/runner.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
-#include "shared/visit_files.hpp"
+#include "data/code_tables.hpp"
+#include "data/index_files.hpp"
+#include "data/person_files.hpp"
+#include "data/person_record.hpp"
+#include "runner/runner.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
+#include "data/visit_files.hpp"
 
 #ifdef KIRV_BENCH_SQLITE
 #include <sqlite3.h>

@@ -10,7 +10,7 @@
 #include "platform/settings.hpp"
 #include "platform/terminal.hpp"
 #include "programs.hpp"
-#include "shared/text.hpp"
+#include "records/text.hpp"
 
 namespace {
 

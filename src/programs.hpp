@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 // The programs this build holds, for the runner.
 std::span<const shared::ProgramEntry> suite_programs();

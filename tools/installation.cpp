@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "platform/settings.hpp"
-#include "shared/church_file.hpp"
-#include "shared/colours.hpp"
-#include "shared/record_file.hpp"
-#include "shared/edit_screen_texts.hpp"
+#include "data/church_file.hpp"
+#include "runner/colours.hpp"
+#include "records/record_file.hpp"
+#include "screen/edit_screen_texts.hpp"
 
 namespace tools {
 

@@ -6,7 +6,7 @@
 
 #include "kirv_sample_church.hpp"
 #include "platform/run_error.hpp"
-#include "shared/format_limits.hpp"
+#include "records/format_limits.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -7,15 +7,15 @@
 
 #include "index_sort/index_sort.hpp"
 #include "installation.hpp"
-#include "shared/journal.hpp"
-#include "shared/church_profile.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/attendance_kinds.hpp"
-#include "shared/code_tables.hpp"
-#include "shared/format_limits.hpp"
-#include "shared/person_files.hpp"
-#include "shared/record_file.hpp"
-#include "shared/text.hpp"
+#include "records/journal.hpp"
+#include "data/church_profile.hpp"
+#include "data/attendance_files.hpp"
+#include "data/attendance_kinds.hpp"
+#include "data/code_tables.hpp"
+#include "records/format_limits.hpp"
+#include "data/person_files.hpp"
+#include "records/record_file.hpp"
+#include "records/text.hpp"
 
 namespace tools {
 

@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "platform/drives.hpp"
-#include "shared/colours.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "runner/colours.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace archive {
 

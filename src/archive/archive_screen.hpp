@@ -10,7 +10,7 @@
 
 #include "platform/keys.hpp"
 #include "platform/run_error.hpp"
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace archive {
 

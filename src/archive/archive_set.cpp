@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "platform/run_error.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/text.hpp"
+#include "records/record_layout.hpp"
+#include "records/text.hpp"
 
 namespace archive {
 

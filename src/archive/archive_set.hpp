@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/drives.hpp"
-#include "shared/record_file.hpp"
+#include "records/record_file.hpp"
 
 namespace archive {
 

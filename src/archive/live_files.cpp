@@ -1,8 +1,8 @@
 #include "archive/live_files.hpp"
 
 #include "archive/archive_set.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/record_file.hpp"
+#include "data/attendance_files.hpp"
+#include "records/record_file.hpp"
 
 namespace archive {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/common_block.hpp"
+#include "runner/common_block.hpp"
 
 namespace archive {
 

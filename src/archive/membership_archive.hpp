@@ -3,7 +3,7 @@
 // and labelling each one. The live data is only read.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace archive {
 

@@ -3,7 +3,7 @@
 // so an error or Esc leaves the live data as it was.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace archive {
 

@@ -8,9 +8,9 @@
 #include "attendance/exception_check.hpp"
 #include "attendance/printing.hpp"
 #include "platform/run_error.hpp"
-#include "shared/colours.hpp"
-#include "shared/report_channel.hpp"
-#include "shared/text.hpp"
+#include "runner/colours.hpp"
+#include "report/report_channel.hpp"
+#include "records/text.hpp"
 
 namespace attendance {
 

@@ -4,7 +4,7 @@
 // exceptions wait in a spool per kind and are printed when the program ends.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace attendance {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/keys.hpp"
-#include "shared/attendance_kinds.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "data/attendance_kinds.hpp"
+#include "data/index_files.hpp"
+#include "data/person_record.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace attendance {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/attendance_files.hpp"
-#include "shared/record_file.hpp"
-#include "shared/runner.hpp"
-#include "shared/system_file.hpp"
+#include "data/attendance_files.hpp"
+#include "records/record_file.hpp"
+#include "runner/runner.hpp"
+#include "data/system_file.hpp"
 
 namespace attendance {
 

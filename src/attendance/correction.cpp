@@ -3,10 +3,10 @@
 #include "attendance/entry.hpp"
 #include "attendance/grid.hpp"
 #include "platform/keys.hpp"
-#include "shared/colours.hpp"
-#include "shared/index_files.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "runner/colours.hpp"
+#include "data/index_files.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace attendance {
 

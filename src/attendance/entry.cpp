@@ -7,7 +7,7 @@
 #include "attendance/exception_check.hpp"
 #include "attendance/printing.hpp"
 #include "platform/keys.hpp"
-#include "shared/text.hpp"
+#include "records/text.hpp"
 
 namespace attendance {
 

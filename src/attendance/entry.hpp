@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "attendance/attendance_run.hpp"
-#include "shared/index_files.hpp"
+#include "data/index_files.hpp"
 
 namespace attendance {
 

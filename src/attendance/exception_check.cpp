@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "shared/attendance_files.hpp"
-#include "shared/common_block.hpp"
-#include "shared/text.hpp"
+#include "data/attendance_files.hpp"
+#include "runner/common_block.hpp"
+#include "records/text.hpp"
 
 namespace attendance {
 

@@ -3,7 +3,7 @@
 #include "attendance/attendance_run.hpp"
 
 #include "platform/keys.hpp"
-#include "shared/text.hpp"
+#include "records/text.hpp"
 
 namespace attendance {
 

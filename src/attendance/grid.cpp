@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shared/text.hpp"
+#include "records/text.hpp"
 
 namespace attendance {
 

@@ -1,9 +1,9 @@
 #include "attendance/printing.hpp"
 
 #include "platform/file_names.hpp"
-#include "shared/colours.hpp"
-#include "shared/file_replace.hpp"
-#include "shared/text.hpp"
+#include "runner/colours.hpp"
+#include "records/file_replace.hpp"
+#include "records/text.hpp"
 
 namespace attendance {
 

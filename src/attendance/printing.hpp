@@ -8,7 +8,7 @@
 
 #include "attendance/attendance_run.hpp"
 #include "attendance/grid.hpp"
-#include "shared/report_channel.hpp"
+#include "report/report_channel.hpp"
 
 namespace attendance {
 

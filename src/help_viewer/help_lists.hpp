@@ -1,13 +1,13 @@
 // The code lists of the help viewer: the items it shows (from MAINTFL.DAT, or the
-// address-configuration text); which list a topic asks for is in shared/help_handover.hpp.
+// address-configuration text); which list a topic asks for is in screen/help_handover.hpp.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "shared/code_tables.hpp"
-#include "shared/help_handover.hpp"
+#include "data/code_tables.hpp"
+#include "screen/help_handover.hpp"
 
 namespace help_viewer {
 

@@ -2,8 +2,8 @@
 
 #include "help_viewer/help_lists.hpp"
 #include "platform/run_error.hpp"
-#include "shared/colours.hpp"
-#include "shared/pick_list.hpp"
+#include "runner/colours.hpp"
+#include "screen/pick_list.hpp"
 
 namespace help_viewer {
 

@@ -3,7 +3,7 @@
 // again with help_returned set.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace help_viewer {
 

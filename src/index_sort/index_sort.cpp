@@ -7,12 +7,12 @@
 #include "platform/run_error.hpp"
 #include "platform/signals.hpp"
 #include "platform/file_names.hpp"
-#include "shared/file_replace.hpp"
-#include "shared/index_files.hpp"
-#include "shared/journal.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_scan.hpp"
-#include "shared/text.hpp"
+#include "records/file_replace.hpp"
+#include "data/index_files.hpp"
+#include "records/journal.hpp"
+#include "data/person_files.hpp"
+#include "lists/person_scan.hpp"
+#include "records/text.hpp"
 
 namespace index_sort {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shared/common_block.hpp"
-#include "shared/runner.hpp"
+#include "runner/common_block.hpp"
+#include "runner/runner.hpp"
 
 namespace index_sort {
 

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "platform/screen.hpp"
-#include "shared/edit_screen_texts.hpp"
-#include "shared/field_input.hpp"
-#include "shared/form.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_search.hpp"
-#include "shared/runner.hpp"
-#include "shared/visit_files.hpp"
+#include "screen/edit_screen_texts.hpp"
+#include "screen/field_input.hpp"
+#include "screen/form.hpp"
+#include "data/index_files.hpp"
+#include "data/person_files.hpp"
+#include "data/person_search.hpp"
+#include "runner/runner.hpp"
+#include "data/visit_files.hpp"
 
 namespace inquiry_edit {
 

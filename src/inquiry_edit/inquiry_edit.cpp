@@ -6,10 +6,10 @@
 
 #include "inquiry_edit/edit_run.hpp"
 #include "platform/run_error.hpp"
-#include "shared/church_file.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
+#include "data/church_file.hpp"
+#include "screen/screen_routines.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
 
 namespace inquiry_edit {
 

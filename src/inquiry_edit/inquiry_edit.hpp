@@ -3,7 +3,7 @@
 // indexes kept in step, and deletes persons.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace inquiry_edit {
 

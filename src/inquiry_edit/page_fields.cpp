@@ -3,9 +3,9 @@
 // adds (the publish and membership codes that follow their fields, the default state, and the
 // entries of a list removed when emptied).
 #include "inquiry_edit/edit_run.hpp"
-#include "shared/person_form.hpp"
-#include "shared/person_record.hpp"
-#include "shared/text.hpp"
+#include "screen/person_form.hpp"
+#include "data/person_record.hpp"
+#include "records/text.hpp"
 
 namespace inquiry_edit {
 

@@ -3,10 +3,10 @@
 #include <cctype>
 
 #include "inquiry_edit/edit_run.hpp"
-#include "shared/person_edit.hpp"
-#include "shared/person_form.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "data/person_edit.hpp"
+#include "screen/person_form.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace inquiry_edit {
 

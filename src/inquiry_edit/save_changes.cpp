@@ -3,11 +3,11 @@
 // question. Each save and each deletion is one journaled action of the data layer: cut short,
 // it is undone whole.
 #include "inquiry_edit/edit_run.hpp"
-#include "shared/format_limits.hpp"
-#include "shared/person_edit.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
+#include "records/format_limits.hpp"
+#include "data/person_edit.hpp"
+#include "screen/screen_routines.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
 
 namespace inquiry_edit {
 

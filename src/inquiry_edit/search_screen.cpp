@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "inquiry_edit/edit_run.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace inquiry_edit {
 

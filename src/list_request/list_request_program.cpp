@@ -5,8 +5,8 @@
 
 #include "list_request/request_screen.hpp"
 #include "platform/run_error.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace list_request {
 

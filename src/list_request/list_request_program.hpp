@@ -2,7 +2,7 @@
 // starts krvlst2 or krvlst3 with it.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace list_request {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "list_request/saved_requests.hpp"
-#include "shared/colours.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/selection.hpp"
-#include "shared/text.hpp"
+#include "runner/colours.hpp"
+#include "screen/screen_routines.hpp"
+#include "lists/selection.hpp"
+#include "records/text.hpp"
 
 namespace list_request {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "list_request/request_words.hpp"
-#include "shared/field_input.hpp"
-#include "shared/runner.hpp"
+#include "screen/field_input.hpp"
+#include "runner/runner.hpp"
 
 namespace list_request {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <filesystem>
 
-#include "shared/text.hpp"
+#include "records/text.hpp"
 
 namespace list_request {
 

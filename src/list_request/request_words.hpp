@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/label_stocks.hpp"
-#include "shared/list_request.hpp"
+#include "lists/label_stocks.hpp"
+#include "runner/list_request.hpp"
 
 namespace list_request {
 

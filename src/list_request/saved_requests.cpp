@@ -9,8 +9,8 @@
 
 #include "platform/file_names.hpp"
 #include "platform/run_error.hpp"
-#include "shared/file_replace.hpp"
-#include "shared/text.hpp"
+#include "records/file_replace.hpp"
+#include "records/text.hpp"
 
 namespace list_request {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/list_request.hpp"
+#include "runner/list_request.hpp"
 
 namespace list_request {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "lists2/lists2_run.hpp"
-#include "shared/person_record.hpp"
-#include "shared/text.hpp"
+#include "data/person_record.hpp"
+#include "records/text.hpp"
 
 namespace lists2 {
 

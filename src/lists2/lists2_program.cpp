@@ -4,14 +4,14 @@
 
 #include "lists2/lists2_run.hpp"
 #include "platform/run_error.hpp"
-#include "shared/church_file.hpp"
-#include "shared/colours.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/scan_orders.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
+#include "data/church_file.hpp"
+#include "runner/colours.hpp"
+#include "data/index_files.hpp"
+#include "data/person_record.hpp"
+#include "lists/scan_orders.hpp"
+#include "screen/screen_routines.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
 
 namespace lists2 {
 

@@ -2,7 +2,7 @@
 // church member directory to the screen, the printer or a file.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace lists2 {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "shared/list_run.hpp"
-#include "shared/person_scan.hpp"
-#include "shared/record_file.hpp"
-#include "shared/report_channel.hpp"
-#include "shared/selection.hpp"
+#include "lists/list_run.hpp"
+#include "lists/person_scan.hpp"
+#include "records/record_file.hpp"
+#include "report/report_channel.hpp"
+#include "lists/selection.hpp"
 
 namespace lists2 {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "lists2/lists2_run.hpp"
-#include "shared/person_detail.hpp"
+#include "lists/person_detail.hpp"
 
 namespace lists2 {
 

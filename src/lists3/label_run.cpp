@@ -1,10 +1,10 @@
 // krvlst3's labels: the settings of the request, the alignment rows before the printer run, the
 // label of a person with his names, address and option texts, and the combining of couples.
 #include "lists3/lists3_run.hpp"
-#include "shared/person_record.hpp"
-#include "shared/scan_orders.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "data/person_record.hpp"
+#include "lists/scan_orders.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace lists3 {
 

@@ -1,7 +1,7 @@
 #include "lists3/labels.hpp"
 
-#include "shared/list_texts.hpp"
-#include "shared/text.hpp"
+#include "lists/list_texts.hpp"
+#include "records/text.hpp"
 
 namespace lists3 {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/report_channel.hpp"
+#include "report/report_channel.hpp"
 
 namespace lists3 {
 

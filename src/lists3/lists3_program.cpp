@@ -5,11 +5,11 @@
 
 #include "lists3/lists3_run.hpp"
 #include "platform/run_error.hpp"
-#include "shared/church_file.hpp"
-#include "shared/colours.hpp"
-#include "shared/index_files.hpp"
-#include "shared/scan_orders.hpp"
-#include "shared/text.hpp"
+#include "data/church_file.hpp"
+#include "runner/colours.hpp"
+#include "data/index_files.hpp"
+#include "lists/scan_orders.hpp"
+#include "records/text.hpp"
 
 namespace lists3 {
 

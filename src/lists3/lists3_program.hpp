@@ -2,7 +2,7 @@
 // persons the list request selects. Started by krvlst; ends with "More lists/labels?".
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace lists3 {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lists3/labels.hpp"
-#include "shared/list_run.hpp"
+#include "lists/list_run.hpp"
 
 namespace lists3 {
 

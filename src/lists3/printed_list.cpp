@@ -3,9 +3,9 @@
 // format 3 when asked, and at each change of year in school; the comma-separated record; the
 // rule and count line at the end.
 #include "lists3/lists3_run.hpp"
-#include "shared/person_detail.hpp"
-#include "shared/person_record.hpp"
-#include "shared/text.hpp"
+#include "lists/person_detail.hpp"
+#include "data/person_record.hpp"
+#include "records/text.hpp"
 
 namespace lists3 {
 

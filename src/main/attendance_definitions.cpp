@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "main/field_entry.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/attendance_kinds.hpp"
-#include "shared/journal.hpp"
-#include "shared/field_input.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
+#include "data/attendance_files.hpp"
+#include "data/attendance_kinds.hpp"
+#include "records/journal.hpp"
+#include "screen/field_input.hpp"
+#include "records/record_layout.hpp"
+#include "screen/screen_routines.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
 
 namespace main_program {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "shared/church_profile.hpp"
+#include "data/church_profile.hpp"
 #include "main/field_entry.hpp"
 #include "platform/keys.hpp"
-#include "shared/church_file.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "data/church_file.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace main_program {
 

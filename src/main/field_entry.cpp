@@ -1,8 +1,8 @@
 #include "main/field_entry.hpp"
 
 #include "platform/keys.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace main_program {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace main_program {
 

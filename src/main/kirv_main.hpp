@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace main_program {
 

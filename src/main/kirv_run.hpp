@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace main_program {
 

@@ -7,11 +7,11 @@
 #include "main/special_functions.hpp"
 #include "main/title_login.hpp"
 #include "platform/keys.hpp"
-#include "shared/attendance_kinds.hpp"
-#include "shared/pick_list.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
+#include "data/attendance_kinds.hpp"
+#include "screen/pick_list.hpp"
+#include "screen/screen_routines.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
 
 namespace main_program {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "main/kirv_run.hpp"
-#include "shared/common_block.hpp"
+#include "runner/common_block.hpp"
 
 namespace main_program {
 

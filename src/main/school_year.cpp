@@ -1,14 +1,14 @@
 #include "main/school_year.hpp"
 
 #include "platform/keys.hpp"
-#include "shared/index_files.hpp"
-#include "shared/journal.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_file.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "data/index_files.hpp"
+#include "records/journal.hpp"
+#include "data/person_files.hpp"
+#include "data/person_record.hpp"
+#include "records/record_file.hpp"
+#include "records/record_layout.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace main_program {
 

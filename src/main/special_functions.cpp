@@ -5,9 +5,9 @@
 #include "main/field_entry.hpp"
 #include "main/school_year.hpp"
 #include "platform/keys.hpp"
-#include "shared/pick_list.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/system_file.hpp"
+#include "screen/pick_list.hpp"
+#include "screen/screen_routines.hpp"
+#include "data/system_file.hpp"
 
 namespace main_program {
 

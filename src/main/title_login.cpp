@@ -5,9 +5,9 @@
 
 #include "main/field_entry.hpp"
 #include "platform/keys.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
+#include "screen/screen_routines.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
 
 namespace main_program {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/code_tables.hpp"
-#include "shared/report_channel.hpp"
+#include "data/code_tables.hpp"
+#include "report/report_channel.hpp"
 
 namespace maintenance {
 

@@ -4,8 +4,8 @@
 #include "maintenance/maintenance_run.hpp"
 #include "platform/keys.hpp"
 #include "platform/run_error.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace maintenance {
 

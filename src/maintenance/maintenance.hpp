@@ -2,7 +2,7 @@
 // MAINTFL.DAT, with codes entered, shown and edited, and printed; Esc returns to KIRV.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace maintenance {
 

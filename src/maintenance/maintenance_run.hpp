@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/screen.hpp"
-#include "shared/code_tables.hpp"
-#include "shared/form.hpp"
-#include "shared/report_channel.hpp"
-#include "shared/runner.hpp"
+#include "data/code_tables.hpp"
+#include "screen/form.hpp"
+#include "report/report_channel.hpp"
+#include "runner/runner.hpp"
 
 namespace maintenance {
 

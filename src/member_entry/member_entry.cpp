@@ -4,10 +4,10 @@
 
 #include "member_entry/pages.hpp"
 #include "platform/run_error.hpp"
-#include "shared/format_limits.hpp"
-#include "shared/person_record.hpp"
-#include "shared/screen_routines.hpp"
-#include "shared/text.hpp"
+#include "records/format_limits.hpp"
+#include "data/person_record.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
 
 namespace member_entry {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace member_entry {
 

@@ -1,8 +1,8 @@
 // Page 1 of member entry: the person's names, address, phones, codes and dates, and the lists
 // of groups, talents and interests.
 #include "member_entry/pages.hpp"
-#include "shared/person_record.hpp"
-#include "shared/text.hpp"
+#include "data/person_record.hpp"
+#include "records/text.hpp"
 
 namespace member_entry {
 

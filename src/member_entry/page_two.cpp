@@ -1,7 +1,7 @@
 // Page 2 of member entry: the family by name, the family dates, the include code, the pastoral
 // dates, the emergency contact, the comment and the alternate mailing address.
 #include "member_entry/pages.hpp"
-#include "shared/person_record.hpp"
+#include "data/person_record.hpp"
 
 namespace member_entry {
 

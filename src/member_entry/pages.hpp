@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "shared/form.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_form.hpp"
-#include "shared/system_file.hpp"
-#include "shared/visit_files.hpp"
+#include "screen/form.hpp"
+#include "data/index_files.hpp"
+#include "data/person_files.hpp"
+#include "screen/person_form.hpp"
+#include "data/system_file.hpp"
+#include "data/visit_files.hpp"
 
 namespace member_entry {
 

@@ -1,6 +1,6 @@
 // The potential-member page: the present church of a potential member and notes about him.
 #include "member_entry/pages.hpp"
-#include "shared/person_record.hpp"
+#include "data/person_record.hpp"
 
 namespace member_entry {
 

@@ -7,9 +7,9 @@
 #include "member_entry/pages.hpp"
 #include "platform/run_error.hpp"
 #include "platform/signals.hpp"
-#include "shared/format_limits.hpp"
-#include "shared/person_record.hpp"
-#include "shared/text.hpp"
+#include "records/format_limits.hpp"
+#include "data/person_record.hpp"
+#include "records/text.hpp"
 
 namespace member_entry {
 

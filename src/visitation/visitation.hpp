@@ -2,7 +2,7 @@
 // shut-in and his shut-in visits, found by record number or by name and edited on one screen.
 #pragma once
 
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace visitation {
 

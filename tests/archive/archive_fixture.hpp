@@ -12,12 +12,12 @@
 
 #include "kirv_sample_church.hpp"
 #include "platform/headless.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/attendance_kinds.hpp"
-#include "shared/colours.hpp"
-#include "shared/index_files.hpp"
-#include "shared/record_file.hpp"
-#include "shared/system_file.hpp"
+#include "data/attendance_files.hpp"
+#include "data/attendance_kinds.hpp"
+#include "runner/colours.hpp"
+#include "data/index_files.hpp"
+#include "records/record_file.hpp"
+#include "data/system_file.hpp"
 #include "support/harness.hpp"
 
 namespace archive_fixture {

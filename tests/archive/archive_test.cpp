@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "archive_fixture.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/text.hpp"
+#include "data/attendance_files.hpp"
+#include "data/person_record.hpp"
+#include "records/record_layout.hpp"
+#include "records/text.hpp"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "archive_fixture.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/staged_set.hpp"
-#include "shared/visit_files.hpp"
+#include "data/attendance_files.hpp"
+#include "data/person_record.hpp"
+#include "records/record_layout.hpp"
+#include "records/staged_set.hpp"
+#include "data/visit_files.hpp"
 
 namespace {
 

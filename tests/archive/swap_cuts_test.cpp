@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kirv_sample_church.hpp"
-#include "shared/journal.hpp"
-#include "shared/staged_set.hpp"
+#include "records/journal.hpp"
+#include "records/staged_set.hpp"
 #include "support/cut_points.hpp"
 #include "support/harness.hpp"
 

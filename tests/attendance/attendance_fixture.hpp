@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "member_entry/entry_fixture.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/colours.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_file.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
-#include "shared/journal.hpp"
-#include "shared/write_seam.hpp"
+#include "data/attendance_files.hpp"
+#include "runner/colours.hpp"
+#include "data/index_files.hpp"
+#include "data/person_record.hpp"
+#include "records/record_file.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
+#include "records/journal.hpp"
+#include "records/write_seam.hpp"
 #include "support/harness.hpp"
 
 namespace attendance_fixture {

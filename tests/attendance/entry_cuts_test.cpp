@@ -5,7 +5,7 @@
 #include "attendance/entry.hpp"
 #include "attendance/exception_check.hpp"
 #include "attendance_fixture.hpp"
-#include "shared/journal.hpp"
+#include "records/journal.hpp"
 #include "support/cut_points.hpp"
 
 using namespace testing_support;

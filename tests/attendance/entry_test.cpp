@@ -2,7 +2,7 @@
 // name, the overflow records, the erasing of a month, the exception spool and its report.
 #include "attendance_fixture.hpp"
 #include "platform/printer.hpp"
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 using namespace attendance_fixture;
 

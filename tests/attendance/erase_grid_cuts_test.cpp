@@ -5,8 +5,8 @@
 #include "attendance/attendance.hpp"
 #include "attendance_fixture.hpp"
 #include "platform/printer.hpp"
-#include "shared/journal.hpp"
-#include "shared/runner.hpp"
+#include "records/journal.hpp"
+#include "runner/runner.hpp"
 #include "support/cut_points.hpp"
 #include "support/person_store.hpp"
 

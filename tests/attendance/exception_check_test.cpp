@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/attendance_files.hpp"
+#include "data/attendance_files.hpp"
 
 using namespace attendance;
 

@@ -4,7 +4,7 @@
 
 #include "attendance/printing.hpp"
 #include "platform/file_names.hpp"
-#include "shared/report_channel.hpp"
+#include "report/report_channel.hpp"
 #include "support/harness.hpp"
 
 namespace {

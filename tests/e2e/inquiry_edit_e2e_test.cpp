@@ -6,10 +6,10 @@
 #include <string>
 
 #include "kirv_sample_church.hpp"
-#include "shared/index_files.hpp"
-#include "shared/mbf_single.hpp"
-#include "shared/person_files.hpp"
-#include "shared/text.hpp"
+#include "data/index_files.hpp"
+#include "records/mbf_single.hpp"
+#include "data/person_files.hpp"
+#include "records/text.hpp"
 #include "support/harness.hpp"
 #include "kirv_login.hpp"
 #include "tmux_session.hpp"

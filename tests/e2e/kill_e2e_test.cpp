@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "kirv_sample_church.hpp"
-#include "shared/system_file.hpp"
+#include "data/system_file.hpp"
 #include "support/file_checks.hpp"
 #include "support/harness.hpp"
 #include "tmux_session.hpp"

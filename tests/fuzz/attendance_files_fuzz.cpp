@@ -2,7 +2,7 @@
 // slot, the overflow counter from SYSFL.DAT, and the dates stored back (which cleans a record).
 #include "fuzz_target.hpp"
 #include "platform/run_error.hpp"
-#include "shared/attendance_files.hpp"
+#include "data/attendance_files.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

@@ -3,7 +3,7 @@
 #include "fuzz_target.hpp"
 #include "help_viewer/help_lists.hpp"
 #include "platform/run_error.hpp"
-#include "shared/code_tables.hpp"
+#include "data/code_tables.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

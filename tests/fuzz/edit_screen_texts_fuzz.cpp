@@ -1,7 +1,7 @@
 // lscreen.dat as any bytes: the three pages' texts read and shown where the entry forms put them.
 #include "fuzz_target.hpp"
 #include "platform/run_error.hpp"
-#include "shared/edit_screen_texts.hpp"
+#include "screen/edit_screen_texts.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

@@ -5,8 +5,8 @@
 #include "attendance/printing.hpp"
 #include "fuzz_target.hpp"
 #include "platform/run_error.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/report_channel.hpp"
+#include "data/attendance_files.hpp"
+#include "report/report_channel.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

@@ -5,8 +5,8 @@
 #include "fuzz_target.hpp"
 #include "index_sort/index_sort.hpp"
 #include "platform/run_error.hpp"
-#include "shared/person_files.hpp"
-#include "shared/start_checks.hpp"
+#include "data/person_files.hpp"
+#include "data/start_checks.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

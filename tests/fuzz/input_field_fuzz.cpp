@@ -3,7 +3,7 @@
 #include <array>
 
 #include "fuzz_target.hpp"
-#include "shared/field_input.hpp"
+#include "screen/field_input.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

@@ -2,10 +2,10 @@
 // the programs read them at every start.
 #include "fuzz_target.hpp"
 #include "platform/run_error.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/attendance_kinds.hpp"
-#include "shared/church_file.hpp"
-#include "shared/colours.hpp"
+#include "data/attendance_files.hpp"
+#include "data/attendance_kinds.hpp"
+#include "data/church_file.hpp"
+#include "runner/colours.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

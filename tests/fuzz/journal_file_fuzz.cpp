@@ -7,7 +7,7 @@
 
 #include "fuzz_target.hpp"
 #include "platform/run_error.hpp"
-#include "shared/journal.hpp"
+#include "records/journal.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "fuzz_target.hpp"
-#include "shared/system_file.hpp"
+#include "data/system_file.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

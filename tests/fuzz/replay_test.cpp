@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "fuzz_target.hpp"
-#include "shared/journal.hpp"
+#include "records/journal.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

@@ -2,11 +2,11 @@
 // checks, the counters, the church profile and the overflow counters read from it.
 #include "fuzz_target.hpp"
 #include "platform/run_error.hpp"
-#include "shared/attendance_files.hpp"
-#include "shared/church_profile.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_files.hpp"
-#include "shared/start_checks.hpp"
+#include "data/attendance_files.hpp"
+#include "data/church_profile.hpp"
+#include "data/index_files.hpp"
+#include "data/person_files.hpp"
+#include "data/start_checks.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

@@ -4,7 +4,7 @@
 
 #include "fuzz_target.hpp"
 #include "platform/run_error.hpp"
-#include "shared/visit_files.hpp"
+#include "data/visit_files.hpp"
 #include "support/harness.hpp"
 
 namespace fuzzing {

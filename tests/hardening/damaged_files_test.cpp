@@ -21,7 +21,7 @@
 #include "member_entry/entry_fixture.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/terminal.hpp"
-#include "shared/journal.hpp"
+#include "records/journal.hpp"
 #include "support/cut_points.hpp"
 #include "support/harness.hpp"
 

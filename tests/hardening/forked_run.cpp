@@ -12,7 +12,7 @@
 #include "platform/settings.hpp"
 #include "platform/terminal.hpp"
 #include "programs.hpp"
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace hardening {
 

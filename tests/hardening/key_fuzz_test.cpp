@@ -17,7 +17,7 @@
 #include "forked_run.hpp"
 #include "kirv_sample_church.hpp"
 #include "member_entry/entry_fixture.hpp"
-#include "shared/journal.hpp"
+#include "records/journal.hpp"
 #include "support/cut_points.hpp"
 #include "support/file_checks.hpp"
 #include "support/harness.hpp"

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "help_viewer/help_lists.hpp"
-#include "shared/code_tables.hpp"
-#include "shared/pick_list.hpp"
+#include "data/code_tables.hpp"
+#include "screen/pick_list.hpp"
 #include "support/harness.hpp"
 
 using platform::Script;

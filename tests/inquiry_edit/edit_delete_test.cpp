@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.hpp"
-#include "shared/record_layout.hpp"
+#include "records/record_layout.hpp"
 
 using edit_fixture::EditFixture;
 

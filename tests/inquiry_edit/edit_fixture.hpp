@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "member_entry/entry_fixture.hpp"
-#include "shared/person_files.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/system_file.hpp"
-#include "shared/visit_files.hpp"
+#include "data/person_files.hpp"
+#include "records/record_layout.hpp"
+#include "data/system_file.hpp"
+#include "data/visit_files.hpp"
 #include "support/person_store.hpp"
 
 namespace edit_fixture {

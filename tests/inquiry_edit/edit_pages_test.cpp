@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.hpp"
-#include "shared/edit_screen_texts.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/text.hpp"
+#include "screen/edit_screen_texts.hpp"
+#include "data/person_record.hpp"
+#include "records/record_layout.hpp"
+#include "records/text.hpp"
 
 using edit_fixture::EditFixture;
 using platform::Screen;

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.hpp"
-#include "shared/church_file.hpp"
-#include "shared/mbf_single.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/text.hpp"
+#include "data/church_file.hpp"
+#include "records/mbf_single.hpp"
+#include "data/person_record.hpp"
+#include "records/record_layout.hpp"
+#include "records/text.hpp"
 
 using edit_fixture::Family;
 using platform::Screen;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "edit_fixture.hpp"
-#include "shared/colours.hpp"
+#include "runner/colours.hpp"
 
 using edit_fixture::EditFixture;
 

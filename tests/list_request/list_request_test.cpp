@@ -5,8 +5,8 @@
 #include "main/kirv_scripts.hpp"
 #include "member_entry/entry_fixture.hpp"
 #include "platform/headless.hpp"
-#include "shared/colours.hpp"
-#include "shared/selection.hpp"
+#include "runner/colours.hpp"
+#include "lists/selection.hpp"
 #include "support/harness.hpp"
 
 using namespace list_request;

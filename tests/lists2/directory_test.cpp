@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lists2_fixture.hpp"
-#include "shared/person_record.hpp"
+#include "data/person_record.hpp"
 
 using namespace shared;
 using lists2_fixture::ListsFixture;

@@ -9,8 +9,8 @@
 
 #include "main/kirv_scripts.hpp"
 #include "platform/headless.hpp"
-#include "shared/colours.hpp"
-#include "shared/selection.hpp"
+#include "runner/colours.hpp"
+#include "lists/selection.hpp"
 #include "support/harness.hpp"
 #include "support/list_church.hpp"
 

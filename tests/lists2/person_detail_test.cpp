@@ -1,11 +1,11 @@
-#include "shared/person_detail.hpp"
+#include "lists/person_detail.hpp"
 
 #include <gtest/gtest.h>
 
 #include "lists2_fixture.hpp"
-#include "shared/code_tables.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_record.hpp"
+#include "data/code_tables.hpp"
+#include "data/index_files.hpp"
+#include "data/person_record.hpp"
 
 using namespace shared;
 using lists2_fixture::ListsFixture;

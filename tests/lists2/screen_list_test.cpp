@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "lists2_fixture.hpp"
-#include "shared/list_texts.hpp"
-#include "shared/code_tables.hpp"
-#include "shared/person_record.hpp"
-#include "shared/visit_files.hpp"
-#include "shared/text.hpp"
+#include "lists/list_texts.hpp"
+#include "data/code_tables.hpp"
+#include "data/person_record.hpp"
+#include "data/visit_files.hpp"
+#include "records/text.hpp"
 
 using namespace shared;
 using lists2_fixture::ListsFixture;

@@ -9,10 +9,10 @@
 
 #include "lists2/lists2_fixture.hpp"
 #include "platform/printer.hpp"
-#include "shared/label_stocks.hpp"
-#include "shared/person_record.hpp"
-#include "shared/scan_orders.hpp"
-#include "shared/text.hpp"
+#include "lists/label_stocks.hpp"
+#include "data/person_record.hpp"
+#include "lists/scan_orders.hpp"
+#include "records/text.hpp"
 
 using namespace shared;
 using lists2_fixture::expect_golden;

@@ -3,8 +3,8 @@
 
 #include "kirv_scripts.hpp"
 #include "main/church_profile_form.hpp"
-#include "shared/church_profile.hpp"
-#include "shared/system_file.hpp"
+#include "data/church_profile.hpp"
+#include "data/system_file.hpp"
 #include "support/harness.hpp"
 
 using platform::Screen;

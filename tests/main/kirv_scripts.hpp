@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "shared/church_profile.hpp"
+#include "data/church_profile.hpp"
 #include "platform/headless.hpp"
-#include "shared/church_file.hpp"
-#include "shared/system_file.hpp"
+#include "data/church_file.hpp"
+#include "data/system_file.hpp"
 #include "support/harness.hpp"
 
 namespace kirv_scripts {

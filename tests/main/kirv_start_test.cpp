@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include "kirv_scripts.hpp"
-#include "shared/code_tables.hpp"
+#include "data/code_tables.hpp"
 #include "programs.hpp"
-#include "shared/colours.hpp"
-#include "shared/journal.hpp"
-#include "shared/write_seam.hpp"
-#include "shared/system_file.hpp"
+#include "runner/colours.hpp"
+#include "records/journal.hpp"
+#include "records/write_seam.hpp"
+#include "data/system_file.hpp"
 #include "support/harness.hpp"
 
 using platform::Screen;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kirv_scripts.hpp"
-#include "shared/system_file.hpp"
+#include "data/system_file.hpp"
 #include "support/harness.hpp"
 
 using platform::Screen;

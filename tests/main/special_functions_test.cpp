@@ -3,8 +3,8 @@
 
 #include "kirv_scripts.hpp"
 #include "main/school_year.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/system_file.hpp"
+#include "records/record_layout.hpp"
+#include "data/system_file.hpp"
 #include "support/harness.hpp"
 
 using platform::Screen;

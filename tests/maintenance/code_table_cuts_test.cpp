@@ -2,8 +2,8 @@
 // MAINTFL.DAT holds the table and its count as before the save or as after it, never a mix.
 #include <gtest/gtest.h>
 
-#include "shared/code_tables.hpp"
-#include "shared/journal.hpp"
+#include "data/code_tables.hpp"
+#include "records/journal.hpp"
 #include "support/cut_points.hpp"
 #include "support/harness.hpp"
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/code_tables.hpp"
-#include "shared/colours.hpp"
-#include "shared/text.hpp"
+#include "data/code_tables.hpp"
+#include "runner/colours.hpp"
+#include "records/text.hpp"
 #include "support/harness.hpp"
 
 namespace maintenance_fixture {

@@ -11,11 +11,11 @@
 
 #include "main/kirv_scripts.hpp"
 #include "platform/headless.hpp"
-#include "shared/code_tables.hpp"
-#include "shared/colours.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_layout.hpp"
+#include "data/code_tables.hpp"
+#include "runner/colours.hpp"
+#include "data/index_files.hpp"
+#include "data/person_record.hpp"
+#include "records/record_layout.hpp"
 #include "support/harness.hpp"
 
 namespace entry_fixture {

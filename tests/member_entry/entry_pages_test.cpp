@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_layout.hpp"
+#include "data/person_record.hpp"
+#include "records/record_layout.hpp"
 
 using entry_fixture::EntryFixture;
 using entry_fixture::family;

@@ -11,10 +11,10 @@
 
 #include "entry_fixture.hpp"
 #include "member_entry/member_entry.hpp"
-#include "shared/journal.hpp"
-#include "shared/index_files.hpp"
-#include "shared/mbf_single.hpp"
-#include "shared/text.hpp"
+#include "records/journal.hpp"
+#include "data/index_files.hpp"
+#include "records/mbf_single.hpp"
+#include "records/text.hpp"
 
 using entry_fixture::EntryFixture;
 using entry_fixture::family;

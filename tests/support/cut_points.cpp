@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "platform/run_error.hpp"
-#include "shared/write_seam.hpp"
+#include "records/write_seam.hpp"
 #include "support/file_checks.hpp"
 #include "support/harness.hpp"
 

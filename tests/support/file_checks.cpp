@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "shared/index_files.hpp"
-#include "shared/journal.hpp"
-#include "shared/person_files.hpp"
-#include "shared/person_record.hpp"
-#include "shared/system_file.hpp"
-#include "shared/text.hpp"
+#include "data/index_files.hpp"
+#include "records/journal.hpp"
+#include "data/person_files.hpp"
+#include "data/person_record.hpp"
+#include "data/system_file.hpp"
+#include "records/text.hpp"
 #include "support/harness.hpp"
 
 namespace testing_support {

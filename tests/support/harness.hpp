@@ -12,7 +12,7 @@
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
-#include "shared/runner.hpp"
+#include "runner/runner.hpp"
 
 namespace testing_support {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shared/index_files.hpp"
-#include "shared/text.hpp"
+#include "data/index_files.hpp"
+#include "records/text.hpp"
 
 namespace testing_support {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/common_block.hpp"
-#include "shared/person_record.hpp"
-#include "shared/record_layout.hpp"
+#include "runner/common_block.hpp"
+#include "data/person_record.hpp"
+#include "records/record_layout.hpp"
 
 namespace testing_support {
 

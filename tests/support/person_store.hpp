@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "shared/index_files.hpp"
-#include "shared/person_files.hpp"
-#include "shared/record_layout.hpp"
-#include "shared/system_file.hpp"
-#include "shared/visit_files.hpp"
+#include "data/index_files.hpp"
+#include "data/person_files.hpp"
+#include "records/record_layout.hpp"
+#include "data/system_file.hpp"
+#include "data/visit_files.hpp"
 #include "support/harness.hpp"
 
 namespace testing_support {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <set>
 
-#include "shared/attendance_files.hpp"
-#include "shared/code_tables.hpp"
-#include "shared/edit_screen_texts.hpp"
-#include "shared/person_files.hpp"
-#include "shared/text.hpp"
+#include "data/attendance_files.hpp"
+#include "data/code_tables.hpp"
+#include "screen/edit_screen_texts.hpp"
+#include "data/person_files.hpp"
+#include "records/text.hpp"
 #include "support/harness.hpp"
 
 using namespace shared;

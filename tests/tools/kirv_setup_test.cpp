@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "shared/church_file.hpp"
+#include "data/church_file.hpp"
 #include "support/harness.hpp"
 
 namespace {

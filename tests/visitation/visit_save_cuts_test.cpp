@@ -2,10 +2,10 @@
 // restart both visit records are those before the save or those after it.
 #include <gtest/gtest.h>
 
-#include "shared/index_files.hpp"
-#include "shared/journal.hpp"
-#include "shared/person_files.hpp"
-#include "shared/visit_files.hpp"
+#include "data/index_files.hpp"
+#include "records/journal.hpp"
+#include "data/person_files.hpp"
+#include "data/visit_files.hpp"
 #include "support/cut_points.hpp"
 #include "support/harness.hpp"
 

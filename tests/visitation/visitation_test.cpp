@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "member_entry/entry_fixture.hpp"
-#include "shared/index_files.hpp"
-#include "shared/person_files.hpp"
-#include "shared/system_file.hpp"
-#include "shared/visit_files.hpp"
+#include "data/index_files.hpp"
+#include "data/person_files.hpp"
+#include "data/system_file.hpp"
+#include "data/visit_files.hpp"
 
 namespace {
 

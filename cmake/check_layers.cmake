@@ -1,0 +1,22 @@
+cmake_minimum_required(VERSION 3.20)
+# Run by the build (cmake -P) for one folder of src/: every quoted include must name the folder
+# itself or one of the folders below it. Arguments: FOLDER, ALLOWED and SOURCES (lists joined by "|"),
+# STAMP (the file touched when every include is allowed).
+string(REPLACE "|" ";" ALLOWED "${ALLOWED}")
+string(REPLACE "|" ";" SOURCES "${SOURCES}")
+set(bad "")
+foreach(source IN LISTS SOURCES)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    string(REGEX MATCH "^[^/]+" top "${included}")
+    if(NOT included MATCHES "/" OR NOT top IN_LIST ALLOWED)
+      string(APPEND bad "  ${source}: #include \"${included}\"\n")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  string(REPLACE ";" " " allowed_words "${ALLOWED}")
+  message(FATAL_ERROR "src/${FOLDER} may include only ${allowed_words}; these includes go up or across:\n${bad}")
+endif()
+file(TOUCH "${STAMP}")

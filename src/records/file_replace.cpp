@@ -1,0 +1,48 @@
+#include "records/file_replace.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/run_error.hpp"
+#include "platform/signals.hpp"
+#include "records/write_seam.hpp"
+
+namespace shared {
+
+namespace {
+void sync_path(const std::filesystem::path& path, int flags, const std::string& location) {
+    if (write_seam::syncs_left_out()) return;
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) platform::throw_errno(errno, location);
+    const int synced = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    if (synced != 0) platform::throw_errno(err, location);
+}
+}  // namespace
+
+void replace_file(const std::filesystem::path& fresh, const std::filesystem::path& target) {
+    platform::TerminationDeferred deferred;
+    const std::string location = "replace " + target.filename().string();
+    sync_path(fresh, O_RDONLY, location);
+    write_seam::before_change(location);
+    if (std::rename(fresh.c_str(), target.c_str()) != 0) platform::throw_errno(errno, location);
+    const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    sync_path(folder, O_RDONLY | O_DIRECTORY, location);
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+    sync_path(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY, "sync folder");
+}
+
+void remove_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    write_seam::before_change("remove " + path.filename().string());
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) platform::throw_errno(errno, "remove " + path.filename().string());
+}
+
+}  // namespace shared

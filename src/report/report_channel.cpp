@@ -1,0 +1,458 @@
+#include "report/report_channel.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/keys.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
+
+namespace shared {
+
+using platform::Attribute;
+using platform::RunError;
+namespace err = platform::error_number;
+
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+constexpr char form_feed_char = '\f';
+constexpr int abort_text_col = 30;
+constexpr int bright_green = 10;
+constexpr int yellow = 14;
+
+// The column after text that began at `column`: a line end or form feed starts again at 1.
+int column_after(int column, std::string_view text) {
+    // Only what follows the last line end counts.
+    for (std::size_t i = text.size(); i > 0; --i) {
+        const char c = text[i - 1];
+        if (c == '\n' || c == '\r' || c == form_feed_char) return 1 + static_cast<int>(text.size() - i);
+    }
+    return column + static_cast<int>(text.size());
+}
+
+// The report on the console: text at the cursor in the current colour, a form feed clears.
+class ScreenSink : public ReportSink {
+public:
+    explicit ScreenSink(platform::Screen& screen) : screen_(screen) {}
+    void write(std::string_view text) override {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c != '\r' && c != '\n' && c != form_feed_char) continue;
+            screen_.print(text.substr(start, i - start));
+            if (c == '\n') screen_.new_line();
+            if (c == form_feed_char) screen_.clear_print_area();
+            start = i + 1;
+        }
+        screen_.print(text.substr(start));
+    }
+    int column() const override { return screen_.cursor_col(); }
+    void end() override {}
+
+private:
+    platform::Screen& screen_;
+};
+
+// The printer of the session: the file appended to, or the print command. A line goes out in
+// one write; the printer's own retry sends only the rest of a write that was cut short.
+class PrinterSink : public ReportSink {
+public:
+    explicit PrinterSink(platform::Printer& printer) : printer_(printer) {}
+    void write(std::string_view text) override {
+        held_ += text;
+        column_ = column_after(column_, text);
+    }
+    void flush() override {
+        if (held_.empty()) return;
+        printer_.write(held_);
+        held_.clear();
+    }
+    int column() const override { return column_; }
+    void end() override {
+        flush();
+        printer_.end_report();
+    }
+    void abandon() override {
+        held_.clear();
+        printer_.abandon_report();
+    }
+    bool is_printer() const override { return true; }
+
+private:
+    platform::Printer& printer_;
+    std::string held_;
+    int column_ = 1;
+};
+
+// A list file: created or truncated, its lines gathered and written in large pieces (a list of
+// every person is tens of thousands of lines, and nobody watches a file line by line); a retry
+// sends only the rest of a write that was cut short.
+class FileSink : public ReportSink {
+public:
+    explicit FileSink(const std::filesystem::path& path) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd_ < 0) platform::throw_errno(errno, "open " + path.filename().string());
+    }
+    ~FileSink() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    void write(std::string_view text) override {
+        held_ += text;
+        column_ = column_after(column_, text);
+    }
+    void flush() override {
+        if (held_.size() - sent_ >= batch_size) send_held();
+    }
+    int column() const override { return column_; }
+    void end() override {
+        if (fd_ >= 0) send_held();
+        close_file();
+    }
+    // After a fault that ends the program nothing more goes out.
+    void abandon() override {
+        held_.clear();
+        sent_ = 0;
+        close_file();
+    }
+
+private:
+    static constexpr std::size_t batch_size = 64 * 1024;
+
+    void send_held() {
+        std::string_view rest = std::string_view(held_).substr(sent_);
+        while (!rest.empty()) {
+            const ssize_t n = ::write(fd_, rest.data(), rest.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                platform::throw_errno(errno, "write list file");
+            }
+            rest.remove_prefix(static_cast<std::size_t>(n));
+            sent_ += static_cast<std::size_t>(n);
+        }
+        held_.clear();
+        sent_ = 0;
+    }
+
+    void close_file() {
+        if (fd_ >= 0 && ::close(fd_) != 0) {
+            fd_ = -1;
+            platform::throw_errno(errno, "close list file");
+        }
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    int column_ = 1;
+    std::string held_;      // the text not yet written
+    std::size_t sent_ = 0;  // of held_, the bytes a write cut short did get out
+};
+
+}  // namespace
+
+void MemorySink::write(std::string_view text) {
+    if (fail_times_ > 0) {
+        --fail_times_;
+        throw RunError(fail_number_, "memory printer");
+    }
+    text_ += text;
+    column_ = column_after(column_, text);
+}
+
+std::string printed_date(std::string_view mmddyy) {
+    const std::string t = left_justified(mmddyy, 6);
+    return t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 2);
+}
+
+bool is_printer_fault(int error_number) {
+    switch (error_number) {
+        case err::device_timeout:
+        case err::device_fault:
+        case err::out_of_paper:
+        case err::device_io:
+        case err::device_unavailable:
+        case 72:  // disk media error
+            return true;
+        default: return false;
+    }
+}
+
+ReportLook report_look(const Session& s, int scheme) {
+    ReportLook look;
+    look.prompt_scheme = scheme;
+    look.normal = s.block.colours.on(scheme, role::normal, role::background);
+    look.highlight = s.block.colours.on(scheme, role::highlight, role::background);
+    return look;
+}
+
+ReportChannel::ReportChannel(Session& s, std::unique_ptr<ReportSink> sink, ReportLook look)
+    : s_(&s), sink_(std::move(sink)), look_(std::move(look)) {}
+
+ReportChannel::ReportChannel(ReportChannel&& other) noexcept
+    : s_(other.s_),
+      sink_(std::move(other.sink_)),
+      look_(std::move(other.look_)),
+      state_(other.state_),
+      indicator_shown_(other.indicator_shown_),
+      closed_(other.closed_),
+      failed_fatally_(other.failed_fatally_),
+      lines_on_page_(other.lines_on_page_),
+      page_(other.page_),
+      before_leaving_(std::move(other.before_leaving_)) {
+    other.closed_ = true;
+}
+
+ReportChannel::~ReportChannel() {
+    if (closed_ || !sink_) return;
+    try {
+        // After a fault that ends the program nothing more goes out, not even the rest of the
+        // text that failed; any other error leaves the report whole up to where it stopped.
+        if (failed_fatally_) sink_->abandon();
+        else sink_->end();
+    } catch (...) {
+        // The program is already on its way out with an error of its own.
+    }
+}
+
+template <typename Operation>
+void ReportChannel::with_retry(Operation&& op) {
+    for (;;) {
+        try {
+            op();
+            return;
+        } catch (const RunError& e) {
+            if (!is_printer_fault(e.number())) {
+                failed_fatally_ = true;
+                throw;
+            }
+            if (!printer_fault_prompt()) {
+                sink_->abandon();
+                closed_ = true;
+                leave_for_main();
+            }
+        }
+    }
+}
+
+void ReportChannel::send(std::string_view text) {
+    if (text.empty()) return;
+    with_retry([&] { sink_->write(text); });
+}
+
+void ReportChannel::text(std::string_view s) { send(s); }
+
+int ReportChannel::column() const { return sink_->column(); }
+
+void ReportChannel::tab(int col) {
+    if (column() > col) end_line();
+    const int blanks = col - column();
+    if (blanks > 0) send(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+void ReportChannel::number(long long n) { send(number_text(n) + " "); }
+
+void ReportChannel::end_line() {
+    send(line_end);
+    // The line goes out before the keyboard is looked at, so that a fault shows where it did
+    // before a key can be taken for anything else.
+    with_retry([&] { sink_->flush(); });
+    ++lines_on_page_;
+    check_for_abort();
+}
+
+void ReportChannel::line(std::string_view s) {
+    text(s);
+    end_line();
+}
+
+void ReportChannel::form_feed() {
+    send(std::string_view(&form_feed_char, 1));
+    with_retry([&] { sink_->flush(); });  // a page often ends before the program turns to the screen
+    lines_on_page_ = 0;
+}
+
+void ReportChannel::new_page() {
+    if (page_ > 0) form_feed();
+    lines_on_page_ = 0;
+    ++page_;
+}
+
+void ReportChannel::draw_indicator() {
+    auto& screen = s_->screen();
+    screen.write_cells(look_.bottom_row, look_.clear_col, std::string(static_cast<std::size_t>(look_.clear_width), ' '),
+                       look_.normal);
+    screen.write_cells(look_.bottom_row, look_.indicator_col, look_.indicator_key, look_.highlight);
+    screen.write_cells(look_.bottom_row, look_.indicator_col + static_cast<int>(look_.indicator_key.size()),
+                       look_.indicator_text, look_.normal);
+}
+
+void ReportChannel::clear_bottom_row() {
+    s_->screen().write_cells(look_.bottom_row, look_.clear_col,
+                             std::string(static_cast<std::size_t>(look_.clear_width), ' '), look_.normal);
+}
+
+void ReportChannel::arm_abort(bool show_indicator) {
+    state_ = AbortState::armed;
+    indicator_shown_ = show_indicator;
+    if (show_indicator) draw_indicator();
+}
+
+void ReportChannel::disarm_abort() {
+    state_ = AbortState::not_armed;
+    indicator_shown_ = false;
+    clear_bottom_row();
+}
+
+void ReportChannel::check_for_abort() {
+    if (state_ != AbortState::armed) return;
+    with_retry([&] { sink_->flush(); });  // what is held goes out before a key is taken
+    const auto key = s_->console.poll_key();
+    if (key && key->is_scan(platform::scan_f1)) ask_abort();
+}
+
+void ReportChannel::ask_abort() {
+    auto& screen = s_->screen();
+    const bool indicator = indicator_shown_;
+    s_->console.beep();
+    disarm_abort();
+    state_ = AbortState::asking;
+    screen.write_cells(look_.bottom_row, 2, look_.question, look_.normal);
+    const int prompt_col = 2 + static_cast<int>(look_.question.size());
+    screen.locate(look_.bottom_row, prompt_col);
+    print_prompt(*s_, "[Y/N]: _", look_.prompt_scheme);
+    screen.locate(look_.bottom_row, prompt_col + 7);
+    char answer = 0;
+    while (answer != 'Y' && answer != 'N') {
+        const platform::Key key = s_->console.read_key();
+        if (!key.extended()) answer = upper_case(static_cast<char>(key.ch));
+    }
+    screen.write_cells(look_.bottom_row, 1, std::string(79, ' '), look_.normal);
+    if (answer == 'N') {
+        arm_abort(indicator);
+        return;
+    }
+    state_ = AbortState::ended;
+    // The abort text goes out on the still-open channel; only then is it closed.
+    if (look_.abort_text_to_printer && sink_->is_printer()) {
+        send(line_end);
+        tab(abort_text_col);
+        send("** REPORT ABORTED **");
+        form_feed();
+    }
+    with_retry([&] { sink_->end(); });
+    closed_ = true;
+    leave_for_main();
+}
+
+bool ReportChannel::printer_fault_prompt() {
+    auto& screen = s_->screen();
+    const int row = look_.bottom_row;
+    const Attribute background = static_cast<Attribute>(look_.normal & 0x70);
+    screen.write_cells(row, 1, std::string(79, ' '), look_.normal);
+    const std::string_view fault = "PRINTER FAULT!...FIX AND PRESS ANY KEY OR ";
+    screen.write_cells(row, 1, fault, look_.normal);
+    int col = 1 + static_cast<int>(fault.size());
+    screen.write_cells(row, col, "[ESC] ", static_cast<Attribute>(background | bright_green));
+    col += 6;
+    screen.write_cells(row, col, "TO ABORT PRINTING ", static_cast<Attribute>(background | yellow));
+    s_->console.beep();
+    const platform::Key key = s_->console.read_key();
+    screen.write_cells(row, 1, std::string(79, ' '), look_.normal);
+    if (key.is(platform::escape)) return false;
+    // The fault leaves the abort as it was; an armed report shows its indicator again.
+    if (state_ == AbortState::armed && indicator_shown_) draw_indicator();
+    return true;
+}
+
+bool ReportChannel::pause_prompt() {
+    with_retry([&] { sink_->flush(); });
+    auto& screen = s_->screen();
+    const int row = 25;
+    int col = 18;
+    auto put = [&](std::string_view t, Attribute a) {
+        screen.write_cells(row, col, t, a);
+        col += static_cast<int>(t.size());
+    };
+    put("-- Press ", look_.normal);
+    put("\x11\xC4\xD9 ", look_.highlight);
+    put("to continue or ", look_.normal);
+    put("[ESC] ", look_.highlight);
+    put("to abort --", look_.normal);
+    const platform::Key key = s_->console.read_key();
+    return key.is(platform::escape);
+}
+
+void ReportChannel::send_job() {
+    if (closed_ || !sink_->is_printer()) return;
+    with_retry([&] {
+        sink_->flush();
+        sink_->end();
+    });
+}
+
+void ReportChannel::close() {
+    if (closed_) return;
+    with_retry([&] { sink_->end(); });
+    closed_ = true;
+}
+
+void ReportChannel::leave_for_main() {
+    if (before_leaving_) before_leaving_();
+    start_program(*s_, "KIRV");
+}
+
+ReportChannel open_report_channel(Session& s, std::unique_ptr<ReportSink> sink, const ReportLook& look) {
+    return ReportChannel(s, std::move(sink), look);
+}
+
+ReportChannel open_report_channel(Session& s, ReportDestination where, const ReportLook& look,
+                                  std::string_view file_name) {
+    switch (where) {
+        case ReportDestination::screen:
+            return open_report_channel(s, std::make_unique<ScreenSink>(s.screen()), look);
+        case ReportDestination::printer:
+            return open_report_channel(s, std::make_unique<PrinterSink>(s.printer), look);
+        case ReportDestination::file: break;
+    }
+    const std::filesystem::path name{std::string(file_name)};
+    const std::filesystem::path path = name.has_parent_path() || name.is_absolute() ? name : s.folder / name;
+    return open_report_channel(s, std::make_unique<FileSink>(path), look);
+}
+
+void show_fatal_error(Session& s, const RunError& e, const ReportLook& look) {
+    auto& screen = s.screen();
+    const Attribute background = static_cast<Attribute>(look.normal & 0x70);
+    screen.reset_print_area();
+    screen.set_colour(look.normal);
+    screen.new_line();
+    screen.print("ERROR NUMBER" + number_text(e.number()) + " IN LINE " + e.location() + " ");
+    screen.new_line();
+    screen.print("...");
+    if (e.number() == err::path_file_access) {
+        screen.new_line();
+        screen.print("PROBABLE CAUSE: Missing FILES=20 statement in CONFIG.SYS");
+        screen.new_line();
+    }
+    screen.print("PRESS ");
+    screen.set_colour(static_cast<Attribute>(background | bright_green));
+    screen.print("[SPACE] ");
+    screen.set_colour(static_cast<Attribute>(background | yellow));
+    screen.print("TO CONTINUE");
+    screen.set_colour(look.normal);
+    s.console.beep();
+    while (!s.console.read_key().is(' ')) {
+    }
+}
+
+void leave_after_fatal_error(Session& s, const RunError& e, const ReportLook& look) {
+    show_fatal_error(s, e, look);
+    start_program(s, "KIRV");
+}
+
+}  // namespace shared

@@ -1,0 +1,466 @@
+#include "screen/person_form.hpp"
+
+#include "runner/colours.hpp"
+#include "screen/help_handover.hpp"
+#include "data/person_record.hpp"
+#include "screen/screen_routines.hpp"
+#include "records/text.hpp"
+
+namespace shared {
+
+namespace p1 = page1;
+namespace p2 = page2;
+namespace pot = potential;
+
+namespace {
+
+// Adds a row to the page and hands it back for its particulars.
+FormRow& add(FormPage& page, std::string_view descriptor, std::string label, int record, Field stored,
+             RowKind kind, int edit_code) {
+    FormRow row;
+    row.field = FieldDescriptor::parse(descriptor);
+    row.label = std::move(label);
+    row.record = record;
+    row.stored = stored;
+    row.kind = kind;
+    row.edit_code = edit_code;
+    page.rows.push_back(std::move(row));
+    return page.rows.back();
+}
+
+FormRow& kept_in_itself(FormRow& row, std::string minimum) {
+    row.kept_minimum = std::move(minimum);
+    return row;
+}
+
+FormRow& with_help(FormRow& row, char table, ExactDecimal resume) {
+    row.table = table;
+    row.help = true;
+    row.help_resume = resume;
+    return row;
+}
+
+FormRow& slot_of(FormRow& row, int group, int slot, bool start) {
+    row.group = group;
+    row.slot = slot;
+    row.slot_start = start;
+    return row;
+}
+
+// The part of a record field from `from` (0-based) on, `width` long.
+constexpr Field part(Field f, std::size_t from, std::size_t width) { return {f.offset + from, width}; }
+
+// The person page's records, and the same as a new person has them.
+FormPage person_page(FormRun& run, MemberEntryWork& work, long record_number, std::string_view program) {
+    FormPage page{run, program, {&work.page1, &work.page2, &work.potential}, {}, {}, {}};
+    PersonRecord fresh = new_person_record();
+    page.fresh = {fresh.page1, fresh.page2, new_potential_record(record_number)};
+    for (int i = 1; i <= page2::link_count; ++i) {
+        page.records.push_back(&work.family_names[static_cast<std::size_t>(i - 1)]);
+        page.fresh.push_back(family_entry::blank(i));
+    }
+    for (std::string& kept : work.alternate_kept) {
+        page.records.push_back(&kept);
+        page.fresh.emplace_back();
+    }
+    return page;
+}
+
+// ---- Page 1 -------------------------------------------------------------------------------------
+
+const std::string status_codes = "Active / Inactive / Potential / aSsociate / Child / Mailing / Hold / Other";
+const std::string household_codes = "Head / Spouse / Parent / Child / Other";
+
+bool has_home_phone(const FormPage& page, const FormRow&) {
+    return !is_blank(get(*page.records[page1_record], p1::home_phone));
+}
+bool has_membership_date(const FormPage& page, const FormRow&) {
+    return get(*page.records[page1_record], p1::membership_date) != "??????";
+}
+
+// A mailing entry ("M") ends page 1 after its carrier route.
+RowStep carrier_route_rule(FormPage& page, const FormRow& row, std::string& value) {
+    if (get(*page.records[page1_record], p1::status) != "M") return RowStep::next;
+    set(page.record_of(row), row.stored, value);
+    return RowStep::end_page;
+}
+
+// Address configuration 1 to 28: one digit gets a "0" in front, "00" or nothing becomes "03".
+RowStep address_configuration_rule(FormPage& page, const FormRow& row, std::string& value) {
+    const auto n = number_value(value);
+    if (n > 28) {
+        show_mask(page.run, row.field);
+        return RowStep::again;
+    }
+    value = n == 0 ? "03" : zero_padded(n, 2);
+    show_value(page.run, row.field, value);
+    return RowStep::next;
+}
+
+// The membership code: one digit of table K; none is "0".
+RowStep membership_code_rule(FormPage&, const FormRow&, std::string& value) {
+    if (value.empty()) value = "0";
+    return RowStep::next;
+}
+
+void page_one_names_and_address(FormPage& page) {
+    FormRow& status = add(page, "02161.30010001STATUS CODE", "   status code: ", page1_record, p1::status, RowKind::letters, 1);
+    status.list = status_codes, status.list_col = 5;
+    kept_in_itself(add(page, "03140010300002LAST NAME", "   last name: ", page1_record, p1::last_name, RowKind::kept, 2), "02.1");
+    add(page, "04150010120001FIRST NAME", "   first name: ", page1_record, p1::first_name, RowKind::plain, 3);
+    add(page, "043800100101.1MIDDLE INITIAL", "MI: ", page1_record, p1::middle_initial, RowKind::plain, 4);
+    add(page, "051000100401.1TITLE", "   title: ", page1_record, p1::title, RowKind::plain, 5);
+    kept_in_itself(add(page, "06160020250005ADDRESS ONE", "   address one: ", page1_record, p1::address_one, RowKind::kept, 6), "05.1");
+    add(page, "071600102501.1ADDRESS TWO", "   address two: ", page1_record, p1::address_two, RowKind::plain, 7);
+    kept_in_itself(add(page, "08090010150003CITY", "   city: ", page1_record, p1::city, RowKind::kept, 8), "03.1");
+    kept_in_itself(add(page, "09100010020002STATE", "   state: ", page1_record, p1::state, RowKind::kept, 9), "02.1");
+    kept_in_itself(add(page, "101300020909.6ZIP CODE", "   zip code: ", page1_record, p1::zip, RowKind::kept_zip, 10), "05.1");
+    add(page, "111800000401.1CARRIER ROUTE", "   carrier route: ", page2_record, p2::carrier_route, RowKind::plain, 11).rule =
+        carrier_route_rule;
+    FormRow& configuration = with_help(add(page, "122600000201.1ADDRESS CONFIGURATION", "   address configuration: ",
+                                           page2_record, p2::address_configuration, RowKind::plain, 12),
+                                       ' ', help_resume::address_configuration);
+    configuration.rule = address_configuration_rule;
+    configuration.edit_field = FieldDescriptor::parse("12260000020001ADDRESS CONFIGURATION");
+    add(page, "13081.60010001SEX", "   sex: ", page2_record, p2::sex, RowKind::plain, 13);
+    add(page, "14191.50010001MARITAL STATUS", "   marital status: ", page1_record, p1::marital_status, RowKind::plain, 14);
+    FormRow& household =
+        add(page, "15211.10010001HOUSEHOLD CODE", "   relation to head: ", page1_record, p1::household, RowKind::letters, 15);
+    household.list = household_codes, household.list_col = 17;
+    for (FormRow& row : page.rows) row.allow_page = false;
+}
+
+void page_one_phones_and_names(FormPage& page) {
+    add(page, "016600000401.1ENVELOPE NUMBER", "envelope number: ", page1_record, p1::envelope, RowKind::number, 16);
+    add(page, "025900031010.1PHONE NUMBER", "home ph: (", page1_record, p1::home_phone, RowKind::plain, 17).edit_field =
+        FieldDescriptor::parse("025900031010.1HOME PHONE NUMBER");
+    FormRow& publish = add(page, "02781.400101.1PUBLISH CODE", " pub: ", page2_record, p2::publish, RowKind::yes_no, 17);
+    publish.empty_value = "Y", publish.asked = has_home_phone;
+    add(page, "036200101501.1MAIDEN NAME", "maiden name: ", page2_record, p2::maiden_name, RowKind::plain, 18);
+    add(page, "045900101002.1NICKNAME", "nickname: ", page2_record, p2::nickname, RowKind::plain, 19);
+    FormRow& shut_in = add(page, "05591.400101.1SHUT-IN CODE", "shut-in?: ", page1_record, p1::shut_in, RowKind::yes_no, 20);
+    shut_in.empty_value = "N", shut_in.edit_field = FieldDescriptor::parse("05591.40010001SHUT-IN CODE");
+    with_help(add(page, "06720.700201.1OCCUPATION CODE", "occupation/profession: ", page1_record, p1::occupation,
+                  RowKind::code, 21),
+              'A', help_resume::occupation);
+}
+
+void page_one_codes_and_dates(FormPage& page, const UserLabels& labels) {
+    add(page, "075900202003.1ENTRY FOR EMPLOYER", "employer: ", page1_record, p1::employer, RowKind::plain, 22);
+    add(page, "086200031010.1PHONE NUMBER", "work phone: (", page2_record, p2::work_phone, RowKind::plain, 23).edit_field =
+        FieldDescriptor::parse("086200031010.1WORK PHONE NUMBER");
+    with_help(add(page, "09660.700201.1GEOGRAPHICAL AREA", "geographic area: ", page1_record, p1::area, RowKind::code, 24),
+              'B', help_resume::area);
+    add(page, "106300200201.1YEAR IN SCHOOL", "school grade: ", page1_record, p1::school_year, RowKind::plain, 25);
+    add(page, "11630.210604.1BIRTH DATE", "birth:", page1_record, p1::birth_date, RowKind::date, 26).label_col = 50;
+    add(page, "12630.210604.1DATE", "baptism:", page1_record, p1::baptism_date, RowKind::date, 27).label_col = 50;
+    add(page, "13630.210604.1DATE", "membership:   ", page1_record, p1::membership_date, RowKind::date, 28).label_col = 50;
+    FormRow& membership = with_help(
+        add(page, "13720.700101.1MEMBERSHIP CODE", " ", page2_record, p2::membership, RowKind::plain, 28), 'K', help_resume::membership_code);
+    membership.least_count = 1, membership.asked = has_membership_date, membership.rule = membership_code_rule;
+    add(page, "14630.210604.1DATE", labels.date + ":", page1_record, p1::user_date, RowKind::date, 29).label_col = 50;
+    add(page, "156300101201.1USER-DEFINED FIELD", labels.field + ":", page2_record, p2::user_field, RowKind::plain, 30)
+        .label_col = 50;
+    page.rows.back().edit_field = FieldDescriptor::parse("156300101201.1USER DEFINED FIELD");
+}
+
+// The lists of groups (code, month and year since), talents and interests: twelve slots each,
+// four to a row from row 19.
+struct PageOneList {
+    int group;
+    char table;
+    const char* label;
+    int first_col;
+    int step;
+    int record;
+    Field (*code_of)(int);
+    int resume_slots;  // help_resume of slot i: help_resume::slot(resume_slots, i)
+    int edit_code;
+};
+
+Field talent_code(int i) { return p1::talent(i); }
+
+constexpr PageOneList group_list{1, 'G', "GROUP CODE/DATE", 1, 10, page2_record, p2::group_code, help_resume::group_slots, 31};
+constexpr PageOneList talent_list{2, 'C', "TALENT CODE", 46, 4, page1_record, talent_code, help_resume::talent_slots, 32};
+constexpr PageOneList interest_list{3, 'D', "INTEREST CODE", 66, 4, page2_record, p2::interest, help_resume::interest_slots, 33};
+
+void page_one_list(FormPage& page, const PageOneList& k) {
+    for (int i = 1; i <= 12; ++i) {
+        const int row = 19 + (i - 1) / 4;
+        const int col = k.first_col + k.step * ((i - 1) % 4);
+        const std::string gap = (i - 1) % 4 == 0 ? "" : "  ";
+        FormRow& code = add(page, descriptor_at(row, col, std::string("0.700201.1") + k.label), gap, k.record,
+                            k.code_of(i), RowKind::code, k.edit_code);
+        slot_of(with_help(code, k.table, help_resume::slot(k.resume_slots, i)), k.group, i, true);
+        if (k.table != 'G') continue;
+        const Field since = p2::group_since(i);
+        slot_of(add(page, descriptor_at(row, col + 3, "0.20020001GROUP CODE/DATE"), " ", page2_record, part(since, 0, 2),
+                    RowKind::number, k.edit_code),
+                k.group, i, false);
+        FormRow& year = add(page, descriptor_at(row, col + 6, "0000020002GROUP CODE/DATE"), "/", page2_record,
+                            part(since, 2, 2), RowKind::plain, k.edit_code);
+        slot_of(year, k.group, i, false).zero_allowed = true;
+    }
+    page.groups.push_back({k.group, GroupBack::ended_slot, 1});
+}
+
+// ---- Page 2 -------------------------------------------------------------------------------------
+
+namespace group2 {
+constexpr int family = 1;
+constexpr int dates = 2;
+constexpr int pastoral = 3;
+}  // namespace group2
+
+int family_row(int i) { return i + 2 + (i >= relation::first_child ? 1 : 0); }
+
+std::string family_label(int i) {
+    if (i == relation::spouse) return "spouse:     ";
+    if (i == relation::father) return "father:     ";
+    if (i == relation::mother) return "mother:     ";
+    const int child = i - relation::first_child + 1;
+    return child < 10 ? "child # " + std::to_string(child) + ":  " : "child #10:  ";
+}
+
+// A last name left empty is the person's own (its first 15 characters), reprinted.
+RowStep family_last_name_rule(FormPage& page, const FormRow& row, std::string& value) {
+    if (!value.empty()) return RowStep::next;
+    value = get(*page.records[page1_record], p1::last_name).substr(0, family_entry::last_width);
+    show_value(page.run, row.field, value);
+    return RowStep::next;
+}
+
+void page_two_family(FormPage& page) {
+    for (int i = 1; i <= page2::link_count; ++i) {
+        const int row = family_row(i);
+        const int record = first_family_name + i - 1;
+        const bool spouse = i == relation::spouse;
+        slot_of(add(page, descriptor_at(row, 16, "00101201.1FAMILY NAME"), family_label(i), record,
+                    family_entry::first_name, RowKind::plain, i),
+                group2::family, i, true);
+        slot_of(add(page, descriptor_at(row, 29, "00100101.1FAMILY NAME"), " ", record, family_entry::initial,
+                    RowKind::plain, i),
+                group2::family, i, false);
+        FormRow& last = add(page, descriptor_at(row, 31, spouse ? "00103001.1FAMILY NAME" : "00101501.1FAMILY NAME"), " ",
+                            record, family_entry::last_name(i), RowKind::plain, i);
+        slot_of(last, group2::family, i, false).rule = family_last_name_rule;
+        last.edit_field = FieldDescriptor::parse(descriptor_at(row, 31, spouse ? "0010300002FAMILY NAME" : "0010150002FAMILY NAME"));
+    }
+    page.groups.push_back({group2::family, GroupBack::first_slot, relation::first_child});
+}
+
+bool has_termination_date(const FormPage& page, const FormRow&) {
+    return get(*page.records[page1_record], p1::member_termination_date) != "??????";
+}
+
+// The include code 1 to 3; none is 1.
+RowStep include_rule(FormPage& page, const FormRow& row, std::string& value) {
+    if (number_value(value) > 3) {
+        show_mask(page.run, row.field);
+        return RowStep::again;
+    }
+    if (value.empty()) value = "1";
+    show_value(page.run, row.field, value);
+    return RowStep::next;
+}
+
+void page_two_dates(FormPage& page) {
+    const Field dates[] = {p1::marriage_date, p1::spouse_termination_date, p1::member_termination_date};
+    const char* labels[] = {"marriage:     ", "spouse term.: ", "member term.: "};
+    for (int i = 1; i <= 3; ++i) {
+        FormRow& date = add(page, descriptor_at(i + 4, 67, "0.210604.1DATE"), labels[i - 1], page1_record, dates[i - 1],
+                            RowKind::date, 13 + i);
+        slot_of(date, group2::dates, i, true).back_stays = i == 1;
+    }
+    FormRow& termination =
+        add(page, "06750000010001TERMINATION CODE", " ", page2_record, p2::termination, RowKind::plain, 16);
+    slot_of(termination, group2::dates, 3, false).asked = has_termination_date;
+    termination.allow_page = false;
+    page.groups.push_back({group2::dates, GroupBack::first_slot, 0});
+    FormRow& include = add(page, "077400000101.1INCLUDE CODE", "include on directory: ", page2_record, p2::include,
+                           RowKind::plain, 17);
+    include.rule = include_rule;
+    include.edit_field = FieldDescriptor::parse("07740000010001INCLUDE CODE");
+}
+
+void page_two_pastoral(FormPage& page) {
+    for (int i = 1; i <= page2::pastoral_count; ++i) {
+        FormRow& code = add(page, descriptor_at(i + 10, 64, "0.700201.1PASTORAL DATE"), i == 1 ? "code/year: " : "",
+                            page2_record, p2::pastoral_code(i), RowKind::code, 17 + i);
+        slot_of(with_help(code, 'E', help_resume::pastoral_date), group2::pastoral, i, true);
+        slot_of(add(page, descriptor_at(i + 10, 67, "0.21060004PASTORAL DATE"), " ", page2_record, p2::pastoral_date(i),
+                    RowKind::date, 17 + i),
+                group2::pastoral, i, false);
+    }
+    page.groups.push_back({group2::pastoral, GroupBack::first_slot, 1});
+}
+
+bool has_contact(const FormPage& page, const FormRow&) {
+    return !is_blank(get(*page.records[page1_record], p1::emergency_name));
+}
+
+void page_two_contact(FormPage& page) {
+    add(page, "172800102603.1CONTACT NAME", "EMERGENCY CONTACT: name: ", page1_record, p1::emergency_name, RowKind::plain, 22);
+    add(page, "182800102501.1EMERGENCY ADDRESS", "address: ", page1_record, p1::emergency_address, RowKind::plain, 22)
+        .asked = has_contact;
+    add(page, "176600201101.1CONTACT RELATION", "  relation: ", page1_record, p1::emergency_relation, RowKind::plain, 22)
+        .asked = has_contact;
+    add(page, "186400031010.1PHONE NUMBER", "   phone: (", page2_record, p2::emergency_phone, RowKind::plain, 22).asked =
+        has_contact;
+    add(page, "191300206401.1COMMENT ENTRY", "COMMENTS: ", page2_record, p2::comment, RowKind::plain, 23);
+}
+
+// An alternate mailing date (month and day) without a month is none, and ends the page there.
+RowStep period_month_rule(FormPage& page, const FormRow& row, std::string& value) {
+    if (!value.empty()) return RowStep::next;
+    set(page.record_of(row), {row.stored.offset, p1::alternate_from.width}, "");
+    return RowStep::end_page;
+}
+RowStep two_digits_rule(FormPage&, const FormRow&, std::string& value) {
+    value = zero_padded(number_value(value), 2);
+    return RowStep::next;
+}
+
+FormRow& kept_alternate(FormRow& row, int k, std::string minimum) {
+    row.kept_minimum = std::move(minimum);
+    row.kept_record = first_alternate_kept + k;
+    row.kept_field = {0, row.stored.width};
+    return row;
+}
+
+void page_two_alternate(FormPage& page) {
+    const int code = 24;
+    add(page, "20270.200201.1GROUP DATE", "ALTERNATE MAILING: from ", page1_record, part(p1::alternate_from, 0, 2),
+        RowKind::number, code)
+        .rule = period_month_rule;
+    add(page, "20300000020002GROUP DATE", "/", page1_record, part(p1::alternate_from, 2, 2), RowKind::plain, code).rule =
+        two_digits_rule;
+    add(page, "20380.200201.1TO/FROM DATE", " thru ", page2_record, part(p2::alternate_thru, 0, 2), RowKind::number, code)
+        .rule = period_month_rule;
+    add(page, "204100000201.1TO/FROM DATE", "/", page2_record, part(p2::alternate_thru, 2, 2), RowKind::number, code);
+    kept_alternate(add(page, "20540010250005ADDRESS ALT", "  address: ", page1_record, p1::alternate_address, RowKind::kept, code), 0, "05.1");
+    kept_alternate(add(page, "21280010150003CITY", "city: ", page1_record, p1::alternate_city, RowKind::kept, code), 1, "03.1");
+    kept_alternate(add(page, "21520010020002STATE", "  state: ", page2_record, p2::alternate_state, RowKind::kept, code), 2, "02.1");
+    kept_alternate(add(page, "216700020909.6ZIP CODE", "   zip code: ", page2_record, p2::alternate_zip, RowKind::kept_zip, code), 3, "05.1");
+    const char* edit[] = {"20270.200201.1FROM DATE", "203000000201.1FROM DATE", "20380.200201.1TO DATE",
+                          "204100000201.1TO DATE",   "205400102505.1ADDRESS ALT", "212800101503.1CITY",
+                          "215200100202.1STATE",     "216700020909.6ALT ZIP"};
+    for (std::size_t n = 0; n < 8; ++n) page.rows[page.rows.size() - 8 + n].edit_field = FieldDescriptor::parse(edit[n]);
+}
+
+}  // namespace
+
+FormPage person_page_one(FormRun& run, MemberEntryWork& work, const UserLabels& labels, std::string_view program) {
+    FormPage page = person_page(run, work, run.s.block.person_count + 1, program);
+    page_one_names_and_address(page);
+    page_one_phones_and_names(page);
+    page_one_codes_and_dates(page, labels);
+    for (const PageOneList* k : {&group_list, &talent_list, &interest_list}) page_one_list(page, *k);
+    return page;
+}
+
+FormPage person_page_two(FormRun& run, MemberEntryWork& work, std::string_view program) {
+    FormPage page = person_page(run, work, run.s.block.person_count + 1, program);
+    page_two_family(page);
+    page_two_dates(page);
+    page_two_pastoral(page);
+    page_two_contact(page);
+    page_two_alternate(page);
+    return page;
+}
+
+FormPage potential_member_page(FormRun& run, MemberEntryWork& work, long record_number, std::string_view program) {
+    FormPage page = person_page(run, work, record_number, program);
+    const int p = potential_record;
+    add(page, "071900202504.1CHURCH NAME", "  Church name: ", p, pot::church_name, RowKind::plain, 1);
+    add(page, "081900101503.1CITY", "  City: ", p, pot::church_city, RowKind::plain, 2);
+    add(page, "091900100202.1STATE", "  State: ", p, pot::church_state, RowKind::plain, 3);
+    add(page, "11360.210606.1DATE", "  Date became potential member: ", p, pot::became_potential, RowKind::date, 4);
+    add(page, "123500202503.1CHURCH ENTRY", "  Spouse's church orientation: ", p, pot::spouse_orientation,
+        RowKind::plain, 5);
+    add(page, "142700205001.1COMMENT ENTRY", "  Additional comments: ", p, pot::comment_line_1, RowKind::plain, 6);
+    add(page, "152700205001.1COMMENT ENTRY", "", p, pot::comment_line_2, RowKind::plain, 6);
+    return page;
+}
+
+// ---- Frames -----------------------------------------------------------------------------------
+
+void draw_page_one_frame(FormPage& page, long record_number) {
+    FormRun& run = page.run;
+    const auto& c = run.s.block.colours;
+    clear_form(run.s, c(scheme::entry, 6), c(scheme::entry, role::background), 1, 22);
+    put_line(run, 1, '\xCD');
+    put_line(run, 17, '\xC4');
+    put_line(run, 22, '\xCD');
+    put_text(run, 2, 1, "   RECORD NUMBER: _____");
+    put_text(run, 18, 17, "groups");
+    put_text(run, 18, 50, "talents");
+    put_text(run, 18, 69, "interests");
+    draw_rows(page);
+    run.s.screen().write_cells(2, 19, record_number_text(record_number), highlight_colour(run));
+}
+
+void draw_name_row(FormRun& run, const MemberEntryWork& work, long record_number) {
+    const std::string& p = work.page1;
+    put_text(run, 1, 2, "RECORD NUMBER: ");
+    run.s.screen().write_cells(1, 17, record_number_text(record_number), input_colour(run));
+    put_text(run, 1, 30, "NAME: ");
+    const std::string name = trim_field(get(p, p1::last_name)) + ", " + trim_field(get(p, p1::first_name)) + " " +
+                             get(p, p1::middle_initial);
+    run.s.screen().write_cells(1, 36, name, input_colour(run));
+}
+
+namespace {
+// Rows 1 to `bottom` cleared, the name row and the line under it.
+void start_named_page(FormRun& run, const MemberEntryWork& work, long record_number, int bottom) {
+    const auto& c = run.s.block.colours;
+    clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, bottom);
+    draw_name_row(run, work, record_number);
+    put_line(run, 2, '\xCD');
+}
+}  // namespace
+
+void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
+    FormRun& run = page.run;
+    start_named_page(run, work, record_number, 23);
+    put_line(run, 17, '\xC4');
+    put_line(run, 23, '\xCD');
+    put_text(run, 10, 56, "PASTORAL DATES");
+    draw_rows(page);
+}
+
+void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
+    FormRun& run = page.run;
+    start_named_page(run, work, record_number, 22);
+    put_text(run, 6, 5, "PRESENT MEMBERSHIP");
+    draw_rows(page);
+    auto& screen = run.s.screen();
+    screen.write_cells(20, 1, "\xC9" + std::string(77, '\xCD') + "\xBB", line_colour(run));
+    screen.write_cells(21, 1, "\xBA", line_colour(run));
+    screen.write_cells(21, 79, "\xBA", line_colour(run));
+    screen.write_cells(22, 1, "\xC8" + std::string(77, '\xCD') + "\xBC", line_colour(run));
+}
+
+// ---- Resuming after the help viewer -------------------------------------------------------------
+
+std::size_t page_one_help_row(const FormPage& page, const CommonBlock& block) {
+    // Any list but those of page 1 resumes at the address configuration (table ' ').
+    const char table = help_list_of_code(block.help_list_start).table;
+    // The slot comes back from the help viewer; a value out of range starts the list again.
+    int slot = block.attendance_type_count;
+    if (slot < 1 || slot > 12) slot = 1;
+    std::size_t configuration = 0;
+    for (std::size_t i = 0; i < page.rows.size(); ++i) {
+        const FormRow& row = page.rows[i];
+        if (!row.help) continue;
+        if (row.table == ' ') configuration = i;
+        if (row.table == table && (row.group == 0 || row.slot == slot)) return i;
+    }
+    return configuration;
+}
+
+std::size_t pastoral_row(const FormPage& page, int entry) {
+    return row_of_code(page, 17 + entry).value_or(0);
+}
+
+}  // namespace shared
