@@ -2,7 +2,10 @@
 // reads the pane.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -152,4 +155,26 @@ TEST_F(TerminalThroughTmux, TheTerminalIsBackInNormalModeOnEveryWayOut) {
         EXPECT_EQ(shell.format("#{cursor_flag}"), "1") << row.way_out;
         EXPECT_EQ(shell.format("#{wrap_flag}"), "1") << row.way_out;
     }
+}
+
+TEST_F(TerminalThroughTmux, ASessionLeavesNoSocketBehind) {
+    // Wherever tmux puts a socket: the temporary folder, or its own folder there.
+    const auto temp = std::filesystem::temp_directory_path();
+    const std::filesystem::path folders[] = {temp, temp / ("tmux-" + std::to_string(::getuid()))};
+    const std::string ours = "kirv-e2e-" + std::to_string(::getpid()) + "-";
+    const auto sockets_left = [&] {
+        std::vector<std::string> found;
+        for (const auto& folder : folders) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+                if (entry.path().filename().string().starts_with(ours)) found.push_back(entry.path().string());
+        }
+        return found;
+    };
+    {
+        TmuxSession probe(probe_options());
+        ASSERT_TRUE(probe.wait_for("READY"));
+        ASSERT_FALSE(sockets_left().empty());
+    }
+    EXPECT_EQ(sockets_left(), std::vector<std::string>{});
 }

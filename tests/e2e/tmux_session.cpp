@@ -70,11 +70,14 @@ std::string shell_words(const std::vector<std::string>& words) {
     return line;
 }
 
-std::string unique_socket_name() {
+// A socket of the test's own in the temporary folder, so that the session can remove it: tmux
+// leaves its socket file behind when its server is killed.
+std::string unique_socket_path() {
     static std::atomic<int> sessions{0};
     std::random_device random;
-    return "kirv-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++) + "-" +
-           std::to_string(random() % 1000000);
+    const std::string name = "kirv-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(sessions++) + "-" +
+                             std::to_string(random() % 1000000);
+    return (std::filesystem::temp_directory_path() / name).string();
 }
 
 // The foreground process group of the terminal that process pid runs on (/proc/pid/stat).
@@ -131,7 +134,7 @@ bool TmuxSession::available() {
     return found;
 }
 
-TmuxSession::TmuxSession(TmuxOptions options) : socket_(unique_socket_name()) {
+TmuxSession::TmuxSession(TmuxOptions options) : socket_(unique_socket_path()) {
     std::vector<std::string> args = {
         "set-option", "-g", "remain-on-exit", "on", ";",   //
         "set-option", "-g", "status", "off", ";",          // every row is the program's
@@ -142,13 +145,24 @@ TmuxSession::TmuxSession(TmuxOptions options) : socket_(unique_socket_name()) {
         args.push_back(name + "=" + value);
     }
     args.push_back(shell_words(options.command));
-    tmux(std::move(args));
+    try {
+        tmux(std::move(args));
+    } catch (...) {
+        close_server();
+        throw;
+    }
 }
 
-TmuxSession::~TmuxSession() { run_program({"tmux", "-L", socket_, "kill-server"}); }
+TmuxSession::~TmuxSession() { close_server(); }
+
+void TmuxSession::close_server() {
+    run_program({"tmux", "-S", socket_, "kill-server"});
+    std::error_code ignored;
+    std::filesystem::remove(socket_, ignored);
+}
 
 std::string TmuxSession::tmux(std::vector<std::string> args) {
-    args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+    args.insert(args.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
     Finished done = run_program(args);
     if (done.status != 0) {
         std::string line;

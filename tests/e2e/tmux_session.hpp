@@ -39,10 +39,11 @@ public:
     // Whether tmux is installed; tests that need it skip without it.
     static bool available();
 
-    // Starts the command in a new detached session of its own tmux server (private socket). The
-    // pane stays when the program ends, so its last screen can still be read.
+    // Starts the command in a new detached session of its own tmux server (a private socket in
+    // the temporary folder). The pane stays when the program ends, so its last screen can still
+    // be read.
     explicit TmuxSession(TmuxOptions options);
-    // Kills the server and everything still running in it.
+    // Kills the server and everything still running in it, and removes its socket.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -83,8 +84,9 @@ public:
 
 private:
     std::string tmux(std::vector<std::string> args);
+    void close_server();
 
-    std::string socket_;
+    std::string socket_;  // the path of the server's socket
 };
 
 }  // namespace testing_support
