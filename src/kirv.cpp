@@ -3,6 +3,8 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <span>
 
 #include "main/kirv_main.hpp"
 #include "platform/folder_lock.hpp"
@@ -26,9 +28,38 @@ void tell(std::string_view message) {
     }
 }
 
+constexpr std::string_view usage = "usage: kirv [--help | --version]\n";
+
+// The answer to kirv's options, given before anything in the folder or on the terminal is
+// touched: the exit status after --help or --version, or 2 for anything else; nothing when
+// there are none and the suite runs.
+std::optional<int> answer_options(std::span<char*> arguments) {
+    if (arguments.empty()) return std::nullopt;
+    bool help = false;
+    for (const std::string_view argument : arguments) {
+        if (argument == "--help") {
+            help = true;
+        } else if (argument != "--version") {
+            std::cerr << "kirv: unknown option " << argument << "\n" << usage;
+            return 2;
+        }
+    }
+    if (help)
+        std::cout << usage
+                  << "Runs the membership suite on the church whose files are in the current folder.\n"
+                     "A new church's folder is made with  kirv-setup FOLDER \"CHURCH NAME\",  a sample\n"
+                     "church with  kirv-sample FOLDER N.  The terminal needs 80 columns and 25 rows.\n"
+                     "  --help     show this help and end\n"
+                     "  --version  show the version and end\n"
+                     "More in the manual page: man kirv\n";
+    else
+        std::cout << "kirv " KIRV_VERSION "\n";
+    return 0;
+}
+
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::string name = fs::path(argv[0]).filename().string();
     if (!shared::find_program(suite_programs(), name)) {
@@ -36,6 +67,7 @@ int main(int, char** argv) {
         if (is_suite_program_name(name)) return 0;
         name = "KIRV";
     }
+    if (const auto status = answer_options(std::span(argv + 1, static_cast<std::size_t>(argc - 1)))) return *status;
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit is then a full disk
 
