@@ -6,6 +6,7 @@
 #include "data/person_record.hpp"
 #include "lists/selection.hpp"
 #include "records/text.hpp"
+#include "records/two_digit_years.hpp"
 
 namespace shared {
 
@@ -142,10 +143,15 @@ void ZipRuns::finish() {
 }
 
 long order_key(int digit, const PersonView& person, std::string_view today) {
+    // Month and day first, for birthday and anniversary lists; a day's years in calendar order.
+    const int this_year = this_year_digits(today);
     const auto date_number = [&](Field f) {
-        std::string date(field_of(person.page1, f));
-        std::replace(date.begin(), date.end(), '?', '0');
-        return static_cast<long>(number_value(date));
+        const std::string date = left_justified(field_of(person.page1, f), 6);
+        std::string digits = date;
+        std::replace(digits.begin(), digits.end(), '?', '0');
+        const long year = full_year_of(date.substr(4, 2), this_year)
+                              .value_or(static_cast<int>(number_value(digits.substr(4, 2))));
+        return static_cast<long>(number_value(digits.substr(0, 4))) * 10000 + year;
     };
     switch (digit) {
         case sort_key::age: return age_shown(field_of(person.page1, page1::birth_date), today);

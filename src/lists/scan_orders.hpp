@@ -93,8 +93,9 @@ struct CollectedEntry {
     long person = 0;
 };
 // The key of order 5 for a person (digit = the first decimal of list_order): the age (0 without
-// one), the year in school's value, a date MMDDYY read as one number with "?" as 0, the carrier
-// route's value.
+// one), the year in school's value, a date as MMDD followed by its four-digit year (the century
+// by the rule of two-digit years, "?" as 0, a year not given as its digits alone, so before every
+// known year), the carrier route's value.
 long order_key(int digit, const PersonView& person, std::string_view today);
 // The shell sort of order 5, exactly as the lists have always sorted (equal keys are swapped
 // whenever they meet; that order is part of the output).

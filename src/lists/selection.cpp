@@ -5,6 +5,7 @@
 #include "data/code_tables.hpp"
 #include "data/person_record.hpp"
 #include "records/text.hpp"
+#include "records/two_digit_years.hpp"
 
 namespace shared {
 
@@ -34,20 +35,18 @@ std::optional<int> age_of(std::string_view birth_date, std::string_view today) {
     const std::string now = left_justified(today, 6);
     // An unknown month or day counts as 0 in the comparisons.
     const std::string born = question_marks_as_zeros(birth);
-    const std::string born_ymd = born.substr(4, 2) + born.substr(0, 4);
-    const std::string today_ymd = now.substr(4, 2) + now.substr(0, 4);
-    int age = static_cast<int>(value_of(now.substr(4, 2)) - value_of(year));
-    if (born_ymd > today_ymd) age += 100;
+    const int this_year = this_year_digits(now);
+    int age = full_year(this_year, this_year) - full_year(static_cast<int>(value_of(born.substr(4, 2))), this_year);
     const long birth_month = value_of(born.substr(0, 2));
     const long this_month = value_of(now.substr(0, 2));
     if (birth_month > this_month || (birth_month == this_month && value_of(born.substr(2, 2)) > value_of(now.substr(2, 2))))
         --age;
-    return age;
+    return std::max(age, 0);
 }
 
 int age_shown(std::string_view birth_date, std::string_view today) { return age_of(birth_date, today).value_or(0); }
 
-bool date_in_range(std::string_view date_field, std::string_view argument) {
+bool date_in_range(std::string_view date_field, std::string_view argument, std::string_view today) {
     std::string date = left_justified(date_field, 6);
     const std::string arg = left_justified(argument, 13);
     if (date.substr(4, 2) != "??") {
@@ -55,12 +54,22 @@ bool date_in_range(std::string_view date_field, std::string_view argument) {
         if (date.substr(2, 2) == "??") date.replace(2, 2, "01");
     }
     const std::string from_mmdd = arg.substr(1, 4), thru_mmdd = arg.substr(7, 4);
-    if (date.back() == '?' || arg[5] == '?' || arg[12] == '?') {
+    const std::string years = date.substr(4, 2) + arg.substr(5, 2) + arg.substr(11, 2);
+    if (years.find('?') != std::string::npos) {
         const std::string mmdd = date.substr(0, 4);
         return mmdd >= from_mmdd && mmdd <= thru_mmdd;
     }
-    const std::string ymd = date.substr(4, 2) + date.substr(0, 4);
-    return ymd >= arg.substr(5, 2) + from_mmdd && ymd <= arg.substr(11, 2) + thru_mmdd;
+    // Each year with its century, as four digits before MMDD.
+    const int this_year = this_year_digits(today);
+    const auto dated = [&](std::string_view yy, std::string_view mmdd) -> std::optional<std::string> {
+        const auto year = full_year_of(yy, this_year);
+        if (!year) return std::nullopt;
+        return std::to_string(*year) + std::string(mmdd);
+    };
+    const auto at = dated(date.substr(4, 2), date.substr(0, 4));
+    const auto from = dated(arg.substr(5, 2), from_mmdd);
+    const auto thru = dated(arg.substr(11, 2), thru_mmdd);
+    return at && from && thru && *at >= *from && *at <= *thru;
 }
 
 bool admit_person(const ListRequest& request, const PersonView& person) {
@@ -145,16 +154,18 @@ bool has_children(const PersonView& p) {
 // Group terms: 16 asks for an ended term, 17 for one still running.
 bool group_term_test(const PersonView& p, Bounds b, const SelectionSources& s, bool ended) {
     const std::string today = left_justified(s.today, 6);
-    const std::string today_yymm = today.substr(4, 2) + today.substr(0, 2);
-    const long this_year = value_of(today.substr(4, 2)), this_month = value_of(today.substr(0, 2));
+    const int digits = this_year_digits(today);
+    const long this_year = full_year(digits, digits), this_month = value_of(today.substr(0, 2));
     for (int i = 1; i <= page2::group_count; ++i) {
         const long code = value_of(field_of(p.page2, page2::group_code(i)));
         if (code == 0 || !b.holds(code)) continue;
         const std::string since(field_of(p.page2, page2::group_since(i)));
-        if (since.size() < 4 || since.substr(2, 2) + since.substr(0, 2) > today_yymm) continue;
+        if (since.size() < 4) continue;
+        long month = value_of(since.substr(0, 2));
+        long year = full_year(static_cast<int>(value_of(since.substr(2, 2))), digits);
+        if (year > this_year || (year == this_year && month > this_month)) continue;  // not joined yet
         const int term = code > 0 && code < 100 ? s.group_terms[static_cast<std::size_t>(code)] : 0;
         if (term == 0) return !ended;
-        long month = value_of(since.substr(0, 2)), year = value_of(since.substr(2, 2));
         for (int m = 0; m < term; ++m)
             if (++month > 12) {
                 month = 1;
@@ -180,7 +191,7 @@ bool school_year_test(const PersonView& p, std::string_view argument) {
     return admitted;
 }
 
-bool date_test(const PersonView& p, std::string_view argument) {
+bool date_test(const PersonView& p, std::string_view argument, std::string_view today) {
     const std::string arg = left_justified(argument, 14);
     Field date{};
     switch (arg[0]) {
@@ -197,14 +208,14 @@ bool date_test(const PersonView& p, std::string_view argument) {
         const Field held = arg[0] == 'R' ? page2::membership : page2::termination;
         if (first_of(field_of(p.page2, held)) != code) return false;
     }
-    return date_in_range(field_of(p.page1, date), arg.substr(0, 13));
+    return date_in_range(field_of(p.page1, date), arg.substr(0, 13), today);
 }
 
-bool pastoral_test(const PersonView& p, std::string_view argument, CriterionFindings& found) {
+bool pastoral_test(const PersonView& p, std::string_view argument, std::string_view today, CriterionFindings& found) {
     bool any = false;
     for (int i = 1; i <= page2::pastoral_count; ++i) {
         if (value_of(field_of(p.page2, page2::pastoral_code(i))) <= 0) continue;
-        if (!date_in_range(field_of(p.page2, page2::pastoral_date(i)), argument)) continue;
+        if (!date_in_range(field_of(p.page2, page2::pastoral_date(i)), argument, today)) continue;
         found.pastoral_dates.emplace_back(field_of(p.page2, Field{page2::pastoral_code(i).offset, 8}));
         any = true;
     }
@@ -231,7 +242,7 @@ bool visits_test(const ScannedPerson& person, std::string_view argument, const S
         for (int n = 1; n <= visits_per_list; ++n) {
             const Visit one = visit_at(list, n);
             if (value_of(std::string(1, one.nature)) <= 0) continue;
-            if (!date_in_range(one.date, argument)) continue;
+            if (!date_in_range(one.date, argument, s.today)) continue;
             found.visits.push_back(visit_text(one, natures, s.personnel));
             any = true;
         }
@@ -355,8 +366,8 @@ bool Selection::evaluate(int position, const ScannedPerson& person) {
             return age && bounds_of(arg).holds(*age);
         }
         case criterion::school_year: return school_year_test(p, arg);
-        case criterion::date: return date_test(p, arg);
-        case criterion::pastoral_date: return pastoral_test(p, arg, findings_[at]);
+        case criterion::date: return date_test(p, arg, sources_.today);
+        case criterion::pastoral_date: return pastoral_test(p, arg, sources_.today, findings_[at]);
         case criterion::visit: return visits_test(person, arg, sources_, findings_[at]);
         case criterion::attendance: return attendance_test(person, arg, sources_, findings_[at]);
         default: return false;

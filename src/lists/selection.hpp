@@ -51,15 +51,18 @@ inline bool is_or(ExactDecimal code) { return code.first_decimal() == 1 || code.
 inline bool is_negated(ExactDecimal code) { return code.first_decimal() == 2 || code.first_decimal() == 3; }
 
 // Age of a person born on MMDDYY, on today MMDDYY, in whole years; nothing when the birth year is
-// not given (its two characters read as 0 without being "00"). Unknown month or day ("?") count
-// as 0, so a child born this year with an unknown birthday is 0, not 100.
+// not given (its two characters read as 0 without being "00"). The birth year takes its century
+// by the rule of two-digit years (records/two_digit_years.hpp); a birthday later this year gives
+// 0, not an age below it. Unknown month or day ("?") count as 0, so a child born this year with
+// an unknown birthday is 0.
 std::optional<int> age_of(std::string_view birth_date, std::string_view today);
 // The age as lists show it: 0 when the person has no age.
 int age_shown(std::string_view birth_date, std::string_view today);
 
 // Date range test of the date criteria: argument = selector (1), from MMDDYY (6), thru MMDDYY (6).
-// Month and day only when the date's year or either year of the range has a "?".
-bool date_in_range(std::string_view date, std::string_view argument);
+// Month and day only when the date's year or either year of the range has a "?"; otherwise the
+// years of the date and of the range take their century from today's year.
+bool date_in_range(std::string_view date, std::string_view argument, std::string_view today);
 
 // The status filter: members only (status A or I) when asked, terminated persons only when the
 // termination is shown. Applied before the criteria, also in the directory.

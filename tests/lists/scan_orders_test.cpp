@@ -96,11 +96,25 @@ TEST(OrderKeys, DatesReadMonthFirstWithUnknownsAsZero) {
     TestPerson p("A", "X");
     p.p1(page1::birth_date, "07??85").p1(page1::school_year, "K ").p2(page2::carrier_route, "R012");
     const PersonView v{p.record.page1, p.record.page2};
-    EXPECT_EQ(order_key(sort_key::birth_date, v, "122226"), 70085);
+    EXPECT_EQ(order_key(sort_key::birth_date, v, "122226"), 7001985);  // MMDD, then the year
     EXPECT_EQ(order_key(sort_key::school_year, v, "122226"), 0);
     EXPECT_EQ(order_key(sort_key::age, v, "122226"), 41);
     p.p1(page1::birth_date, "??????");
     EXPECT_EQ(order_key(sort_key::age, PersonView{p.record.page1, p.record.page2}, "122226"), 0);
+}
+
+// Month and day first (birthday lists), then the year with its century: in 2027 the same day of
+// '28, '99, '00 and '27 is 1928, 1999, 2000, 2027; a year not given comes before them all.
+TEST(OrderKeys, DatesOfOneDayFollowTheirYearsAcrossTheCentury) {
+    const char* in_order[] = {"010127", "0615??", "061528", "061599", "061500", "061527", "0616??", "070128"};
+    long before = -1;
+    for (const char* date : in_order) {
+        TestPerson p("A", "X");
+        p.p1(page1::marriage_date, date);
+        const long key = order_key(sort_key::marriage_date, PersonView{p.record.page1, p.record.page2}, "061527");
+        EXPECT_GT(key, before) << date;
+        before = key;
+    }
 }
 
 TEST(ZipRunsTest, EachRunSortedByItsStringAndEmittedWhenTheCodeChanges) {

@@ -36,6 +36,21 @@ TEST(Age, WholeYearsAndUnknownParts) {
     EXPECT_EQ(age_shown("0101??", today), 0);
 }
 
+TEST(Age, TwoDigitBirthYearsTakeTheirCentury) {
+    constexpr const char* in_2027 = "061527";
+    struct Case {
+        const char* birth;
+        int age;
+    } cases[] = {
+        {"061500", 27}, {"061600", 26},  // 2000
+        {"010127", 0},                    // this year: a baby, not a hundred
+        {"123127", 0},                    // later this year: not born yet, no age below 0
+        {"061528", 99},                   // '28 is 1928
+        {"061599", 28}, {"070199", 27},   // 1999
+    };
+    for (const Case& c : cases) EXPECT_EQ(age_of(c.birth, in_2027), c.age) << c.birth;
+}
+
 TEST(DateRange, YearsOrMonthAndDayOnly) {
     struct Case {
         const char* date;
@@ -52,7 +67,31 @@ TEST(DateRange, YearsOrMonthAndDayOnly) {
         {"071585", "M0601??0630??", false},
         {"061590", "M060191063091", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(date_in_range(c.date, c.arg), c.in) << c.date << " " << c.arg;
+    for (const Case& c : cases) EXPECT_EQ(date_in_range(c.date, c.arg, today), c.in) << c.date << " " << c.arg;
+}
+
+// In 2027: a year up to 27 is of the 2000s, a later one of the 1900s, in the date and in the
+// range alike; "?" in a year still means any year.
+TEST(DateRange, TwoDigitYearsTakeTheirCentury) {
+    constexpr const char* in_2027 = "061527";
+    struct Case {
+        const char* date;
+        const char* arg;
+        bool in;
+    } cases[] = {
+        {"061204", "M010195123105", true},   // 2004 within 1995 to 2005
+        {"010100", "M010195123105", true},   // 2000
+        {"123199", "M010195123105", true},   // 1999
+        {"123194", "M010195123105", false},  // 1994
+        {"010106", "M010195123105", false},  // 2006
+        {"061527", "M010100123127", true},   // this year is 2027
+        {"061528", "M010100123127", false},  // '28 is 1928
+        {"061528", "M010128123199", true},
+        {"061527", "M010128123199", false},
+        {"061585", "M0101?01231?9", true},   // "?" in the range's years: month and day only
+        {"0615?5", "M010195123105", true},   // and in the date's year
+    };
+    for (const Case& c : cases) EXPECT_EQ(date_in_range(c.date, c.arg, in_2027), c.in) << c.date << " " << c.arg;
 }
 
 // A church of a few persons, with the selection of a request over it.
@@ -179,18 +218,47 @@ TEST_F(SelectionTest, GroupTerms) {
         return std::string(code_mmyy) + std::string(66, '0');
     };
     add(TestPerson("ADAMS", "ANN").p2(page2::groups, joined("050626")));   // choir since June
-    add(TestPerson("BAKER", "BOB").p2(page2::groups, joined("050127")));   // joins next month
+    add(TestPerson("BAKER", "BOB").p2(page2::groups, joined("050127")));   // '27 is 1927 in 2026
     add(TestPerson("COLE", "CAL").p2(page2::groups, joined("020125")));    // council ended January
     add(TestPerson("DEAN", "DON").p2(page2::groups, joined("020626")));    // council until June
     add(TestPerson("EARL", "EVE").p2(page2::groups, joined("021225")));    // ends this month: neither
     criterion(criterion::group_running, 0, "0505");
-    EXPECT_EQ(selected(), (V{1}));
+    EXPECT_EQ(selected(), (V{1, 2}));
     request = {};
     criterion(criterion::group_running, 0, "0202");
     EXPECT_EQ(selected(), (V{4}));
     request = {};
     criterion(criterion::group_ended, 0, "0202");
     EXPECT_EQ(selected(), (V{3}));
+}
+
+// A church of 2027 whose members joined, married and were born in the 1900s and the 2000s.
+TEST_F(SelectionTest, DatesGroupTermsAndAgesAcrossTheCentury) {
+    block.today = "061527";
+    auto groups = open_code_file(dir.path());
+    std::vector<std::string> slots(2, std::string(17, ' '));
+    slots[0] = group_slot(1, "CHOIR", 0);     // no term
+    slots[1] = group_slot(2, "COUNCIL", 36);  // three years
+    groups.write_table('G', slots);
+    const auto joined = [](const char* code_mmyy) { return std::string(code_mmyy) + std::string(66, '0'); };
+    add(TestPerson("ADAMS", "ANN").p2(page2::groups, joined("010198")).p1(page1::marriage_date, "061204")
+            .p1(page1::birth_date, "031570"));                                                           // 1
+    add(TestPerson("BAKER", "BOB").p2(page2::groups, joined("010627")).p1(page1::birth_date, "020127"));  // 2
+    add(TestPerson("COLE", "CAL").p2(page2::groups, joined("010727")).p1(page1::marriage_date, "061294")
+            .p1(page1::birth_date, "020109"));                                                           // 3
+    add(TestPerson("DEAN", "DON").p2(page2::groups, joined("020125")).p1(page1::birth_date, "061528"));  // 4
+    add(TestPerson("EARL", "EVE").p2(page2::groups, joined("020124")).p1(page1::birth_date, "070110"));  // 5
+    const auto with = [&](int code, const char* arg) {
+        request = {};
+        criterion(code, 0, arg);
+        return selected();
+    };
+    EXPECT_EQ(with(criterion::date, "M010195123105"), (V{1}));     // married 2004 (1994 is not)
+    EXPECT_EQ(with(criterion::group_running, "0101"), (V{1, 2}));  // joined 1998, and this month
+    EXPECT_EQ(with(criterion::group_running, "0202"), (V{4}));     // council 2025 to 2028
+    EXPECT_EQ(with(criterion::group_ended, "0202"), (V{5}));       // council 2024 to 2027, ended May
+    EXPECT_EQ(with(criterion::age, "0017"), (V{2, 5}));            // 0 and 16; 18 and 99 are not
+    EXPECT_EQ(with(criterion::date, "B010127123127"), (V{2}));     // born in 2027
 }
 
 TEST_F(SelectionTest, YearInSchoolLettersAndGrades) {

@@ -87,6 +87,28 @@ TEST(Directory, TheHouseholdOfAHeadFilteredOutIsKeptUnderTheOther) {
     EXPECT_NE(f.h.bytes("DIRECTORY.TXT").find("ADAMS, JOHN/ANN"), std::string::npos);
 }
 
+// In 2027 the children's birth years take their century: the baby of '27 and the boy of '10 are
+// at home; '09 is 18, '99 is 1999 and '28 is 1928, each with an entry of his own.
+TEST(Directory, ChildrenAtHomeByBirthYearsAcrossTheCentury) {
+    ListsFixture f;
+    f.h.block().today = "061527";
+    f.add(head("ADAMS", "JOHN").p1(page1::marital_status, "W").p2(page2::family_link(4), "00002")
+              .p2(page2::family_link(5), "00003").p2(page2::family_link(6), "00004")
+              .p2(page2::family_link(7), "00005").p2(page2::family_link(8), "00006"));
+    f.add(child("ADAMS", "AMY", "020127").p2(page2::family_link(2), "00001"));
+    f.add(child("ADAMS", "BEN", "070110").p2(page2::family_link(2), "00001"));
+    f.add(child("ADAMS", "CY", "061509").p2(page2::family_link(2), "00001"));
+    f.add(child("ADAMS", "DI", "010199").p2(page2::family_link(2), "00001"));
+    f.add(child("ADAMS", "ED", "061528").p2(page2::family_link(2), "00001"));
+    ask_directory_file(f, "  10 N");
+    f.run(after_the_report());
+    const std::string text = f.h.bytes("DIRECTORY.TXT");
+    EXPECT_NE(text.find("Children: AMY, BEN\r\n"), std::string::npos) << text;
+    for (const char* own : {"ADAMS, CY", "ADAMS, DI", "ADAMS, ED"}) EXPECT_NE(text.find(own), std::string::npos) << own;
+    EXPECT_EQ(text.find("ADAMS, AMY"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ADAMS, BEN"), std::string::npos) << text;
+}
+
 }  // namespace
 
 namespace {
