@@ -1,6 +1,6 @@
 #include "attendance/exception_check.hpp"
 
-#include <utility>
+#include <algorithm>
 
 #include "data/attendance_files.hpp"
 #include "runner/common_block.hpp"
@@ -11,11 +11,16 @@ namespace attendance {
 namespace {
 
 int month_of(std::string_view mmdd) { return static_cast<int>(shared::number_value(mmdd.substr(0, 2))); }
-int day_of(std::string_view mmdd) { return static_cast<int>(shared::number_value(mmdd.substr(2, 2))); }
 
 int month_length(std::string_view month_days, int month) {
     if (month < 1 || month > 12 || month_days.size() < 24) return 31;
     return static_cast<int>(shared::number_value(month_days.substr(static_cast<std::size_t>(2 * (month - 1)), 2)));
+}
+
+// A day past its month's length (02/30 stored by an older version) counts as the month's last,
+// so that no interval comes out below 0.
+int day_of(std::string_view mmdd, std::string_view month_days) {
+    return std::min(static_cast<int>(shared::number_value(mmdd.substr(2, 2))), month_length(month_days, month_of(mmdd)));
 }
 
 long floor_div(long a, long b) {
@@ -52,16 +57,18 @@ std::string month_days_of_year(std::string_view today) {
     return days;
 }
 
-long days_between_halves(std::string_view a, std::string_view b, std::string_view month_days) {
-    if (shared::number_value(a) > shared::number_value(b)) std::swap(a, b);
+long interval_halves(std::string_view from, std::string_view to, std::string_view month_days) {
+    const int ma = month_of(from), da = day_of(from, month_days);
+    const int mb = month_of(to), db = day_of(to, month_days);
     long days = 0;
-    const int ma = month_of(a);
-    const int mb = month_of(b);
-    if (ma == mb) {
-        days = day_of(b) - day_of(a);
+    if (ma == mb && db >= da) {
+        days = db - da;
     } else {
-        days = month_length(month_days, ma) - day_of(a) + day_of(b);
-        for (int m = ma + 1; m < mb; ++m) days += month_length(month_days, m);
+        // To the end of the first month, the months between (past December on into January), and
+        // the days of the last month.
+        days = month_length(month_days, ma) - da + db;
+        for (int m = ma % 12 + 1, steps = 0; m != mb && steps < 11; m = m % 12 + 1, ++steps)
+            days += month_length(month_days, m);
     }
     return days == 0 ? 1 : 2 * days;
 }
@@ -72,11 +79,11 @@ std::optional<AttendanceException> check_attendance(const std::vector<std::strin
     const std::vector<std::string> six = six_latest(main_dates, overflow_dates);
     if (six.size() < dates_checked) return std::nullopt;
     long sum_halves = 0;
-    for (std::size_t i = 1; i < six.size(); ++i) sum_halves += days_between_halves(six[i - 1], six[i], month_days);
+    for (std::size_t i = 1; i < six.size(); ++i) sum_halves += interval_halves(six[i - 1], six[i], month_days);
     // The average of five intervals held in halves is exact in tenths: (H / 2) / 5 = H / 10.
     const long average_tenths = sum_halves;
     if (average_tenths <= 0) return std::nullopt;
-    const long current_halves = days_between_halves(six.back(), date, month_days);
+    const long current_halves = interval_halves(six.back(), date, month_days);
     // ratio = (C / 2) / (A / 10) = 5C / A, rounded half up to hundredths.
     const long ratio_hundredths = floor_div(1000 * current_halves + average_tenths, 2 * average_tenths);
     const long deviation = 100 - ratio_hundredths;

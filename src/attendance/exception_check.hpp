@@ -13,9 +13,10 @@ namespace attendance {
 // (MMDDYY) has it.
 std::string month_days_of_year(std::string_view today);
 
-// Days between two dates MMDD of one year, in halves of a day: the later date less the earlier,
-// 0 counted as half a day.
-long days_between_halves(std::string_view a, std::string_view b, std::string_view month_days);
+// Days from one attendance date to the next (MMDD, no year), in halves of a day, 0 counted as
+// half a day. Dates run forward: a date earlier in the calendar than the one before it belongs to
+// the next year, so 12/27 to 01/10 is 14 days.
+long interval_halves(std::string_view from, std::string_view to, std::string_view month_days);
 
 struct AttendanceException {
     long deviation = 0;       // percent
@@ -23,9 +24,9 @@ struct AttendanceException {
     long current_halves = 0;  // halves of a day
 };
 
-// The check of new date D against the dates stored before it (each record's list in ascending
-// order): an exception when the deviation lies outside -15 to 15. No check with fewer than six
-// previous dates, nor when their average interval is not above 0.
+// The check of new date D against the dates stored before it (each record's list in the order
+// the dates were recorded): an exception when the deviation lies outside -15 to 15. No check with
+// fewer than six previous dates, nor when their average interval is not above 0.
 std::optional<AttendanceException> check_attendance(const std::vector<std::string>& main_dates,
                                                     const std::vector<std::string>& overflow_dates,
                                                     std::string_view date, std::string_view month_days);

@@ -111,20 +111,13 @@ long next_free_overflow(const SystemFile& sys, int kind, const RecordFile& overf
     return std::max(next_free_overflow(sys, kind), static_cast<long>(overflow.record_count()) + 1);
 }
 
-namespace {
-std::vector<std::string> sorted(std::vector<std::string> dates) {
-    std::sort(dates.begin(), dates.end());
-    return dates;
-}
-}  // namespace
-
 DatePlan plan_attendance_date(const AttendanceFiles& files, long slot, std::string_view date, const SystemFile& sys,
                               int kind) {
     DatePlan plan;
     plan.slot = slot;
     plan.main = files.main.read(slot);
     const std::vector<std::string> in_main = valid_prefix(plan.main);
-    plan.main_dates = sorted(in_main);
+    plan.main_dates = in_main;
     const long link = overflow_link(plan.main);
     const auto full = static_cast<std::size_t>(attendance_slots);
     plan.fits = true;
@@ -141,7 +134,7 @@ DatePlan plan_attendance_date(const AttendanceFiles& files, long slot, std::stri
     } else {
         plan.overflow = files.overflow.read(link);
         const std::vector<std::string> in_overflow = valid_prefix(plan.overflow);
-        plan.overflow_dates = sorted(in_overflow);
+        plan.overflow_dates = in_overflow;
         plan.fits = in_overflow.size() < full;
         if (plan.fits) {
             set(plan.overflow, attendance::slot(static_cast<int>(in_overflow.size()) + 1), date);

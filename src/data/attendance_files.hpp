@@ -94,15 +94,15 @@ long next_free_overflow(const SystemFile& sys, int kind, const RecordFile& overf
 // ---- Adding one date ----
 
 // Adding a date, planned before anything is written: what the person's records held (each
-// record's list in ascending order, for the exception check) and the records that take the
+// record's list in the order the dates were recorded, for the exception check) and the records that take the
 // date. The date goes in the first free slot of the main record; when the main record is full
 // and has no overflow record yet, in slot 1 of a new overflow record (written whole: the date,
 // 61 blank slots, an empty link), with the main record's link and the raised counter of SYSFL.DAT
 // record 10 + kind; when the main record links to an overflow record, in its first free slot.
 struct DatePlan {
     bool fits = false;                        // false: the record to take the date is full
-    std::vector<std::string> main_dates;      // sorted
-    std::vector<std::string> overflow_dates;  // sorted; empty when no overflow record
+    std::vector<std::string> main_dates;      // as recorded
+    std::vector<std::string> overflow_dates;  // as recorded; empty when no overflow record
     long slot = 0;
     std::string main;                         // the new main record, when main_changes
     bool main_changes = false;

@@ -81,6 +81,26 @@ TEST(AttendanceEntry, PersonsByNumberAreRecordedAtOnceAndChecked) {
     EXPECT_EQ(f.printed(), "");
 }
 
+// January: twelve weekly attenders whose year runs from February to December, and one who has
+// been away since December 6th. Only the one away is an exception, on the first Sunday and the
+// second alike.
+TEST(AttendanceEntry, NewYearGivesNoExceptionsForWeeklyAttenders) {
+    AttendanceFixture f;
+    f.h.block().today = "011027";
+    for (int i = 1; i <= 13; ++i) f.add_person("P" + std::to_string(i), "X");
+    for (int i = 1; i <= 12; ++i) f.write_main(1, i, att_record(weekly(48, 2, 1)));  // 0201 ... 1227
+    f.write_main(1, 13, att_record(weekly(45, 2, 1)));                               // 0201 ... 1206
+    f.choose(1);
+    std::string keys = "0103N";
+    for (int i = 1; i <= 13; ++i) keys += std::to_string(i) + "{Enter}";
+    keys += "{Esc}0110";
+    for (int i = 1; i <= 13; ++i) keys += std::to_string(i) + "{Enter}";
+    f.run(keys + "{Esc}{Esc}N");
+    EXPECT_EQ(f.spool_record(1, 1), shared::left_justified("    2", 55));
+    EXPECT_EQ(f.spool_record(1, 2), spool_line("0103", 13, " -300", "    7", "   28", "P13", "X", " "));
+    EXPECT_EQ(f.spool_record(1, 3), spool_line("0110", 13, "   37", " 11.2", "    7", "P13", "X", " "));
+}
+
 TEST(AttendanceEntry, TheExceptionReportIsPrintedOnceAgreedAndItsSpoolDeletedAfterwards) {
     AttendanceFixture f;
     f.add_person("SMITH", "JOHN", "Q");
@@ -128,7 +148,7 @@ TEST(AttendanceEntry, TheSixtyThirdDateOpensAnOverflowRecordAndTheHundredTwentyF
         .keys(expect_text(21, 11, "MAXIMUM NUMBER OF ENTRIES MADE...PRESS [SPACE] TO CONTINUE"))
         .keys(keys("x "))
         .keys(expect_text(21, 11, std::string(58, ' ')))
-        .keys(keys("{Esc}{Esc}N"));  // the weekly rhythm broken: an exception not printed
+        .keys(keys("{Esc}{Esc}"));  // weekly on past New Year into March: no exception
     f.run("");
     EXPECT_EQ(f.main_record(1, 1).substr(248), "    3");
     EXPECT_EQ(f.overflow_record(1, 3), "0310" + std::string(249, ' '));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "attendance_fixture.hpp"
 #include "data/attendance_files.hpp"
 
 using namespace attendance;
@@ -14,19 +15,25 @@ const std::string common = month_days_of_year("021526");
 const std::vector<std::string> six_weeks = {"0101", "0108", "0115", "0122", "0129", "0205"};
 }  // namespace
 
-TEST(ExceptionCheck, DaysBetweenDatesOfOneYear) {
+// Days from one date to the next, counted forward: a date earlier in the calendar than the one
+// before it belongs to the next year.
+TEST(ExceptionCheck, DaysFromOneDateToTheNextCountForwardAcrossNewYear) {
     struct Case {
-        const char* a;
-        const char* b;
+        const char* from;
+        const char* to;
         const std::string& days;
         long halves;
     } cases[] = {
-        {"0101", "0108", common, 14},  {"0108", "0101", common, 14},  // either order
+        {"0101", "0108", common, 14},
         {"0205", "0205", common, 1},   // the same day counts half a day
         {"0225", "0303", common, 12},  {"0225", "0303", leap, 14},  // February as today's year has it
-        {"0105", "1227", common, 2 * 356}, {"1130", "0201", common, 2 * 302},
+        {"1227", "0110", common, 28},  {"1227", "0103", common, 14}, {"1231", "0101", common, 2},
+        {"1130", "0201", common, 2 * 63},
+        {"0108", "0101", common, 2 * 358},  // a week earlier is next year's
+        {"0230", "0301", common, 2},        // a day past its month (an older file) is its last day
+        {"0231", "0228", common, 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(days_between_halves(c.a, c.b, c.days), c.halves) << c.a << " " << c.b;
+    for (const auto& c : cases) EXPECT_EQ(interval_halves(c.from, c.to, c.days), c.halves) << c.from << " " << c.to;
 }
 
 TEST(ExceptionCheck, DeviationFromTheAverageOfTheLastSixDates) {
@@ -54,16 +61,38 @@ TEST(ExceptionCheck, NoCheckWithoutSixDatesOrWithoutAnInterval) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->average_tenths, 5);
     EXPECT_EQ(e->deviation, -1300);
-    // An impossible date (February 31st) makes the average 0: no check instead of a division by 0.
-    EXPECT_FALSE(check_attendance({"0231", "0301", "0301", "0301", "0301", "0301"}, {}, "0308", common));
 }
 
-TEST(ExceptionCheck, DecemberBeforeJanuaryCountsBackwardsWithinTheYear) {
-    const std::vector<std::string> december = {"1101", "1108", "1115", "1122", "1129", "1206"};
-    const auto e = check_attendance(december, {}, "0103", common);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->current_halves, 2 * 337);
-    EXPECT_LT(e->deviation, -15);
+// The last six dates as they were recorded, and their intervals, run on across New Year: a weekly
+// attender gives no exception in January, a real gap still does.
+TEST(ExceptionCheck, NewYearIsNoGapForAWeeklyAttender) {
+    struct Case {
+        std::vector<std::string> previous;
+        const char* date;
+        bool exception;
+        long deviation;
+        long average_tenths;
+    } cases[] = {
+        {{"1122", "1129", "1206", "1213", "1220", "1227"}, "0103", false, 0, 70},
+        {{"1129", "1206", "1213", "1220", "1227", "0103"}, "0110", false, 0, 70},  // the six span it
+        {{"1213", "1220", "1227", "0103", "0110", "0117"}, "0124", false, 0, 70},
+        {{"1206", "1220", "0103", "0117", "0131", "0214"}, "0228", false, 0, 140},  // fortnightly
+        {{"1101", "1108", "1115", "1122", "1129", "1206"}, "0110", true, -400, 70},  // five weeks away
+        {{"1129", "1206", "1213", "1220", "1227", "0103"}, "0131", true, -300, 70},
+    };
+    for (const auto& c : cases) {
+        const auto e = check_attendance(c.previous, {}, c.date, common);
+        ASSERT_EQ(e.has_value(), c.exception) << c.date;
+        if (e) {
+            EXPECT_EQ(e->deviation, c.deviation) << c.date;
+            EXPECT_EQ(e->average_tenths, c.average_tenths) << c.date;
+        }
+    }
+    // A year's record: February to December, then this January's first Sunday. The latest six are
+    // the file's last six, not the highest in the calendar.
+    std::vector<std::string> year = attendance_fixture::weekly(48, 2, 1);  // 0201 ... 1227
+    year.push_back("0103");
+    EXPECT_FALSE(check_attendance(year, {}, "0110", common));
 }
 
 TEST(ExceptionCheck, AFullMainRecordTakesTheLatestFromTheOverflowRecord) {
