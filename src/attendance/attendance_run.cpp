@@ -88,4 +88,18 @@ void AttendanceRun::wait_for(char c) {
     }
 }
 
+bool AttendanceRun::day_in_month(int month, int day) const {
+    if (month < 1 || month > 12 || day < 1) return false;
+    const std::string days = month_days.size() >= 24 ? month_days : shared::full_month_days;
+    return day <= shared::number_value(std::string_view(days).substr(static_cast<std::size_t>(2 * (month - 1)), 2));
+}
+
+void AttendanceRun::refuse_date() { shared::show_invalid_entry(s, input_state, "DATE "); }
+
+void AttendanceRun::clear_message() {
+    if (!input_state.message_shown) return;
+    input_state.message_shown = false;
+    clear_row(25);
+}
+
 }  // namespace attendance

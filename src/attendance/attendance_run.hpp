@@ -11,6 +11,7 @@
 #include "records/record_file.hpp"
 #include "runner/runner.hpp"
 #include "data/system_file.hpp"
+#include "screen/field_input.hpp"
 
 namespace attendance {
 
@@ -50,6 +51,8 @@ struct AttendanceRun {
     std::optional<shared::ExceptionSpool> spool;
     std::vector<QueuedName> queue;
     std::string month_days;
+    // The invalid-date message on row 25 stays until the next key.
+    shared::FieldInputState input_state;
 
     const std::string& definition(int kind) const { return s.block.attendance_types[static_cast<std::size_t>(kind - 1)]; }
     std::string kind_name(int kind) const;
@@ -73,6 +76,12 @@ struct AttendanceRun {
     bool ask_yes_no(int row, int col, std::string_view question);
     // Waits until the key with character c is pressed.
     void wait_for(char c);
+
+    // Whether the month (1 to 12) has the day, February by the year of today.
+    bool day_in_month(int month, int day) const;
+    // The invalid-date message and the bell; clear_message takes it away at the next key.
+    void refuse_date();
+    void clear_message();
 };
 
 // ---- Field input ----

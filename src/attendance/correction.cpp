@@ -75,10 +75,22 @@ CellEnd edit_cell(AttendanceRun& run, AttendanceGrid& grid, int half, int month,
     const int col = cell_column(j, kind);
     auto& screen = run.s.screen();
     std::string typed;
+    // A day the month has goes into the cell; a day past its length (02/30) is refused with the
+    // message, the cell keeping its day until a new one is typed.
+    const auto take_day = [&](int day) {
+        if (!run.day_in_month(month, day)) {
+            run.put(row + 8, col, day_text(grid.day(kind, month, row)));
+            run.refuse_date();
+            return false;
+        }
+        grid.day(kind, month, row) = day;
+        return true;
+    };
     for (;;) {
         screen.show_cursor(true);
         screen.locate(row + 8, col + static_cast<int>(typed.size()));
         const platform::Key key = run.s.console.read_key();
+        run.clear_message();
         const char c = static_cast<char>(key.ch);
         if (key.is(platform::escape)) {
             run.put(row + 8, col, day_text(grid.day(kind, month, row)));
@@ -90,7 +102,10 @@ CellEnd edit_cell(AttendanceRun& run, AttendanceGrid& grid, int half, int month,
             return CellEnd::next;
         }
         if (key.is(platform::enter)) {
-            if (!typed.empty()) grid.day(kind, month, row) = static_cast<int>(shared::number_value(typed));
+            if (!typed.empty() && !take_day(static_cast<int>(shared::number_value(typed)))) {
+                typed.clear();
+                continue;
+            }
             run.put(row + 8, col, day_text(grid.day(kind, month, row)));
             return CellEnd::next;
         }
@@ -113,7 +128,10 @@ CellEnd edit_cell(AttendanceRun& run, AttendanceGrid& grid, int half, int month,
         typed += c;
         run.s.screen().write_cells(row + 8, col, shared::right_justified(typed, 2), run.input());
         if (typed.size() == 2) {
-            grid.day(kind, month, row) = static_cast<int>(value);
+            if (!take_day(static_cast<int>(value))) {
+                typed.clear();
+                continue;
+            }
             run.put(row + 8, col, day_text(grid.day(kind, month, row)));
             return CellEnd::next;
         }

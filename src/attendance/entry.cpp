@@ -120,7 +120,12 @@ std::optional<EntryDate> ask_date(AttendanceRun& run) {
         run.put(21, 2, "Enter date of attendance: __/__");
         const FieldValue v = read_field(run, AttField{21, 28, 4, 4, FieldKind::date});
         if (v.end == FieldEnd::escape) return std::nullopt;
-        if (v.end == FieldEnd::accepted) return EntryDate{v.text.substr(0, 2), v.text.substr(2, 2)};
+        if (v.end != FieldEnd::accepted) continue;
+        const EntryDate date{v.text.substr(0, 2), v.text.substr(2, 2)};
+        // 02/30 or 04/31 would be stored and counted as days that never were.
+        if (run.day_in_month(static_cast<int>(shared::number_value(date.mm)), static_cast<int>(shared::number_value(date.dd))))
+            return date;
+        run.refuse_date();
     }
 }
 

@@ -37,6 +37,7 @@ public:
             if (static_cast<int>(value_.text.size()) >= f_.width) return std::move(value_);
             screen.locate(f_.row, f_.col + offset_of(f_, static_cast<int>(value_.text.size()) + 1));
             const platform::Key key = run_.s.console.read_key();
+            run_.clear_message();
             if (take(key)) return std::move(value_);
         }
     }

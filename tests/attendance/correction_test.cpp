@@ -112,3 +112,19 @@ TEST(AttendanceGrid, ByNameFromTheFirstMatchOnThroughTheRestOfTheIndex) {
         .keys(keys("{Esc}"));
     f.run("");
 }
+
+// February of a year that is not a leap year (today's) has no day 29 in the grid: the message
+// and the cell again; a day the month has is taken.
+TEST(AttendanceGrid, ADayPastTheMonthsLengthIsRefused) {
+    GridFixture f;
+    f.write_main(1, 1, att_record({"0207"}));
+    f.h.keys(keys("1{Enter}2,1{Enter}29"))
+        .keys(expect_text(25, 25, "** INVALID DATE - PLEASE RE-ENTER **"))
+        .keys(expect_cells(2, 1, " 7    "))
+        .keys(keys("3{Enter}"))
+        .keys(expect_text(25, 1, std::string(80, ' ')))
+        .keys(expect_cells(2, 1, " 3    "))
+        .keys(keys("{Esc}{Esc}"));
+    f.run("");
+    EXPECT_EQ(f.main_record(1, 1), att_record({"0203"}, "0"));
+}

@@ -44,11 +44,41 @@ TEST(AttendanceEntry, TheDatePromptAsksToEraseInTheFirstWeekAndRefusesImpossible
         .keys(keys("{Esc}0"))
         .keys(expect_text(21, 2, "Enter date of attendance: 0_/__"))
         .keys(expect_role(21, 28, shared::role::data))  // what is typed, in the input colour
-        .keys(keys("231"))
-        .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (FEB 31)"))
+        .keys(keys("228"))
+        .keys(expect_text(9, 20, "ENTERING Worship INFORMATION  (FEB 28)"))
         .keys(keys("{Esc}{Esc}"));
     f.run("");
     EXPECT_TRUE(f.main_dates(1, 1).empty());
+}
+
+// A day past its month's length is refused with the message and the date asked again; February
+// has 29 days in a leap year only (the year of today).
+TEST(AttendanceEntry, ImpossibleDatesAreRefused) {
+    struct Case {
+        const char* today;
+        const char* date;
+        bool taken;
+    } cases[] = {
+        {"021528", "0229", true}, {"021527", "0229", false}, {"021528", "0230", false},
+        {"041527", "0431", false}, {"041527", "0430", true}, {"021500", "0229", true},  // 2000 was a leap year
+    };
+    for (const Case& c : cases) {
+        AttendanceFixture f;
+        f.h.block().today = c.today;
+        f.add_person("SMITH", "JOHN");
+        f.choose(1);
+        f.h.keys(keys(c.date));
+        if (!c.taken) {
+            f.h.keys(expect_text(25, 25, "** INVALID DATE - PLEASE RE-ENTER **"))
+                .keys(expect_text(21, 2, "Enter date of attendance: __/__"))
+                .keys(keys("0"))
+                .keys(expect_text(25, 1, std::string(80, ' ')))  // gone at the next key
+                .keys(keys("310"));
+        }
+        f.h.keys(keys("1{Enter}{Esc}{Esc}"));
+        f.run("");
+        EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{c.taken ? c.date : "0310"})) << c.today << " " << c.date;
+    }
 }
 
 TEST(AttendanceEntry, PersonsByNumberAreRecordedAtOnceAndChecked) {
