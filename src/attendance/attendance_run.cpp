@@ -14,6 +14,8 @@ namespace attendance {
 namespace sc = shared::scheme;
 namespace role = shared::role;
 
+bool of_last_year(std::string_view mmdd, std::string_view today) { return mmdd > today.substr(0, std::min<std::size_t>(4, today.size())); }
+
 AttendanceRun::AttendanceRun(shared::Session& session)
     : s(session),
       mas(shared::open_record_file(s.folder, s.block.data_prefix + shared::master_index_name,

@@ -27,6 +27,10 @@ struct AttPerson {
     long slot = 0;                 // the attendance record
 };
 
+// Attendance dates carry no year, and the files hold about one: a date later in the calendar
+// than today (MMDDYY) is of last year.
+bool of_last_year(std::string_view mmdd, std::string_view today);
+
 // A name typed in attendance entry, waiting to be matched when entry ends.
 struct QueuedName {
     std::string date;        // MMDD

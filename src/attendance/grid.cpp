@@ -58,7 +58,7 @@ AttendanceGrid fill_grid(const AttendanceRun& run, long slot) {
     return grid;
 }
 
-std::vector<std::string> grid_dates(const AttendanceGrid& grid, int kind) {
+std::vector<std::string> grid_dates(const AttendanceGrid& grid, int kind, std::string_view today) {
     std::vector<std::string> dates;
     const auto& aside = grid.set_aside[static_cast<std::size_t>(kind - 1)];
     for (int m = 1; m <= 12; ++m) {
@@ -67,6 +67,12 @@ std::vector<std::string> grid_dates(const AttendanceGrid& grid, int kind) {
         for (const std::string& d : aside)
             if (shared::number_value(d.substr(0, 2)) == m) dates.push_back(d);
     }
+    // A day changed in its row leaves the month out of order; and December of last year goes
+    // before this January, as the exception check reads them in the order they stand.
+    std::stable_sort(dates.begin(), dates.end(), [&](const std::string& a, const std::string& b) {
+        const bool a_last = of_last_year(a, today), b_last = of_last_year(b, today);
+        return a_last != b_last ? a_last : a < b;
+    });
     return dates;
 }
 
@@ -81,7 +87,7 @@ void write_grid_back(AttendanceRun& run, long slot, const AttendanceGrid& grid) 
     action.write_journal();
     for (int k = 1; k <= run.kind_count; ++k) {
         auto& files = run.files[static_cast<std::size_t>(k - 1)];
-        const std::vector<std::string> dates = grid_dates(grid, k);
+        const std::vector<std::string> dates = grid_dates(grid, k, run.s.block.today);
         const std::size_t per_record = shared::attendance_slots;
         const std::size_t in_main = std::min(dates.size(), per_record);
         std::string main = dates_record(dates, 0, in_main);

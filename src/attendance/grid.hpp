@@ -38,8 +38,9 @@ struct AttendanceGrid {
 // then those of its overflow record.
 AttendanceGrid fill_grid(const AttendanceRun& run, long slot);
 
-// The dates of one kind in calendar order as the grid holds them.
-std::vector<std::string> grid_dates(const AttendanceGrid& grid, int kind);
+// The dates of one kind as the grid holds them, in calendar order: last year's (later than today,
+// MMDDYY) first, then this year's.
+std::vector<std::string> grid_dates(const AttendanceGrid& grid, int kind, std::string_view today);
 
 // Writes each kind's dates back: the first 62 into the main record, the rest into the overflow
 // record the person had; the link "0" when nothing is left for it.

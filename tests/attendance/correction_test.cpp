@@ -128,3 +128,26 @@ TEST(AttendanceGrid, ADayPastTheMonthsLengthIsRefused) {
     f.run("");
     EXPECT_EQ(f.main_record(1, 1), att_record({"0203"}, "0"));
 }
+
+// The dates go back in calendar order whatever the row they were typed into, and December of last
+// year before this January: the files hold about a year, so a date later than today is last year's.
+TEST(AttendanceGrid, TheDatesAreWrittenBackInCalendarOrderAcrossNewYear) {
+    struct Case {
+        const char* today;
+        std::vector<std::string> before;
+        const char* keys;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"021527", {"0104", "0111", "0118", "0125"}, "1,1{Enter}28", {"0111", "0118", "0125", "0128"}},
+        {"011027", {"1220", "1227", "0103"}, "", {"1220", "1227", "0103"}},
+        {"011027", {"0103", "1227", "0110", "1220"}, "", {"1220", "1227", "0103", "0110"}},
+        {"011027", {"1227", "0103"}, "1,1{Enter}9{Enter}", {"1227", "0109"}},
+    };
+    for (const Case& c : cases) {
+        GridFixture f;
+        f.h.block().today = c.today;
+        f.write_main(1, 1, att_record(c.before));
+        f.run(std::string("1{Enter}") + c.keys + "{Esc}{Esc}");
+        EXPECT_EQ(f.main_record(1, 1), att_record(c.after, "0")) << c.today << " " << c.keys;
+    }
+}
