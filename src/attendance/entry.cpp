@@ -8,6 +8,7 @@
 #include "attendance/printing.hpp"
 #include "platform/keys.hpp"
 #include "records/text.hpp"
+#include "records/two_digit_years.hpp"
 
 namespace attendance {
 
@@ -75,8 +76,10 @@ std::optional<ErasedRecords> erased_records(const shared::AttendanceFiles& files
     return r;
 }
 
-// Each kind is one action: every changed record is known before the first is written.
-void erase_month(AttendanceRun& run, const std::string& mm) {
+// The kinds and the month remembered are one action: each kind's changed records are known and
+// in the journal before the first of them is written, and a cut anywhere leaves the month as it was.
+void erase_month(AttendanceRun& run, const std::string& mm, const shared::ErasedMonth& erased) {
+    shared::JournaledAction action(run.s.folder, "Erasing a month of attendance");
     for (int k = 1; k <= run.kind_count; ++k) {
         auto& files = run.files[static_cast<std::size_t>(k - 1)];
         run.put(15, 34, "Loop" + shared::number_text(k) + " of" + shared::number_text(run.kind_count) + " ");
@@ -85,8 +88,6 @@ void erase_month(AttendanceRun& run, const std::string& mm) {
             run.put(16, 38, shared::number_text(r) + " ");
             if (auto e = erased_records(files, r, mm)) changed.push_back(std::move(*e));
         }
-        if (changed.empty()) continue;
-        shared::JournaledAction action(run.s.folder, "Erasing a month of attendance");
         for (const auto& c : changed) {
             action.overwrites(files.main, c.slot, 1);
             if (c.link > 0) action.overwrites(files.overflow, c.link, 1);
@@ -96,9 +97,26 @@ void erase_month(AttendanceRun& run, const std::string& mm) {
             if (c.link > 0) files.overflow.write(c.link, c.overflow);
             files.main.write(c.slot, c.main);
         }
-        action.commit();
     }
+    action.overwrites(run.sys.file(), shared::sysrec::erased_month, 1);
+    action.write_journal();
+    shared::save_erased_month(run.sys, erased);
+    action.commit();
     run.clear_rows(15, 16);
+}
+
+// How many dates of the month each kind holds, on the bottom row under the question.
+void show_dates_on_file(AttendanceRun& run, const std::string& mm, const std::string& month_name) {
+    std::string text = "Dates of " + month_name + " on file:";
+    for (int k = 1; k <= run.kind_count; ++k) {
+        const auto& files = run.files[static_cast<std::size_t>(k - 1)];
+        long count = 0;
+        for (long r = 1; r <= run.s.block.person_count; ++r)
+            for (const std::string& d : shared::read_dates(files, r)) count += d.compare(0, 2, mm) == 0 ? 1 : 0;
+        text += (k == 1 ? " " : "  ") + run.kind_name(k) + shared::number_text(count);
+    }
+    run.clear_row(25);
+    run.put(25, 1, text.substr(0, 80));
 }
 
 // ---- The screens ----
@@ -129,13 +147,28 @@ std::optional<EntryDate> ask_date(AttendanceRun& run) {
     }
 }
 
+// A date in the first seven days of a month offers to erase that month's dates of last year, once:
+// not when this year's month was erased already (or a later one: a late date of an earlier
+// month), nor for a date of last year (a December Sunday typed in January), whose month on file
+// is this past one.
 void offer_month_erase(AttendanceRun& run, const EntryDate& date) {
     if (shared::number_value(date.dd) >= 8) return;
+    const std::string& today = run.s.block.today;
+    if (of_last_year(date.mmdd(), today)) return;
+    const int digits = shared::this_year_digits(today);
+    const int month = static_cast<int>(shared::number_value(date.mm));
+    const shared::ErasedMonth this_month{shared::full_year(digits, digits), month};
+    // A remembered year past this one (a login date mistyped once) would silence the question for
+    // years: it does not count.
+    const auto last = shared::read_erased_month(run.sys);
+    if (last && last->year <= this_month.year && this_month <= *last) return;
     run.beep();
     run.put(21, 2, std::string(40, ' '));
-    const int month = static_cast<int>(shared::number_value(date.mm));
-    if (run.ask_yes_no(21, 2, "Erase all previous entries for " + run.month_name(month) + "? ")) erase_month(run, date.mm);
+    show_dates_on_file(run, date.mm, run.month_name(month));
+    if (run.ask_yes_no(21, 2, "Erase all previous entries for " + run.month_name(month) + "? "))
+        erase_month(run, date.mm, this_month);
     run.clear_row(21);
+    run.clear_row(25);
 }
 
 // One person by number; the first digit is already typed.

@@ -158,6 +158,21 @@ void store_attendance_date(AttendanceFiles& files, SystemFile& sys, int kind, co
     if (plan.next_free_overflow > 0) save_next_free_overflow(sys, kind, plan.next_free_overflow);
 }
 
+// ---- The month last erased ----
+
+std::optional<ErasedMonth> read_erased_month(const SystemFile& sys) {
+    const std::string r = sys.read_record(sysrec::erased_month);
+    if (r.size() < 6 || !std::all_of(r.begin(), r.begin() + 6, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const ErasedMonth erased{static_cast<int>(number_value(r.substr(2, 4))), static_cast<int>(number_value(r.substr(0, 2)))};
+    if (erased.month < 1 || erased.month > 12) return std::nullopt;
+    return erased;
+}
+
+void save_erased_month(SystemFile& sys, const ErasedMonth& erased) {
+    sys.write_left(sysrec::erased_month, zero_padded(erased.month, 2) + zero_padded(erased.year, 4));
+}
+
 // ---- Exception spool ----
 
 std::string spool_number(long value, int scale) {

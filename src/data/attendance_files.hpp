@@ -3,7 +3,9 @@
 // exception spool ATTccc.SPL. Layouts once, as docs/files.md gives them ("Attendance files").
 #pragma once
 
+#include <compare>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +92,19 @@ void save_next_free_overflow(SystemFile& sys, int kind, long next);
 // records the overflow file holds plus one, so that a run stopped early, a counter set back or a
 // kind moved to another slot never gives one record to two persons.
 long next_free_overflow(const SystemFile& sys, int kind, const RecordFile& overflow);
+
+// ---- The month last erased ----
+
+// Attendance entry offers to erase a month once a year; SYSFL.DAT record 2 remembers the month
+// last erased with its year, as MMYYYY (blank: none yet). Ordered by year, then month.
+struct ErasedMonth {
+    int year = 0;
+    int month = 0;
+    auto operator<=>(const ErasedMonth&) const = default;
+};
+// Nothing when the record is blank or holds no month and year.
+std::optional<ErasedMonth> read_erased_month(const SystemFile& sys);
+void save_erased_month(SystemFile& sys, const ErasedMonth& erased);
 
 // ---- Adding one date ----
 

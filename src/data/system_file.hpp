@@ -19,6 +19,7 @@ inline constexpr int system_record_count = 40;
 // Records of SYSFL.DAT by what they hold.
 namespace sysrec {
 inline constexpr int today = 1;
+inline constexpr int erased_month = 2;  // the month of attendance last erased, MMYYYY
 inline constexpr int person_count = 3;
 inline constexpr int envelope_count = 4;
 inline constexpr int next_person_slot = 5;

@@ -109,6 +109,33 @@ TEST(MembershipRetrieve, RoundTripIntoAFolderHoldingAnotherChurchGivesBackEveryR
     EXPECT_FALSE(fs::exists(to.h.folder() / "RETRIEVE.OLD"));
 }
 
+// The month attendance entry last erased goes with the year's attendance: the retrieved year asks
+// nothing for its first week of December, although the church it replaced had not erased it.
+TEST(MembershipRetrieve, TheMonthLastErasedComesBackWithTheAttendance) {
+    Church from(12);
+    {
+        auto sys = from.system();
+        shared::save_erased_month(sys, {2026, 12});
+    }
+    from.run("krvarchm", archive_keys(4));
+    Church to(8);
+    {
+        auto sys = to.system();
+        shared::save_erased_month(sys, {2025, 1});
+    }
+    to.h.settings().drive_a = from.drive().string();
+    to.run("krvretm", retrieve_keys(4));
+    EXPECT_EQ(to.system().read_record(shared::sysrec::erased_month), "122026");
+
+    auto& b = to.h.block();
+    b.attendance_type_count = 3;
+    b.person_count = to.person_count();
+    to.system().write_left(shared::sysrec::menu_position, "21");
+    to.run("krvatt", platform::Script{}.type("1206").check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(9, 20, 38), "ENTERING Worship INFORMATION  (DEC 06)") << s.dump();
+    }).key("Esc").key("Esc"));
+}
+
 // The labels of the disks a retrieval asks for, in order, each time the prompt is shown.
 struct AskedFor {
     std::vector<std::string> labels;

@@ -93,7 +93,7 @@ public:
     }
 
     static std::string file_of(int kind, char which) {
-        const std::string code = kind == 1 ? "wor" : "com";
+        const std::string code = kind == 1 ? "wor" : kind == 2 ? "com" : "chr";
         return which == 'S' ? "ATT" + code + ".SPL" : "ATT" + code + std::string(1, which) + ".DAT";
     }
     void write_main(int kind, long slot, const std::string& record) {

@@ -271,6 +271,76 @@ TEST(AttendanceEntry, ErasingAMonthRemovesItsDatesFromEveryKindAndMovesTheRestFo
     EXPECT_EQ(f.main_record(2, 1), att_record({"0301"}, "0"));
 }
 
+// The first Sunday of January, three kinds: the question comes once, says what is on file, and
+// its Y erases last January for every kind; worship entered before Sunday school stays. Later
+// that month nothing is asked, and the next January asks again.
+TEST(AttendanceEntry, TheMonthIsErasedOnceAYearForEveryKind) {
+    AttendanceFixture f;
+    auto& b = f.h.block();
+    b.attendance_types[2] = "Church school  Schr";
+    b.attendance_type_count = 3;
+    for (int i = 1; i <= 3; ++i) f.add_person("P" + std::to_string(i), "X");
+    f.write_main(1, 1, att_record({"0104", "0111", "1227"}));
+    f.write_main(2, 1, att_record({"0104"}));
+    f.write_main(3, 2, att_record({"0111", "0118"}));
+    const auto enter = [&](const char* today, int kind, const platform::Script& keys) {
+        b.today = today;
+        f.choose(kind);
+        f.run(keys);
+    };
+    const auto heading = [](const char* kind_and_date) {
+        return expect_text(9, 20, std::string("ENTERING ") + kind_and_date);
+    };
+    const std::string three_persons = "1{Enter}2{Enter}3{Enter}";
+    enter("010327", 1, keys("0103")
+                           .append(expect_text(21, 2, "Erase all previous entries for JAN? [Y/N]: _"))
+                           .append(expect_text(25, 1, "Dates of JAN on file: Worship 2  Communion 1  Church school 2 "))
+                           .append(keys("Y"))
+                           .append(heading("Worship INFORMATION  (JAN 03)"))
+                           .append(expect_text(25, 1, std::string(80, ' ')))
+                           .append(keys(three_persons + "{Esc}{Esc}")));
+    EXPECT_EQ(f.system_record(2), "012027");
+    EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{"1227", "0103"}));
+    EXPECT_TRUE(f.main_dates(2, 1).empty());
+    EXPECT_TRUE(f.main_dates(3, 2).empty());
+    enter("010327", 3, keys("0103").append(heading("Church school INFORMATION  (JAN 03)")).append(keys(three_persons + "{Esc}{Esc}")));
+    enter("010327", 2, keys("0103").append(heading("Communion INFORMATION  (JAN 03)")).append(keys(three_persons + "{Esc}{Esc}")));
+    enter("010627", 1, keys("0106").append(heading("Worship INFORMATION  (JAN 06)")).append(keys("1{Enter}{Esc}{Esc}")));
+    for (int kind = 1; kind <= 3; ++kind)
+        for (long p = 1; p <= 3; ++p) EXPECT_EQ(f.main_dates(kind, p).at(kind == 1 && p == 1 ? 1 : 0), "0103") << kind << " " << p;
+    EXPECT_EQ(f.main_dates(1, 1).back(), "0106");
+
+    enter("010228", 1, keys("0102")
+                           .append(expect_text(25, 1, "Dates of JAN on file: Worship 4  Communion 3  Church school 3 "))
+                           .append(keys("Y"))
+                           .append(heading("Worship INFORMATION  (JAN 02)"))
+                           .append(keys("{Esc}{Esc}")));
+    EXPECT_EQ(f.system_record(2), "012028");
+    EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{"1227"}));
+}
+
+// N keeps the month and asks again at the next date; a late date of last year's first week (a
+// December Sunday typed in January) asks nothing, as erasing would take this December's dates. A
+// month remembered from a year still to come (a login date mistyped once) silences nothing.
+TEST(AttendanceEntry, NoKeepsTheMonthAndALateDateOfLastYearAsksNothing) {
+    AttendanceFixture f;
+    f.add_person("SMITH", "JOHN");
+    f.write_main(1, 1, att_record({"0207", "1206"}));
+    shared::open_system_file(f.h.folder()).write_left(2, "022037");
+    f.h.block().today = "020327";
+    f.choose(1);
+    f.run(keys("0201")
+              .append(expect_text(21, 2, "Erase all previous entries for FEB? [Y/N]: _"))
+              .append(keys("N{Esc}0202"))
+              .append(expect_text(21, 2, "Erase all previous entries for FEB? [Y/N]: _"))
+              .append(keys("N{Esc}{Esc}")));
+    EXPECT_EQ(f.system_record(2), "022037");
+    f.h.block().today = "011027";
+    f.choose(1);
+    f.run(keys("1206").append(expect_text(9, 20, "ENTERING Worship INFORMATION  (DEC 06)")).append(keys("{Esc}{Esc}")));
+    EXPECT_EQ(f.main_dates(1, 1), (std::vector<std::string>{"0207", "1206"}));
+}
+
 TEST(AttendanceEntry, ARunTimeErrorFirstRecordsTheQueuedNamesThenShowsTheErrorScreen) {
     AttendanceFixture f;
     f.add_person("SMITH", "JOHN");

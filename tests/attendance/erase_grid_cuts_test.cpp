@@ -72,20 +72,21 @@ AttendanceChurch attendance_church(int choice, Fill fill) {
 
 }  // namespace
 
-TEST(AttendanceCuts, ErasingAMonthOfAKindIsUndoneOrDoneWhole) {
-    // February in a full main record and in its overflow record, and in two more persons.
+TEST(AttendanceCuts, ErasingAMonthOfEveryKindIsUndoneOrDoneWhole) {
+    // February in a full main record and in its overflow record, in two more persons, and in the
+    // second kind; the month remembered in SYSFL.DAT goes with them.
     const auto church = attendance_church(1, [](const auto& write) {
         write(1, '1', 1, att_record(weekly(62), "1"));
         write(1, 'O', 1, att_record({"0212", "0219", "0305"}, "0"));
         write(1, '1', 2, att_record({"0201", "0301"}, "0"));
         write(1, '1', 3, att_record({"0108", "0222"}, "0"));
-        write(2, '1', 1, att_record({"0301"}, "0"));
+        write(2, '1', 1, att_record({"0201", "0301"}, "0"));
     });
     const auto erase_february = [&](const fs::path& folder) { run_krvatt(folder, church.block, "0205Y{Esc}{Esc}"); };
     const CutRound round = cut_at_every_change(church.files, erase_february, restart, erase_february);
     EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
-    EXPECT_GE(round.changes, 5);  // journal, three main records and an overflow record, commit
+    EXPECT_GE(round.changes, 7);  // journal, four main records, an overflow record, SYSFL.DAT, commit
 }
 
 TEST(AttendanceCuts, AGridWrittenBackIsUndoneOrDoneWhole) {
