@@ -14,7 +14,10 @@ namespace attendance {
 namespace sc = shared::scheme;
 namespace role = shared::role;
 
-bool of_last_year(std::string_view mmdd, std::string_view today) { return mmdd > today.substr(0, std::min<std::size_t>(4, today.size())); }
+bool of_last_year(std::string_view mmdd, std::string_view today) {
+    // Without a today to go by every date is this year's.
+    return today.size() >= 4 && mmdd > today.substr(0, 4);
+}
 
 AttendanceRun::AttendanceRun(shared::Session& session)
     : s(session),

@@ -141,8 +141,8 @@ std::optional<EntryDate> ask_date(AttendanceRun& run) {
         if (v.end != FieldEnd::accepted) continue;
         const EntryDate date{v.text.substr(0, 2), v.text.substr(2, 2)};
         // 02/30 or 04/31 would be stored and counted as days that never were.
-        if (run.day_in_month(static_cast<int>(shared::number_value(date.mm)), static_cast<int>(shared::number_value(date.dd))))
-            return date;
+        const auto month = static_cast<int>(shared::number_value(date.mm));
+        if (run.day_in_month(month, static_cast<int>(shared::number_value(date.dd)))) return date;
         run.refuse_date();
     }
 }

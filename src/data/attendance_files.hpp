@@ -109,11 +109,12 @@ void save_erased_month(SystemFile& sys, const ErasedMonth& erased);
 // ---- Adding one date ----
 
 // Adding a date, planned before anything is written: what the person's records held (each
-// record's list in the order the dates were recorded, for the exception check) and the records that take the
-// date. The date goes in the first free slot of the main record; when the main record is full
-// and has no overflow record yet, in slot 1 of a new overflow record (written whole: the date,
-// 61 blank slots, an empty link), with the main record's link and the raised counter of SYSFL.DAT
-// record 10 + kind; when the main record links to an overflow record, in its first free slot.
+// record's list in the order the dates were recorded, for the exception check) and the records
+// that take the date. The date goes in the first free slot of the main record; when the main
+// record is full and has no overflow record yet, in slot 1 of a new overflow record (written
+// whole: the date, 61 blank slots, an empty link), with the main record's link and the raised
+// counter of SYSFL.DAT record 10 + kind; when the main record links to an overflow record, in its
+// first free slot.
 struct DatePlan {
     bool fits = false;                        // false: the record to take the date is full
     std::vector<std::string> main_dates;      // as recorded

@@ -117,12 +117,37 @@ bool ends_weekly_through_december(const std::vector<std::string>& dates) {
     return dates.size() >= 6 && dates.size() < 62 && std::equal(last_six.begin(), last_six.end(), dates.end() - 6);
 }
 
-void enter_numbers(TmuxSession& kirv, const std::vector<long>& numbers, const std::vector<Sampled>& persons) {
+::testing::AssertionResult enter_numbers(TmuxSession& kirv, const std::vector<long>& numbers,
+                                         const std::vector<Sampled>& persons) {
     for (long n : numbers) {
         kirv.send_text(std::to_string(n));
         kirv.send_key("Enter");
-        ASSERT_TRUE(kirv.wait_for(shared::zero_padded(n, 5) + " " + persons[static_cast<std::size_t>(n - 1)].last_name));
+        if (auto shown = kirv.wait_for(shared::zero_padded(n, 5) + " " + persons[static_cast<std::size_t>(n - 1)].last_name);
+            !shown)
+            return shown;
     }
+    return ::testing::AssertionSuccess();
+}
+
+// The login on a date typed (MMDDYY) and worship entry opened from the attendance menu.
+::testing::AssertionResult worship_on(TmuxSession& kirv, const std::string& mmddyy) {
+    if (auto shown = testing_support::log_in(kirv, tools::sample_master_password, mmddyy); !shown) return shown;
+    const std::string date = mmddyy.substr(0, 2) + "/" + mmddyy.substr(2, 2) + "/" + mmddyy.substr(4, 2);
+    if (auto shown = kirv.wait_for("Current date: " + date); !shown) return shown;
+    kirv.send_key("Enter");
+    if (auto shown = kirv.wait_for("ENTER personal info"); !shown) return shown;
+    kirv.send_key("Right");
+    if (auto shown = kirv.wait_for("ENTER Worship"); !shown) return shown;
+    kirv.send_key("Enter");
+    return kirv.wait_for("Enter date of attendance: __/__");
+}
+
+// Esc at the person prompt and at the date prompt.
+::testing::AssertionResult end_entry(TmuxSession& kirv) {
+    kirv.send_key("Escape");
+    if (auto shown = kirv.wait_for("Enter date of attendance: __/__"); !shown) return shown;
+    kirv.send_key("Escape");
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -157,23 +182,14 @@ TEST(AttendanceThroughTmux, TheFirstSundaysOfJanuaryEraseOnceAndGiveNoFalseExcep
 
     {
         TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
-        ASSERT_TRUE(testing_support::log_in(kirv, tools::sample_master_password, "010327"));
-        ASSERT_TRUE(kirv.wait_for("Current date: 01/03/27"));
-        kirv.send_key("Enter");
-        ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
-        kirv.send_key("Right");
-        ASSERT_TRUE(kirv.wait_for("ENTER Worship"));
-        kirv.send_key("Enter");
-        ASSERT_TRUE(kirv.wait_for("Enter date of attendance: __/__"));
+        ASSERT_TRUE(worship_on(kirv, "010327"));
         kirv.send_text("0103");
         ASSERT_TRUE(kirv.wait_for("Erase all previous entries for JAN? [Y/N]: _"));
         ASSERT_TRUE(kirv.wait_for("Dates of JAN on file: Worship"));
         kirv.send_text("Y");
         ASSERT_TRUE(kirv.wait_for("ENTERING Worship INFORMATION  (JAN 03)"));
-        enter_numbers(kirv, weekly, sample);
-        kirv.send_key("Escape");
-        ASSERT_TRUE(kirv.wait_for("Enter date of attendance: __/__"));
-        kirv.send_key("Escape");
+        ASSERT_TRUE(enter_numbers(kirv, weekly, sample));
+        ASSERT_TRUE(end_entry(kirv));
         ASSERT_TRUE(kirv.wait_for("ENTER Church school"));
         kirv.send_key("Down");
         kirv.send_key("Down");
@@ -182,10 +198,8 @@ TEST(AttendanceThroughTmux, TheFirstSundaysOfJanuaryEraseOnceAndGiveNoFalseExcep
         kirv.send_text("0103");
         ASSERT_TRUE(kirv.wait_for("ENTERING Church school INFORMATION  (JAN 03)"));  // nothing asked
         EXPECT_EQ(kirv.capture().find("Erase all"), std::string::npos);
-        enter_numbers(kirv, weekly, sample);
-        kirv.send_key("Escape");
-        ASSERT_TRUE(kirv.wait_for("Enter date of attendance: __/__"));
-        kirv.send_key("Escape");
+        ASSERT_TRUE(enter_numbers(kirv, weekly, sample));
+        ASSERT_TRUE(end_entry(kirv));
         ASSERT_TRUE(kirv.wait_for("ENTER Church school"));
         ASSERT_TRUE(testing_support::leave_kirv(kirv));
     }
@@ -204,20 +218,11 @@ TEST(AttendanceThroughTmux, TheFirstSundaysOfJanuaryEraseOnceAndGiveNoFalseExcep
     second_sunday.push_back(away);
     {
         TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
-        ASSERT_TRUE(testing_support::log_in(kirv, tools::sample_master_password, "011027"));
-        ASSERT_TRUE(kirv.wait_for("Current date: 01/10/27"));
-        kirv.send_key("Enter");
-        ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
-        kirv.send_key("Right");
-        ASSERT_TRUE(kirv.wait_for("ENTER Worship"));
-        kirv.send_key("Enter");
-        ASSERT_TRUE(kirv.wait_for("Enter date of attendance: __/__"));
+        ASSERT_TRUE(worship_on(kirv, "011027"));
         kirv.send_text("0110");
         ASSERT_TRUE(kirv.wait_for("ENTERING Worship INFORMATION  (JAN 10)"));
-        enter_numbers(kirv, second_sunday, sample);
-        kirv.send_key("Escape");
-        ASSERT_TRUE(kirv.wait_for("Enter date of attendance: __/__"));
-        kirv.send_key("Escape");
+        ASSERT_TRUE(enter_numbers(kirv, second_sunday, sample));
+        ASSERT_TRUE(end_entry(kirv));
         ASSERT_TRUE(kirv.wait_for("Print attendance exception report? [Y/N]: _"));
         kirv.send_text("Y");
         ASSERT_TRUE(kirv.wait_for("Restart printing of report? [Y/N]: _"));
