@@ -26,7 +26,7 @@ check_tree() {
         fail "on PATH: $(ls "$root/bin" | tr '\n' ' '), not only ${commands[*]}"
     for c in "${commands[@]}"; do
         [ -x "$root/bin/$c" ] && [ ! -L "$root/bin/$c" ] || fail "$root/bin/$c is not an installed program"
-        readelf -S "$root/bin/$c" | grep -q '\.symtab' && fail "$c is not stripped"
+        grep -q '\.symtab' <<<"$(readelf -S "$root/bin/$c")" && fail "$c is not stripped"
         local page=$root/share/man/man1/$c.1.gz
         [ -f "$page" ] || fail "no manual page $page"
         local warnings
@@ -42,7 +42,7 @@ check_tree() {
     for d in README.md.gz files.md.gz changelog.gz copyright; do
         [ -s "$root/share/doc/kirvanta/$d" ] || fail "no share/doc/kirvanta/$d"
     done
-    zcat "$root/share/doc/kirvanta/files.md.gz" | grep -q "MASFL.DAT" || fail "files.md does not describe the data files"
+    grep -q "MASFL.DAT" <<<"$(zcat "$root/share/doc/kirvanta/files.md.gz")" || fail "files.md does not describe the data files"
 }
 
 # check_runs ROOT: kirv from PATH answers its options and refuses a folder without a church, touching
@@ -74,7 +74,7 @@ check_runs() {
     # wait_for TEXT: the pane shows TEXT within five seconds
     wait_for() {
         for _ in $(seq 100); do
-            "${t[@]}" capture-pane -p -t kirv | grep -qF "$1" && return 0
+            grep -qF "$1" <<<"$("${t[@]}" capture-pane -p -t kirv)" && return 0
             sleep 0.05
         done
         fail "\"$1\" did not show; the pane was: $("${t[@]}" capture-pane -p -t kirv)"
@@ -112,7 +112,7 @@ case "$mode" in
         cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack" 2>&1 || fail "cpack: $(cat "$work/cpack")"
         deb=$(ls "$work"/deb/kirvanta_*.deb)
         [ "$(dpkg-deb -f "$deb" Package)" = kirvanta ] || fail "package name"
-        dpkg-deb -f "$deb" Depends | grep -q "libc6 (>= " || fail "Depends not from the shared libraries: $(dpkg-deb -f "$deb" Depends)"
+        grep -q "libc6 (>= " <<<"$(dpkg-deb -f "$deb" Depends)" || fail "Depends not from the shared libraries: $(dpkg-deb -f "$deb" Depends)"
         lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
 
         # Installed with dpkg into an empty root of its own (its libraries are the machine's).
