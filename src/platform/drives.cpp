@@ -4,6 +4,7 @@
 #include <cctype>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_names.hpp"
@@ -97,12 +98,16 @@ fs::path Drives::drive_folder(char letter) const {
     return named.is_absolute() ? named : data_folder_ / named;
 }
 
+namespace {
+DriveRefused drive_refused(char letter) {
+    return DriveRefused("Drive " + std::string(1, letter) +
+                        ": is the data folder or holds it - name another folder in kirv.ini");
+}
+}  // namespace
+
 void Drives::check_drive(char letter) const {
     const fs::path drive = normal_form(drive_folder(letter));
-    if (is_within(normal_form(data_folder_), drive)) {
-        throw DriveRefused("Drive " + std::string(1, letter) +
-                           ": is the data folder or holds it - name another folder in kirv.ini");
-    }
+    if (is_within(normal_form(data_folder_), drive)) throw drive_refused(letter);
 }
 
 std::string Drives::volume_name(std::string_view label) {
@@ -121,10 +126,17 @@ Volume Drives::insert_disk(char letter, std::string_view label, bool blank) cons
     std::error_code ec;
     if (!fs::is_directory(drive, ec)) throw RunError(error_number::disk_not_ready, "drive " + std::string(1, letter));
     const fs::path volume = drive / volume_name(label);
-    if (!fs::is_directory(volume, ec)) {
+    const auto type = fs::symlink_status(volume, ec).type();
+    if (type == fs::file_type::symlink) throw drive_refused(letter);
+    if (type != fs::file_type::directory) {
         if (!blank) throw RunError(error_number::file_not_found, "disk " + std::string(label));
-        fs::create_directory(volume, ec);
-        if (ec) throw_errno(ec.value(), "disk " + std::string(label));
+        // The disks hold every member's record: for their owner only, like the data folder.
+        if (::mkdir(volume.c_str(), 0700) != 0) throw_errno(errno, "disk " + std::string(label));
+    } else if (normal_form(volume).parent_path() != normal_form(drive)) {
+        throw drive_refused(letter);
+    } else if (blank) {
+        // A disk made by an earlier version may be open to everyone; its new set is not.
+        fs::permissions(volume, fs::perms::owner_all, fs::perm_options::replace, ec);
     }
     return Volume(volume, capacity_);
 }

@@ -16,8 +16,8 @@
 
 namespace platform {
 
-// A drive folder that may not be used (it is the data folder, or holds it); what() is the plain
-// message for the user.
+// A drive folder that may not be used (it is the data folder, or holds it), or a volume folder
+// that leads out of its drive; what() is the plain message for the user.
 class DriveRefused : public std::runtime_error {
 public:
     explicit DriveRefused(const std::string& message) : std::runtime_error(message) {}
@@ -65,9 +65,11 @@ public:
     // the data folder is allowed.
     void check_drive(char letter) const;
 
-    // The disk with this label in the drive: its volume folder, made when `blank` (a disk to be
-    // written) and absent. Throws disk not ready (71) when the drive folder is missing, file not
-    // found (53) when a disk to be read is not in the drive, DriveRefused as check_drive.
+    // The disk with this label in the drive: its volume folder, made (for its owner only) when
+    // `blank` (a disk to be written) and absent. Throws disk not ready (71) when the drive folder
+    // is missing, file not found (53) when a disk to be read is not in the drive, DriveRefused as
+    // check_drive, and DriveRefused when the volume folder is a link or lies anywhere but
+    // directly in the drive folder, so that no erase or write of the disk can reach other files.
     Volume insert_disk(char letter, std::string_view label, bool blank) const;
 
     // The volume folder's name for a label: characters that cannot stand in a file name become "_".

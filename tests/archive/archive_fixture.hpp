@@ -133,6 +133,27 @@ inline std::map<std::string, std::string> folder_bytes(const fs::path& folder) {
     return files;
 }
 
+// The inside of a box's rows where its messages stand: first column and width.
+struct BoxInside {
+    int col, width;
+};
+inline constexpr BoxInside archive_inside{15, 60};
+inline constexpr BoxInside retrieve_inside{4, 73};
+
+// The message a box shows on rows 12 and 13, its lines joined by a blank.
+inline std::string box_message(const platform::Screen& s, BoxInside inside) {
+    std::string text;
+    for (int row : {12, 13}) {
+        std::string line = s.text_at(row, inside.col, inside.width);
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (line.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    return text;
+}
+
 // The names of the volume folders in a drive.
 inline std::vector<std::string> volumes(const fs::path& drive) {
     std::vector<std::string> names;

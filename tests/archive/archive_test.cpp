@@ -1,6 +1,7 @@
 // krvarchm: the disks of a set, their files and records, the prompts, and the ways it stops.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "archive_fixture.hpp"
@@ -24,6 +25,7 @@ constexpr const char* system_disk = "MEMBERSHIP SYSTEM DISK (2026)";
 constexpr const char* attendance_1 = "ATTENDANCE DATA # 1 (2026)";
 constexpr const char* attendance_2 = "ATTENDANCE DATA # 2 (2026)";
 constexpr const char* overflow = "ATTENDANCE DATA OVERFLOW (2026)";
+constexpr const char* drive_refused = "Drive A: is the data folder or holds it - name another folder in kirv.ini";
 
 TEST(MembershipArchive, TenPersonsWithThreeDeletedGiveOneDataDiskOfSevenRenumberedPersons) {
     Church c(10);
@@ -37,6 +39,13 @@ TEST(MembershipArchive, TenPersonsWithThreeDeletedGiveOneDataDiskOfSevenRenumber
 
     EXPECT_EQ(archive_fixture::volumes(c.drive()),
               (std::vector<std::string>{attendance_1, overflow, data_1, system_disk}));
+    // Every member's record is on the disks: for their owner only.
+    for (const auto& label : archive_fixture::volumes(c.drive())) {
+        EXPECT_EQ(fs::status(c.volume(label)).permissions() & fs::perms::all, fs::perms::owner_all) << label;
+        for (const auto& f : fs::directory_iterator(c.volume(label)))
+            EXPECT_EQ(f.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+                << f.path();
+    }
     const fs::path disk = c.volume(data_1);
     EXPECT_EQ(testing_support::read_file_bytes(disk / "KIRV1.VER"), "2026");
     EXPECT_EQ(fs::file_size(disk / "MASFL.DAT"), 14u * 345);
@@ -141,14 +150,18 @@ TEST(MembershipArchive, ScreensOfTheDriveAndTheFirstDiskThenEscAbortsBeforeAnyDi
     Church c(5);
     const auto before = archive_fixture::folder_bytes(c.h.folder());
     platform::Script keys;
-    keys.check([](const platform::Screen& s) {
+    c.h.settings().drive_b = "/media/office/STICK/kirv-archive";
+    keys.check([&](const platform::Screen& s) {
         EXPECT_EQ(s.text_at(19, 2, 49), "Enter letter of destination floppy drive [A/B]: A");
+        EXPECT_EQ(shared::trim_field(s.text_at(20, 2, 78)), "A = " + c.drive().string());
+        EXPECT_EQ(shared::trim_field(s.text_at(21, 2, 78)), "B = /media/office/STICK/kirv-archive");
         EXPECT_EQ(s.cursor_row(), 19);
         EXPECT_EQ(s.cursor_col(), 50);
     });
     keys.key("Enter").check([](const platform::Screen& s) {
         EXPECT_EQ(s.text_at(11, 35, 20), " Membership archive ");
         EXPECT_EQ(s.text_at(19, 2, 60), std::string(60, '\xB0'));
+        EXPECT_EQ(shared::trim_field(s.text_at(20, 2, 78)), "");  // the drive folders go with the prompt
         EXPECT_EQ(s.text_at(13, 16, 48), "Insert blank disk into drive 'A'...press [SPACE]");
         EXPECT_EQ(s.text_at(14, 20, 41), "any files present on disk will be erased!");
         EXPECT_EQ(s.text_at(15, 20, 46), "Disk will become: \"MEMBERSHIP DATA # 1 (2026)\"");
@@ -218,12 +231,11 @@ TEST(MembershipArchive, StopsWithAMessageAndLeavesTheLiveDataAlone) {
     };
     const std::vector<Case> cases = {
         {"drive folder is the data folder", [](Church& c) { c.h.settings().drive_a = c.h.folder().string(); }, 0, false,
-         "Drive A: is the data folder or holds it"},
+         drive_refused},
         {"drive folder holds the data folder",
-         [](Church& c) { c.h.settings().drive_a = c.h.folder().parent_path().string(); }, 0, false,
-         "Drive A: is the data folder or holds it"},
+         [](Church& c) { c.h.settings().drive_a = c.h.folder().parent_path().string(); }, 0, false, drive_refused},
         {"drive folder missing", [](Church& c) { c.h.settings().drive_a = (c.h.folder() / "nowhere").string(); }, 0,
-         true, "*ERROR 71 IN LINE"},
+         true, "*ERROR 71 (DISK NOT READY) IN LINE drive A..."},
         {"a disk that cannot hold one person", [](Church& c) { c.h.settings().disk_capacity = 600; }, 0, true,
          "*ERROR 61 IN LINE"},
         {"a tenth data disk", [](Church& c) { c.h.settings().disk_capacity = 1400; }, 9, false,
@@ -238,7 +250,8 @@ TEST(MembershipArchive, StopsWithAMessageAndLeavesTheLiveDataAlone) {
         for (int d = 0; d < k.disks_before; ++d) keys.type(" ").key("Enter");
         if (k.at_prepare) keys.type(" ");
         keys.check([&](const platform::Screen& s) {
-            EXPECT_NE(s.row_text(13).find(k.shown), std::string::npos) << k.what << "\n" << s.dump();
+            EXPECT_NE(archive_fixture::box_message(s, archive_fixture::archive_inside).find(k.shown), std::string::npos)
+                << k.what << "\n" << s.dump();
             EXPECT_EQ(s.text_at(14, 28, 25), "PRESS [SPACE] TO CONTINUE") << k.what;
         });
         keys.type(" ");
@@ -246,6 +259,44 @@ TEST(MembershipArchive, StopsWithAMessageAndLeavesTheLiveDataAlone) {
         EXPECT_EQ(c.h.screen().text_at(13, 30, 25), "**  ARCHIVING ABORTED  **") << k.what;
         EXPECT_EQ(archive_fixture::folder_bytes(c.h.folder()), before) << k.what;
     }
+}
+
+// A volume folder that leads elsewhere is refused before its disk is erased or written: a link
+// to the data folder, to a folder that holds it, or to a folder outside the drive.
+TEST(MembershipArchive, AVolumeFolderThatIsALinkIsRefusedAndNothingIsErasedOrWritten) {
+    // The data folder in a folder of the test's own, so that the folder holding it is not /tmp.
+    testing_support::TempFolder outer;
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string tmpdir_was = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", outer.path().c_str(), 1);
+    testing_support::TempFolder elsewhere;
+    testing_support::write_file_bytes(elsewhere.path() / "MASFL.DAT", "the records of another church");
+    const std::vector<std::pair<const char*, std::function<fs::path(const Church&)>>> targets = {
+        {"the data folder", [](const Church& c) { return c.h.folder(); }},
+        {"a folder holding it", [](const Church& c) { return c.h.folder().parent_path(); }},
+        {"a folder outside the drive", [&](const Church&) { return elsewhere.path(); }},
+    };
+    for (const auto& [what, target] : targets) {
+        SCOPED_TRACE(what);
+        Church c(6);
+        c.delete_persons({2});
+        fs::create_directory_symlink(target(c), c.volume(system_disk));
+        const auto data_before = archive_fixture::folder_bytes(c.h.folder());
+        const auto target_before = archive_fixture::folder_bytes(target(c));
+        platform::Script keys;
+        keys.key("Enter").type(" ").key("Enter").type(" ").check([](const platform::Screen& s) {
+            EXPECT_NE(archive_fixture::box_message(s, archive_fixture::archive_inside).find(drive_refused),
+                      std::string::npos)
+                << s.dump();
+        });
+        keys.type(" ");
+        c.run("krvarchm", keys);
+        EXPECT_EQ(c.h.screen().text_at(13, 30, 25), "**  ARCHIVING ABORTED  **");
+        EXPECT_EQ(archive_fixture::folder_bytes(c.h.folder()), data_before);
+        EXPECT_EQ(archive_fixture::folder_bytes(target(c)), target_before);
+    }
+    if (tmpdir) ::setenv("TMPDIR", tmpdir_was.c_str(), 1);
+    else ::unsetenv("TMPDIR");
 }
 
 }  // namespace

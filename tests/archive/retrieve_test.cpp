@@ -274,8 +274,9 @@ TEST(MembershipRetrieve, ARefusedOrMissingDriveStopsWithItsMessageAndLeavesTheLi
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"the data folder", [](const Church& c) { return c.h.folder(); }, "Drive A: is the data folder or holds it"},
-        {"missing", [](const Church& c) { return c.h.folder() / "nowhere"; }, "*ERROR 71 IN LINE"},
+        {"the data folder", [](const Church& c) { return c.h.folder(); },
+         "Drive A: is the data folder or holds it - name another folder in kirv.ini"},
+        {"missing", [](const Church& c) { return c.h.folder() / "nowhere"; }, "*ERROR 71 (DISK NOT READY) IN LINE drive A..."},
     };
     for (const auto& k : cases) {
         Church to(6);
@@ -285,7 +286,8 @@ TEST(MembershipRetrieve, ARefusedOrMissingDriveStopsWithItsMessageAndLeavesTheLi
         keys.key("Enter");
         if (k.shown.starts_with("*ERROR")) keys.key("Enter");  // the system disk is asked for first
         keys.check([&](const platform::Screen& s) {
-            EXPECT_NE(s.row_text(13).find(k.shown), std::string::npos) << k.what << "\n" << s.dump();
+            EXPECT_NE(archive_fixture::box_message(s, archive_fixture::retrieve_inside).find(k.shown), std::string::npos)
+                << k.what << "\n" << s.dump();
             EXPECT_EQ(s.text_at(14, 28, 25), "PRESS [SPACE] TO CONTINUE") << k.what;
         });
         keys.type(" ");
