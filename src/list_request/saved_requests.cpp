@@ -60,7 +60,7 @@ std::string one_line(std::string_view s) {
 }
 
 std::filesystem::path file_of(const std::filesystem::path& folder, std::string_view prefix) {
-    return platform::resolve_file(folder, std::string(prefix) + saved_requests_file_name);
+    return platform::resolve_file(folder, std::string(prefix) + shared::saved_requests_file_name);
 }
 
 void write_whole(const std::filesystem::path& target, const std::string& text) {

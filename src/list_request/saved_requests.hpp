@@ -12,7 +12,6 @@
 
 namespace list_request {
 
-inline constexpr const char* saved_requests_file_name = "LISTREQ.DAT";
 inline constexpr std::size_t saved_name_length = 30;
 
 struct SavedRequest {

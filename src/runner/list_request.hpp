@@ -23,6 +23,9 @@ inline constexpr ExactDecimal output_report_file{6, 0};
 // The carrier-route presort of krvlst3: the exact order 5.91.
 inline constexpr ExactDecimal order_carrier_route{5, 91};
 
+// The saved list requests of the installation (krvlst writes them; the archive carries them).
+inline constexpr const char* saved_requests_file_name = "LISTREQ.DAT";
+
 // members_only holds this value when only active and inactive members are considered.
 inline constexpr int members_only_mark = 9;
 

@@ -11,7 +11,7 @@ namespace fuzzing {
 
 void saved_requests(std::string_view input) {
     testing_support::TempFolder folder;
-    put_file(folder.path(), list_request::saved_requests_file_name, input);
+    put_file(folder.path(), shared::saved_requests_file_name, input);
     try {
         const auto requests = list_request::read_saved_requests(folder.path());
         const std::string text = list_request::saved_requests_text(requests);
