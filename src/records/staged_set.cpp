@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/file_names.hpp"
@@ -21,6 +24,13 @@ namespace shared {
 namespace fs = std::filesystem;
 
 namespace {
+
+// File names compared as the data folder finds them: without regard to case.
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
 
 bool is_there(const fs::path& p) {
     std::error_code ec;
@@ -119,6 +129,8 @@ StagedSet::~StagedSet() {
 }
 
 RecordFile StagedSet::create(std::string_view name, std::size_t length) {
+    for (const auto& staged : names_)
+        if (same_name(staged, name)) throw std::logic_error("a staged set names " + std::string(name) + " twice");
     names_.push_back(std::string(name));
     return RecordFile(staging_ / std::string(name), length);
 }
@@ -133,6 +145,11 @@ void StagedSet::swap_in() {
         const bool had_live = is_there(found);
         entries.push_back({had_live, name, had_live ? found.filename().string() : name});
     }
+    // Two staged files for one live file would rename the second over the backup of the first.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (same_name(entries[i].live, entries[j].live))
+                throw std::logic_error("a staged set names " + entries[i].live + " twice");
     make_own_folder(backup);
     write_swap_list(backup, list_text(action_, entries));
     try {

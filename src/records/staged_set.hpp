@@ -29,11 +29,13 @@ public:
     StagedSet(const StagedSet&) = delete;
     StagedSet& operator=(const StagedSet&) = delete;
 
-    // A new, empty file of the set under its live name.
+    // A new, empty file of the set under its live name. A set names each live file once: a name
+    // staged already (in any case spelling) is a logic error (std::logic_error).
     RecordFile create(std::string_view name, std::size_t length);
 
     // Swaps every staged file in for the live file of the same name (found without regard to
-    // case). Throws RunError; the live files are then as they were.
+    // case). Throws RunError; the live files are then as they were. Two staged files that find
+    // one live file are a logic error, thrown before the first rename.
     void swap_in();
 
 private:

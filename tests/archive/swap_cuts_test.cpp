@@ -2,6 +2,8 @@
 // after the next start the live files are the old church or the new one, never a mixture.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "kirv_sample_church.hpp"
 #include "records/journal.hpp"
 #include "records/staged_set.hpp"
@@ -40,6 +42,15 @@ TEST(RetrievedSetSwap, CutAtEveryChangeLeavesTheOldChurchOrTheNewOne) {
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GT(round.undone, 0);
     EXPECT_GT(round.completed, 0);
+}
+
+TEST(RetrievedSetSwap, ASetThatNamesOneLiveFileTwiceIsRefusedBeforeAnythingIsSwapped) {
+    testing_support::TempFolder dir;
+    testing_support::write_file_bytes(dir.path() / "ATTchr1.DAT", "the live dates");
+    shared::StagedSet staged(dir.path(), "Retrieval of archived data");
+    staged.create("ATTchr1.DAT", 1).write_block(1, "retrieved");
+    EXPECT_THROW(staged.create("ATTCHR1.DAT", 1), std::logic_error);
+    EXPECT_EQ(testing_support::read_file_bytes(dir.path() / "ATTchr1.DAT"), "the live dates");
 }
 
 }  // namespace
