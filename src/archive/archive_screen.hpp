@@ -22,6 +22,7 @@ struct BoxShape {
 
 inline constexpr BoxShape archive_box{11, 17, 14, 75, " Membership archive ", 35};
 inline constexpr BoxShape retrieve_box{11, 15, 3, 77, " Membership retrieval ", 31};
+inline constexpr BoxShape retrieval_summary_box{9, 17, 3, 77, " Membership retrieval ", 31};
 
 // Row 19: `question` and "[A/B]: A" with the cursor on the letter; Enter takes A, Esc gives
 // nothing, other keys than A and B (in either case) are ignored. The letter is echoed.

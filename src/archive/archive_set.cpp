@@ -1,7 +1,9 @@
 #include "archive/archive_set.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "platform/run_error.hpp"
 #include "records/record_layout.hpp"
@@ -74,12 +76,30 @@ const std::vector<std::string>& archive_set_names() {
             n.push_back(disk_attendance_name(k));
             n.push_back(disk_attendance_overflow_name(k));
         }
+        for (const char* name : {disk_kinds_name, disk_saved_requests_name, set_stamp_name}) n.push_back(name);
         return n;
     }();
     return names;
 }
 
 std::string year_text(std::string_view year) { return shared::right_justified(year.substr(0, 4), 4); }
+
+std::string new_set_stamp(std::string_view year) {
+    std::random_device source;
+    const std::uint64_t run = (static_cast<std::uint64_t>(source()) << 32) ^ source();
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llX", static_cast<unsigned long long>(run));
+    return year_text(year) + hex;
+}
+
+void write_set_stamp(const platform::Volume& volume, std::string_view stamp) {
+    shared::RecordFile(volume.file(set_stamp_name), set_stamp_length).write(1, stamp);
+}
+
+std::optional<std::string> read_set_stamp(const platform::Volume& volume) {
+    if (!volume.has_file(set_stamp_name)) return std::nullopt;
+    return record_of(read_disk_file(volume, set_stamp_name, set_stamp_length), set_stamp_length, 1);
+}
 
 std::string count_record(long value) {
     std::string record(version_record_length, ' ');

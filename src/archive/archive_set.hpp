@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +55,31 @@ inline constexpr const char* system_version_name = "MEMPRG.VER";
 inline constexpr const char* product_tag = "KIRV";
 std::string disk_attendance_name(int kind);           // ATTWOR.DAT
 std::string disk_attendance_overflow_name(int kind);  // ATTWORO.DAT
+// On the system disk: the attendance definitions and the saved list requests of the church.
+inline constexpr const char* disk_kinds_name = "ATTDEFN.DAT";
+inline constexpr const char* disk_saved_requests_name = "LISTREQ.DAT";
 
 // Every file name an archive disk can hold: erasing a disk removes these and nothing else.
 const std::vector<std::string>& archive_set_names();
 
 // The year as the set carries it: 4 characters.
 std::string year_text(std::string_view year);
+
+// ---- The set stamp ----
+
+// Every disk of one archive run carries the same stamp, written on each disk once its other
+// files are: the year (4 characters) and the run's identity, a random 64-bit number as 16 hex
+// digits. A disk of another run of the same year, or one that was begun and never finished,
+// cannot pass for part of the set.
+inline constexpr const char* set_stamp_name = "SETSTAMP.DAT";
+inline constexpr std::size_t set_stamp_length = 20;
+
+// A stamp for a new archive run of the year.
+std::string new_set_stamp(std::string_view year);
+// Writes the stamp on the disk; its room was claimed when the disk was prepared.
+void write_set_stamp(const platform::Volume& volume, std::string_view stamp);
+// The disk's stamp; none on a disk of an older archive (or one never finished).
+std::optional<std::string> read_set_stamp(const platform::Volume& volume);
 
 // ATTENDn.VER records 2 to 7: a 2-byte integer followed by two blanks.
 std::string count_record(long value);

@@ -1,6 +1,5 @@
 #include "archive/live_files.hpp"
 
-#include "archive/archive_set.hpp"
 #include "data/attendance_files.hpp"
 #include "records/record_file.hpp"
 
@@ -12,13 +11,10 @@ std::string read_live_file(const std::filesystem::path& folder, std::string_view
     return file.read_block(1, file.record_count());
 }
 
-bool kind_defined(const shared::CommonBlock& block, int kind) {
-    return !shared::attendance_file_code(block.attendance_types.at(kind - 1)).empty();
-}
+bool kind_defined(const shared::CommonBlock& block, int kind) { return !live_kind_code(block, kind).empty(); }
 
 std::string live_kind_code(const shared::CommonBlock& block, int kind) {
-    const std::string code = shared::attendance_file_code(block.attendance_types.at(kind - 1));
-    return code.empty() ? disk_kind_codes.at(kind - 1) : code;
+    return shared::attendance_file_code(block.attendance_types.at(kind - 1));
 }
 
 }  // namespace archive

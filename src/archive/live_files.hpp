@@ -17,8 +17,8 @@ std::string read_live_file(const std::filesystem::path& folder, std::string_view
 // True when attendance kind k (1 to 3) is defined with a file code.
 bool kind_defined(const shared::CommonBlock& block, int kind);
 
-// The live file code of attendance kind k (1 to 3): the definition's code, or the code the
-// disks use when the kind is not defined.
+// The live file code of attendance kind k (1 to 3): the definition's code (empty when the kind
+// is not defined).
 std::string live_kind_code(const shared::CommonBlock& block, int kind);
 
 }  // namespace archive

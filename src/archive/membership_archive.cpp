@@ -9,6 +9,7 @@
 #include "archive/live_files.hpp"
 #include "platform/drives.hpp"
 #include "data/attendance_files.hpp"
+#include "data/attendance_kinds.hpp"
 #include "data/church_file.hpp"
 #include "data/code_tables.hpp"
 #include "data/index_files.hpp"
@@ -16,6 +17,7 @@
 #include "records/record_layout.hpp"
 #include "data/system_file.hpp"
 #include "records/text.hpp"
+#include "runner/list_request.hpp"
 #include "data/visit_files.hpp"
 
 namespace archive {
@@ -58,7 +60,7 @@ class MembershipArchive {
 public:
     explicit MembershipArchive(shared::Session& s, char letter)
         : s_(s), box_(s, archive_box), drives_(s.settings, s.folder), letter_(letter),
-          year_(year_text(s.block.current_year)) {}
+          year_(year_text(s.block.current_year)), stamp_(new_set_stamp(year_)) {}
 
     void run() {
         drives_.check_drive(letter_);
@@ -81,13 +83,24 @@ private:
         const auto sys = shared::open_system_file(s_.folder, data_prefix());
         person_count_ = std::max<long>(0, static_cast<long>(sys.read_number(shared::sysrec::person_count)));
         envelope_count_ = std::max<long>(0, static_cast<long>(sys.read_number(shared::sysrec::envelope_count)));
-        for (int k = 1; k <= attendance_kinds; ++k) next_overflow_[k - 1] = shared::next_free_overflow(sys, k);
+        for (int k = 1; k <= attendance_kinds; ++k) next_overflow_[k - 1] = next_free_overflow(sys, k);
         const std::string mas =
             read_live_file(s_.folder, data_prefix() + shared::master_index_name, shared::master_entry_length);
         entries_.clear();
         for (long r = 1; r <= person_count_; ++r)
             entries_.push_back(shared::read_master_entry(record_of(mas, shared::master_entry_length, r)));
         live_entries_ = entries_;
+    }
+
+    // The next free overflow record of kind k by what its overflow file holds, as the attendance
+    // program hands them out: a counter left blank (a kind deleted and defined again) loses no
+    // person's overflow dates.
+    long next_free_overflow(const shared::SystemFile& sys, int k) const {
+        if (!kind_defined(s_.block, k)) return shared::next_free_overflow(sys, k);
+        const std::string name = program_prefix() + shared::attendance_overflow_file_name(live_kind_code(s_.block, k));
+        if (!shared::file_has_content(s_.folder, name)) return shared::next_free_overflow(sys, k);
+        return shared::next_free_overflow(
+            sys, k, shared::open_record_file_for_reading(s_.folder, name, shared::attendance_record_length));
     }
 
     // ---- Disk prompts ----
@@ -109,9 +122,12 @@ private:
         box_.clear_row(14);
         volume_.emplace(drives_.insert_disk(letter_, disk_label(disk, year_), true));
         volume_->erase(archive_set_names());
+        // Room for the stamp, written once the disk is whole (a full data disk too).
+        volume_->claim(set_stamp_length, std::string("write ") + set_stamp_name);
     }
 
     void finish_disk(const Disk& disk, bool became_full) {
+        write_set_stamp(*volume_, stamp_);
         s_.console.beep();
         box_.draw();
         box_.text(13, 30, std::string("Remove disk from drive '") + letter_ + "'...");
@@ -238,8 +254,29 @@ private:
         write_system_file();
         copy_live_records(data_prefix() + shared::code_file_name, shared::code_record_length, shared::code_record_count);
         copy_live_records(program_prefix() + shared::church_file_name, shared::church_record_length, 4);
+        write_attendance_kinds();
+        write_saved_requests();
         write_version(system_version_name, product_tag);
         finish_disk(disk, false);
+    }
+
+    // The kinds as this run archives them (records 1 to 3), and whatever the live file holds
+    // after them, so that the retrieval brings each kind's name with its dates.
+    void write_attendance_kinds() {
+        const std::string live = read_live_file(s_.folder, program_prefix() + shared::attendance_kinds_file_name,
+                                                shared::attendance_kind_length);
+        std::string records;
+        for (const std::string& kind : s_.block.attendance_types)
+            records += shared::left_justified(kind, shared::attendance_kind_length);
+        if (live.size() > records.size()) records += live.substr(records.size());
+        DiskFile(*volume_, disk_kinds_name, shared::attendance_kind_length).write_block(1, records);
+    }
+
+    // LISTREQ.DAT as it stands, empty when the church has saved no request: the retrieval then
+    // replaces the saved requests with none.
+    void write_saved_requests() {
+        DiskFile file(*volume_, disk_saved_requests_name, 1);
+        file.write_block(1, read_live_file(s_.folder, program_prefix() + shared::saved_requests_file_name, 1));
     }
 
     void write_system_file() {
@@ -254,6 +291,7 @@ private:
         put(shared::sysrec::next_potential, last_potential_);
         put(shared::sysrec::next_shut_in_visit, last_shut_in_);
         put(shared::sysrec::data_disk, last_data_disk_);
+        for (int k = 1; k <= attendance_kinds; ++k) put(shared::overflow_counter_base + k, next_overflow_[k - 1]);
         DiskFile(*volume_, shared::system_file_name, shared::system_record_length).write_block(1, records);
     }
 
@@ -348,6 +386,7 @@ private:
     platform::Drives drives_;
     char letter_;
     std::string year_;
+    std::string stamp_;  // the same on every disk of this run
     std::optional<platform::Volume> volume_;
 
     long person_count_ = 0;

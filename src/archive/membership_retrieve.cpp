@@ -1,5 +1,6 @@
 #include "archive/membership_retrieve.hpp"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -8,8 +9,10 @@
 #include "archive/archive_screen.hpp"
 #include "archive/archive_set.hpp"
 #include "archive/live_files.hpp"
+#include "archive/retrieved_kinds.hpp"
 #include "platform/drives.hpp"
 #include "data/attendance_files.hpp"
+#include "data/attendance_kinds.hpp"
 #include "data/church_file.hpp"
 #include "data/code_tables.hpp"
 #include "records/format_limits.hpp"
@@ -19,6 +22,7 @@
 #include "records/staged_set.hpp"
 #include "data/system_file.hpp"
 #include "records/text.hpp"
+#include "runner/list_request.hpp"
 #include "data/visit_files.hpp"
 
 namespace archive {
@@ -66,6 +70,7 @@ public:
         retrieve_attendance_overflow(staged);
         write_index_and_counters(staged);
         staged.swap_in();
+        show_summary();
     }
 
 private:
@@ -76,10 +81,11 @@ private:
 
     // ---- Asking for a disk ----
 
-    // Asks for the disk until one that passes the check is in the drive; Esc aborts.
+    // Asks for the disk until one that passes the check is in the drive; Esc aborts. Once the
+    // first disk has been taken, a disk must carry its set stamp (or none, as it had none).
     platform::Volume ask_for_disk(const Disk& disk, const std::function<bool(const platform::Volume&)>& check) {
         const std::string label = disk_label(disk, year_);
-        bool refused = false;
+        std::string refused;
         for (;;) {
             s_.console.beep();
             box_.draw();
@@ -90,19 +96,22 @@ private:
             const int at = 13 + static_cast<int>(shown.size());
             box_.text(13, at, rest);
             box_.key_text(13, at + static_cast<int>(rest.size()), " [ENTER]");
-            if (refused) box_.text(14, 6, "That is not the disk asked for (or not of this year).");
+            if (!refused.empty()) box_.text(14, 6, refused);
             if (box_.any_key().is(platform::escape)) throw Aborted{};
+            refused = "That is not the disk asked for (or not of this year).";
             try {
                 platform::Volume volume = drives_.insert_disk(letter_, label, false);
-                if (check(volume)) {
-                    box_.draw();
-                    show_retrieving();
-                    return volume;
+                if (!check(volume)) continue;
+                if (set_stamp_ && read_set_stamp(volume) != *set_stamp_) {
+                    refused = "That disk is from another archive of " + shared::trim_field(year_) + ".";
+                    continue;
                 }
+                box_.draw();
+                show_retrieving();
+                return volume;
             } catch (const RunError& e) {
                 if (e.number() != platform::error_number::file_not_found) throw;
             }
-            refused = true;
         }
     }
 
@@ -133,6 +142,7 @@ private:
             return shared::number_value(system_record(sys, shared::sysrec::membership_year)) ==
                    shared::number_value(year_);
         });
+        set_stamp_.emplace(read_set_stamp(v));
         system_records_ = record_of(read_disk_file(v, shared::system_file_name, shared::system_record_length),
                                     shared::system_record_count * shared::system_record_length, 1);
         person_count_ = std::max<long>(0, static_cast<long>(shared::number_value(system_record(system_records_, shared::sysrec::person_count))));
@@ -156,6 +166,33 @@ private:
         stage_copy(staged, v, shared::code_file_name, data_prefix() + shared::code_file_name, shared::code_record_length,
                    shared::code_record_count);
         stage_copy(staged, v, "CHURCH.DAT", program_prefix() + shared::church_file_name, shared::church_record_length, 4);
+        read_archived_kinds(v);
+        if (v.has_file(disk_saved_requests_name)) {
+            const std::string requests = read_disk_file(v, disk_saved_requests_name, 1);
+            auto file = staged.create(program_prefix() + shared::saved_requests_file_name, 1);
+            if (!requests.empty()) file.write_block(1, requests);
+            saved_requests_ = requests.empty() ? SavedRequests::none_archived : SavedRequests::archived;
+        }
+    }
+
+    // The attendance definitions of the archive; a disk of an older archive has none, and its
+    // kinds are the live ones. Records past the three kinds come with the set either way.
+    void read_archived_kinds(const platform::Volume& v) {
+        std::optional<shared::AttendanceKinds> archived;
+        std::string file;
+        if (v.has_file(disk_kinds_name)) {
+            file = read_disk_file(v, disk_kinds_name, shared::attendance_kind_length);
+            archived.emplace();
+            for (int k = 1; k <= attendance_kinds; ++k)
+                (*archived)[static_cast<std::size_t>(k - 1)] =
+                    shared::blanks_for_zeros(record_of(file, shared::attendance_kind_length, k));
+        } else {
+            file = read_live_file(s_.folder, program_prefix() + shared::attendance_kinds_file_name,
+                                  shared::attendance_kind_length);
+        }
+        const std::size_t kinds_length = attendance_kinds * shared::attendance_kind_length;
+        kinds_after_the_three_ = file.size() > kinds_length ? file.substr(kinds_length) : std::string();
+        kinds_.emplace(s_.block.attendance_types, std::move(archived));
     }
 
     // ENV.NDX as archived, and ENVNY.NDX made again from it, so that record k of both belongs
@@ -251,9 +288,8 @@ private:
         int in_drive = 0, wanted = 1;
         std::optional<platform::Volume> v;
         for (int k = 1; k <= attendance_kinds; ++k) {
-            auto live = staged.create(program_prefix() + shared::attendance_main_file_name(live_kind_code(s_.block, k)),
-                                      shared::attendance_record_length);
-            for (bool continues = true; continues;) {
+            std::optional<shared::RecordFile> live;
+            for (bool first = true, continues = true; continues; first = false) {
                 if (in_drive != wanted) {
                     v.reset();
                     v.emplace(ask_for_disk({DiskKind::attendance_data, wanted},
@@ -264,9 +300,22 @@ private:
                     read_disk_file(*v, attendance_version_name(in_drive), version_record_length);
                 const long count = count_value(record_of(version, version_record_length, k + 1));
                 continues = count_value(record_of(version, version_record_length, k + 4)) == 1;
-                if (count > 0) restore_attendance(read_disk_file(*v, disk_attendance_name(k), disk_attendance_record_length), count, live);
+                if (first) {
+                    const std::string code = kinds_->place(k, count > 0 || continues || next_overflow_[k - 1] > 1);
+                    if (!code.empty())
+                        live.emplace(staged.create(program_prefix() + shared::attendance_main_file_name(code),
+                                                   shared::attendance_record_length));
+                }
+                if (count > 0 && live)
+                    restore_attendance(read_disk_file(*v, disk_attendance_name(k), disk_attendance_record_length), count,
+                                       *live);
                 if (continues) ++wanted;
             }
+        }
+        // The attendance of a live kind the set does not have goes with the rest of the old data.
+        for (const std::string& code : kinds_->left_live_codes()) {
+            staged.create(program_prefix() + shared::attendance_main_file_name(code), shared::attendance_record_length);
+            staged.create(program_prefix() + shared::attendance_overflow_file_name(code), shared::attendance_record_length);
         }
     }
 
@@ -285,18 +334,30 @@ private:
 
     // ---- Attendance overflow disk ----
 
+    // Each kind's overflow records, numbers unchanged: those the counter names, and any more the
+    // disk holds (an archive whose counter was left blank).
     void retrieve_attendance_overflow(shared::StagedSet& staged) {
         const platform::Volume v =
             ask_for_disk({DiskKind::attendance_overflow, 0}, version_holds_year(overflow_version_name));
         for (int k = 1; k <= attendance_kinds; ++k) {
-            const std::string name =
-                program_prefix() + shared::attendance_overflow_file_name(live_kind_code(s_.block, k));
-            const long used = next_overflow_[k - 1] - 1;
-            if (used < 1) {
-                staged.create(name, shared::attendance_record_length);
+            const std::string& code = kinds_->code(k);
+            if (code.empty()) {
+                next_overflow_[k - 1] = 1;
                 continue;
             }
-            stage_copy(staged, v, disk_attendance_overflow_name(k), name, shared::attendance_record_length, used);
+            const std::string disk_name = disk_attendance_overflow_name(k);
+            const long counted = next_overflow_[k - 1] - 1;
+            const std::string bytes = counted > 0 || v.has_file(disk_name)
+                                          ? read_disk_file(v, disk_name, shared::attendance_record_length)
+                                          : std::string();
+            const long used =
+                std::max(counted, static_cast<long>(bytes.size() / shared::attendance_record_length));
+            auto file = staged.create(program_prefix() + shared::attendance_overflow_file_name(code),
+                                      shared::attendance_record_length);
+            std::string block;
+            for (long r = 1; r <= used; ++r) block += record_of(bytes, shared::attendance_record_length, r);
+            if (!block.empty()) file.write_block(1, block);
+            next_overflow_[k - 1] = used + 1;
         }
     }
 
@@ -317,10 +378,47 @@ private:
         put(shared::sysrec::next_potential, std::to_string(next_potential_));
         put(shared::sysrec::next_shut_in_visit, std::to_string(next_shut_in_));
         put(shared::sysrec::data_disk, "1");
+        for (int k = 1; k <= attendance_kinds; ++k)
+            put(shared::overflow_counter_base + k, std::to_string(next_overflow_[k - 1]));
         records.replace(0, shared::system_record_length,
                         shared::left_justified(s_.block.today, shared::system_record_length));
         keep_run_state(records);
         staged.create(data_prefix() + shared::system_file_name, shared::system_record_length).write_block(1, records);
+
+        std::string kinds;
+        for (const std::string& kind : kinds_->definitions()) kinds += kind;
+        staged.create(program_prefix() + shared::attendance_kinds_file_name, shared::attendance_kind_length)
+            .write_block(1, kinds + kinds_after_the_three_);
+    }
+
+    // ---- The summary ----
+
+    const char* saved_requests_text() const {
+        switch (saved_requests_) {
+            case SavedRequests::archived: return "The saved list requests are those of the archive.";
+            case SavedRequests::none_archived: return "The archive holds no saved list requests, so there are none now.";
+            case SavedRequests::not_carried: break;
+        }
+        return "The saved list requests are kept: this archive does not carry them.";
+    }
+
+    // What the live data now is, and what of the installation the archive replaced.
+    void show_summary() {
+        long persons = 0;
+        for (const MasterEntry& e : entries_) persons += e.person > 0;
+        std::string kinds;
+        for (const std::string& name : kinds_->names()) kinds += (kinds.empty() ? "" : ", ") + name;
+        Box summary(s_, retrieval_summary_box);
+        s_.console.beep();
+        summary.draw();
+        summary.text(11, 6, "The archive of " + shared::trim_field(year_) + " is now the live data: " +
+                                std::to_string(persons) + (persons == 1 ? " person." : " persons."));
+        summary.text(12, 6, "Attendance kinds: " + (kinds.empty() ? std::string("none") : kinds));
+        summary.text(13, 6, "The passwords and the church profile are now those of the archive.");
+        summary.text(14, 6, saved_requests_text());
+        summary.text(16, 6, "press ");
+        summary.key_text(16, 12, "[ENTER]");
+        summary.wait_for({platform::enter, platform::escape});
     }
 
     // Who is logged in and the menu item last chosen belong to this run, not to the archived year.
@@ -337,6 +435,14 @@ private:
     char letter_;
     std::string year_;
 
+    // The stamp of the set, from its first disk (none: an older archive); unset until then.
+    std::optional<std::optional<std::string>> set_stamp_;
+    std::optional<RetrievedKinds> kinds_;
+    std::string kinds_after_the_three_;  // attdefn.dat past record 3
+    // LISTREQ.DAT of the set: the archive's, none (the archived church had saved none), or the
+    // live one kept (an older archive, which does not carry it).
+    enum class SavedRequests { not_carried, archived, none_archived };
+    SavedRequests saved_requests_ = SavedRequests::not_carried;
     std::string system_records_;  // the archive's SYSFL.DAT, records 1 to 40
     long person_count_ = 0;
     long envelope_count_ = 0;

@@ -24,6 +24,17 @@ namespace archive_fixture {
 
 namespace fs = std::filesystem;
 
+// The block as KIRV hands it to the archive programs of the church in `folder`: year 2026.
+inline void fill_block(shared::CommonBlock& b, const fs::path& folder) {
+    shared::set_key_constants(b);
+    b.colours = shared::ColourTable::installed_default();
+    b.mono_display = shared::colour_segment;
+    b.current_year = "2026";
+    b.archive_year = "2026";
+    b.today = "122326";
+    b.attendance_types = shared::read_attendance_kinds(folder);
+}
+
 // A church in a harness, ready for krvarchm or krvretm; KIRV stands in as a program that ends
 // the run. The drive folder A is floppy/A in the data folder unless a test names another.
 struct Church {
@@ -31,14 +42,7 @@ struct Church {
 
     explicit Church(long persons = 0) {
         if (persons > 0) tools::write_sample_church(h.folder(), persons);
-        auto& b = h.block();
-        shared::set_key_constants(b);
-        b.colours = shared::ColourTable::installed_default();
-        b.mono_display = shared::colour_segment;
-        b.current_year = "2026";
-        b.archive_year = "2026";
-        b.today = "122326";
-        b.attendance_types = shared::read_attendance_kinds(h.folder());
+        fill_block(h.block(), h.folder());
         fs::create_directories(drive());
         h.stub_programs({"KIRV"});
     }
@@ -94,6 +98,11 @@ struct Church {
     }
     // Leaves kind k undefined.
     void undefine_kind(int k) { h.block().attendance_types[k - 1] = std::string(19, ' '); }
+    // Defines the church's attendance kinds anew (attdefn.dat and the block, as KIRV reads them).
+    void define_kinds(const shared::AttendanceKinds& kinds) {
+        shared::write_attendance_kinds(h.folder(), "", kinds);
+        h.block().attendance_types = kinds;
+    }
 
     // Marks persons as no longer in use, as inquiry/edit deletes them.
     void delete_persons(std::initializer_list<long> persons) {
@@ -110,13 +119,16 @@ inline platform::Script archive_keys(int disks) {
     return s;
 }
 
-// Keys of a whole retrieval: the drive, then a key for each disk asked for.
-inline platform::Script retrieve_keys(int disks) {
+// Keys of a retrieval up to its summary: the drive, then a key for each disk asked for.
+inline platform::Script retrieve_keys_to_summary(int disks) {
     platform::Script s;
     s.key("Enter");
     for (int d = 0; d < disks; ++d) s.key("Enter");
     return s;
 }
+
+// Keys of a whole retrieval: up to the summary, and Enter there.
+inline platform::Script retrieve_keys(int disks) { return retrieve_keys_to_summary(disks).key("Enter"); }
 
 // Record n of a file (empty past its end).
 inline std::string record(const fs::path& file, std::size_t length, long n) {

@@ -33,6 +33,7 @@ TEST(MembershipArchive, TenPersonsWithThreeDeletedGiveOneDataDiskOfSevenRenumber
     for (int k = 1; k <= 3; ++k) {
         auto sys = c.system();
         shared::save_next_free_overflow(sys, k, 1);
+        fs::resize_file(c.h.file("ATT" + c.kind_code(k) + "O.DAT"), 0);
     }
     const auto live = c.entries();
     c.run("krvarchm", archive_keys(4));
@@ -74,9 +75,10 @@ TEST(MembershipArchive, TenPersonsWithThreeDeletedGiveOneDataDiskOfSevenRenumber
     EXPECT_EQ(testing_support::read_file_bytes(sys / "MEMPRG.VER"), "KIRV");
     EXPECT_EQ(fs::file_size(sys / "MAINTFL.DAT"), 55u * 255);
     EXPECT_EQ(fs::file_size(sys / "CHURCH.DAT"), 4u * 40);
-    // No overflow record in use: the overflow disk holds only its .VER file.
-    EXPECT_EQ(archive_fixture::folder_bytes(c.volume(overflow)),
-              (std::map<std::string, std::string>{{"ATTENDO.VER", "2026"}}));
+    // No overflow record in use: the overflow disk holds only its .VER file and the set stamp.
+    auto overflow_files = archive_fixture::folder_bytes(c.volume(overflow));
+    EXPECT_EQ(overflow_files.erase("SETSTAMP.DAT"), 1u);
+    EXPECT_EQ(overflow_files, (std::map<std::string, std::string>{{"ATTENDO.VER", "2026"}}));
 }
 
 TEST(MembershipArchive, AttendanceDisksHoldThePersonNumberAndTheValidDatesOfEachKind) {

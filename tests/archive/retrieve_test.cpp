@@ -2,13 +2,16 @@
 // was archived from; the disks it asks for, and the live data untouched when it stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "archive_fixture.hpp"
 #include "data/attendance_files.hpp"
+#include "data/attendance_kinds.hpp"
 #include "data/person_record.hpp"
 #include "records/record_layout.hpp"
 #include "records/staged_set.hpp"
+#include "records/text.hpp"
 #include "data/visit_files.hpp"
 
 namespace {
@@ -93,8 +96,21 @@ void expect_same_church(Church& from, Church& to, int kinds) {
     EXPECT_EQ(to.system().read_record(shared::sysrec::next_person_slot), std::string(6 - std::to_string(k + 1).size(), ' ') + std::to_string(k + 1));
     EXPECT_EQ(to.system().read_record(shared::sysrec::data_disk), "     1");
     EXPECT_EQ(to.system().read_record(shared::sysrec::today), "122326");
-    for (int n : {2, 3, 4, 9, 10, 11, 12, 13, 15, 16, 30})
+    for (int n : {2, 3, 4, 9, 10, 15, 16, 30})
         EXPECT_EQ(to.system().read_record(n), from.system().read_record(n)) << "SYSFL.DAT record " << n;
+    for (int k = 1; k <= kinds; ++k)
+        EXPECT_EQ(to.system().read_record(shared::overflow_counter_base + k),
+                  from.system().read_record(shared::overflow_counter_base + k))
+            << "overflow counter of kind " << k;
+}
+
+// Runs krvretm with keys that stop it: the retrieval is aborted and the live folder is as it was.
+void expect_stopped_with_the_live_data_untouched(Church& to, const platform::Script& keys) {
+    const auto before = archive_fixture::folder_bytes(to.h.folder());
+    to.run("krvretm", keys);
+    EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **");
+    EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before);
+    EXPECT_FALSE(fs::exists(to.h.folder() / "RETRIEVE.NEW"));
 }
 
 TEST(MembershipRetrieve, RoundTripIntoAFolderHoldingAnotherChurchGivesBackEveryRecord) {
@@ -162,7 +178,9 @@ TEST(MembershipRetrieve, AsksForTheDataDiskOfEachPersonAndTheAttendanceDiskWhere
             for (int k = 1; k <= 3; ++k) from.write_slots(e.person, k, "01040111");
     const long pc = from.person_count();
     const long envelopes = static_cast<long>(from.system().read_number(shared::sysrec::envelope_count));
-    from.h.settings().disk_capacity = 55 * 255 + 40 * 6 + 4 * 40 + 4 + pc * (9 + 9 + 8) + envelopes * 49 + 50;
+    // MAINTFL.DAT, SYSFL.DAT, CHURCH.DAT, MEMPRG.VER, the indexes, ATTDEFN.DAT and the set stamp.
+    from.h.settings().disk_capacity =
+        55 * 255 + 40 * 6 + 4 * 40 + 4 + pc * (9 + 9 + 8) + envelopes * 49 + 3 * 19 + 20 + 50;
     platform::Script keys;
     keys.key("Enter");
     for (int d = 0; d < 10; ++d) keys.type(" ").key("Enter");
@@ -176,12 +194,12 @@ TEST(MembershipRetrieve, AsksForTheDataDiskOfEachPersonAndTheAttendanceDiskWhere
     Church to(10);
     to.h.settings().drive_a = from.drive().string();
     AskedFor asked;
-    to.run_with_spare_keys("krvretm", asked.keys(10));
+    to.run("krvretm", asked.keys(6).key("Enter"));
     EXPECT_EQ(asked.labels, (std::vector<std::string>{
                                 "MEMBERSHIP SYSTEM DISK (2026)", "MEMBERSHIP DATA # 1 (2026)", "MEMBERSHIP DATA # 2 (2026)",
                                 "ATTENDANCE DATA # 1 (2026)", "ATTENDANCE DATA # 2 (2026)",
                                 "ATTENDANCE DATA OVERFLOW (2026)"}));
-    EXPECT_EQ(to.h.screen().text_at(13, 33, 13), "Retrieving...");
+    EXPECT_EQ(to.h.screen().text_at(11, 6, 19), "The archive of 2026");
     expect_same_church(from, to, 3);
 }
 
@@ -189,7 +207,6 @@ TEST(MembershipRetrieve, EscAtTheSecondDataDiskLeavesTheLiveFolderAsItWas) {
     ArchivedChurch set;
     Church to(20);
     to.h.settings().drive_a = set.from.drive().string();
-    const auto before = archive_fixture::folder_bytes(to.h.folder());
     platform::Script keys;
     keys.check([](const platform::Screen& s) {
         EXPECT_EQ(s.text_at(19, 2, 44), "Enter letter of source floppy drive [A/B]: A");
@@ -203,10 +220,7 @@ TEST(MembershipRetrieve, EscAtTheSecondDataDiskLeavesTheLiveFolderAsItWas) {
         EXPECT_EQ(s.text_at(13, 6, 67), "Insert \"MEMBERSHIP DATA # 2 (2026)\" into drive 'A'...press  [ENTER]");
     });
     keys.key("Esc");
-    to.run("krvretm", keys);
-    EXPECT_EQ(to.h.screen().text_at(13, 24, 33), "**  ARCHIVE RETRIEVAL ABORTED  **");
-    EXPECT_EQ(archive_fixture::folder_bytes(to.h.folder()), before);
-    EXPECT_FALSE(fs::exists(to.h.folder() / "RETRIEVE.NEW"));
+    expect_stopped_with_the_live_data_untouched(to, keys);
 }
 
 // A disk of another year is refused and asked for again; the right one is then taken.
@@ -230,7 +244,7 @@ TEST(MembershipRetrieve, ADiskOfAnotherYearIsAskedForAgain) {
 
         Church to(8);
         to.h.settings().drive_a = set.from.drive().string();
-        platform::Script keys = retrieve_keys(k.disks_before + 1);
+        platform::Script keys = archive_fixture::retrieve_keys_to_summary(k.disks_before + 1);
         keys.check([&](const platform::Screen& s) {
             EXPECT_NE(s.row_text(13).find(k.label), std::string::npos) << k.label;
             EXPECT_EQ(s.text_at(14, 6, 21), "That is not the disk ") << k.label;
@@ -238,6 +252,7 @@ TEST(MembershipRetrieve, ADiskOfAnotherYearIsAskedForAgain) {
         });
         keys.key("Enter");
         for (int d = k.disks_before + 1; d < ArchivedChurch::disks; ++d) keys.key("Enter");
+        keys.key("Enter");  // the summary
         to.run("krvretm", keys);
         EXPECT_EQ(testing_support::read_file_bytes(to.h.file("KIRV1.VER")), "2026") << k.label;
         EXPECT_EQ(to.person_count(), set.from.person_count()) << k.label;
@@ -325,6 +340,176 @@ TEST(MembershipRetrieve, ASwapCutShortIsPutBackAtTheNextStartOfKirv) {
     EXPECT_FALSE(fs::exists(h.folder() / "KIRV9.VER"));
     EXPECT_FALSE(fs::exists(backup));
     EXPECT_FALSE(fs::exists(h.folder() / shared::staging_folder_name));
+}
+
+// ---- A set told whole ----
+
+constexpr const char* system_disk = "MEMBERSHIP SYSTEM DISK (2026)";
+constexpr const char* data_disk_1 = "MEMBERSHIP DATA # 1 (2026)";
+constexpr const char* set_stamp_file = "SETSTAMP.DAT";
+
+// Archived twice, the second archive (a person deleted since) stopped: at the system disk, so
+// that the drive holds its data disk beside the system and attendance disks of the first; or by
+// a failure while data disk 1 was written, which leaves that disk half rewritten.
+TEST(MembershipRetrieve, ADiskOfAnotherArchiveOfTheYearIsRefusedBeforeAnythingIsWritten) {
+    struct Stop {
+        const char* what;
+        std::function<void(Church&)> setup;
+        platform::Script keys;
+    };
+    const std::vector<Stop> stops = {
+        {"Esc at the system disk", [](Church&) {},
+         platform::Script{}.key("Enter").type(" ").key("Enter").check([](const platform::Screen& s) {
+             EXPECT_NE(s.row_text(15).find(system_disk), std::string::npos) << s.dump();
+         }).key("Esc")},
+        {"a failed write on data disk 1", [](Church& c) { c.h.settings().disk_capacity = 600; },
+         platform::Script{}.key("Enter").type(" ").check([](const platform::Screen& s) {
+             EXPECT_NE(s.row_text(13).find("*ERROR 61"), std::string::npos) << s.dump();
+         }).type(" ")},
+    };
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        Church from(12);
+        from.run("krvarchm", archive_keys(4));
+        from.delete_persons({5});
+        stop.setup(from);
+        from.run("krvarchm", stop.keys);
+        ASSERT_EQ(from.h.screen().text_at(13, 30, 25), "**  ARCHIVING ABORTED  **");
+
+        Church to(8);
+        to.h.settings().drive_a = from.drive().string();
+        platform::Script keys = archive_fixture::retrieve_keys_to_summary(2);
+        keys.check([](const platform::Screen& s) {
+            EXPECT_NE(s.row_text(13).find(data_disk_1), std::string::npos) << s.dump();
+            EXPECT_EQ(s.text_at(14, 6, 42), "That disk is from another archive of 2026.") << s.dump();
+        });
+        keys.key("Esc");
+        expect_stopped_with_the_live_data_untouched(to, keys);
+    }
+}
+
+// Every disk carries the set's stamp; a set without stamps (an older archive) is taken by its
+// year, but a stamp missing on some disks only is another set.
+TEST(MembershipRetrieve, ASetWithoutStampsIsTakenByItsYearAndHalfAStampedSetIsNot) {
+    ArchivedChurch set;
+    std::vector<fs::path> disks;
+    for (const auto& label : archive_fixture::volumes(set.from.drive())) disks.push_back(set.from.volume(label));
+    for (const auto& disk : disks) {
+        ASSERT_TRUE(fs::exists(disk / set_stamp_file)) << disk;
+        EXPECT_EQ(testing_support::read_file_bytes(disk / set_stamp_file),
+                  testing_support::read_file_bytes(set.from.volume(system_disk) / set_stamp_file));
+    }
+    {
+        fs::remove(set.from.volume(system_disk) / set_stamp_file);
+        Church to(8);
+        to.h.settings().drive_a = set.from.drive().string();
+        platform::Script keys = archive_fixture::retrieve_keys_to_summary(2);
+        keys.check([](const platform::Screen& s) {
+            EXPECT_EQ(s.text_at(14, 6, 42), "That disk is from another archive of 2026.") << s.dump();
+        });
+        keys.key("Esc");
+        expect_stopped_with_the_live_data_untouched(to, keys);
+    }
+    for (const auto& disk : disks) fs::remove(disk / set_stamp_file);
+    Church to(8);
+    to.h.settings().drive_a = set.from.drive().string();
+    to.run("krvretm", retrieve_keys(ArchivedChurch::disks));
+    expect_same_church(set.from, to, 2);
+}
+
+// ---- Kinds that travel with their data ----
+
+std::string kind_name(const std::string& definition) { return shared::trim_field(shared::get(definition, shared::attkind::name)); }
+
+// Every date of every kind of `from`, person by person, under the kind of the same name in `to`.
+void expect_every_kind_under_its_name(Church& from, Church& to) {
+    const auto kinds_to = shared::read_attendance_kinds(to.h.folder());
+    const auto was = from.entries();
+    const auto now = to.entries();
+    ASSERT_EQ(now.size(), was.size());
+    for (int k = 1; k <= 3; ++k) {
+        const std::string name = kind_name(from.h.block().attendance_types[k - 1]);
+        if (name.empty()) continue;
+        const auto found = std::find_if(kinds_to.begin(), kinds_to.end(),
+                                        [&](const std::string& d) { return kind_name(d) == name; });
+        ASSERT_NE(found, kinds_to.end()) << "no kind named " << name;
+        const auto att_from = shared::open_attendance_files(from.h.folder(), "", from.kind_code(k));
+        const auto att_to = shared::open_attendance_files(to.h.folder(), "", shared::attendance_file_code(*found));
+        long dates = 0;
+        for (std::size_t i = 0; i < was.size(); ++i) {
+            if (was[i].person == 0) continue;
+            const auto archived = shared::read_dates(att_from, was[i].page1_record / 2 + 1);
+            dates += static_cast<long>(archived.size());
+            EXPECT_EQ(shared::read_dates(att_to, now[i].page1_record / 2 + 1), archived)
+                << name << ", person " << was[i].person;
+        }
+        EXPECT_GT(dates, 0) << name;
+    }
+}
+
+TEST(MembershipRetrieve, IntoAChurchOfTwoKindsEveryArchivedKindComesBackUnderItsOwnName) {
+    Church from(12);
+    from.give_dates(6, 2, 70);  // an overflow record of the second kind
+    from.run("krvarchm", archive_keys(4));
+    const std::vector<std::pair<const char*, shared::AttendanceKinds>> churches = {
+        {"codes as stored", {"Communion      Ccom", "Church school  Schr", std::string(19, ' ')}},
+        {"codes in capitals", {"Worship        WWOR", "Church school  SCHR", std::string(19, ' ')}},
+    };
+    for (const auto& [what, kinds] : churches) {
+        SCOPED_TRACE(what);
+        Church to(9);
+        to.define_kinds(kinds);
+        to.h.settings().drive_a = from.drive().string();
+        to.run("krvretm", retrieve_keys(4));
+        EXPECT_EQ(to.h.screen().row_text(13).find("ABORTED"), std::string::npos) << to.h.screen().dump();
+        expect_every_kind_under_its_name(from, to);
+        EXPECT_EQ(shared::count_attendance_kinds(shared::read_attendance_kinds(to.h.folder())), 3);
+    }
+}
+
+// DEFINE attendance blanks the overflow counter of a kind deleted and defined again; the
+// overflow file still holds its persons' dates.
+TEST(MembershipRetrieve, AKindDefinedAgainKeepsItsOverflowDatesThroughArchiveAndRetrieval) {
+    Church from(10);
+    from.give_dates(6, 1, 91);
+    from.system().write_left(shared::overflow_counter_base + 1, "");
+    from.run("krvarchm", archive_keys(4));
+    Church to(7);
+    to.h.settings().drive_a = from.drive().string();
+    to.run("krvretm", retrieve_keys(4));
+    expect_every_kind_under_its_name(from, to);
+    const auto att = shared::open_attendance_files(to.h.folder(), "", to.kind_code(1));
+    const auto place = shared::locate_person(shared::open_record_file(to.h.folder(), "MAS.NDX", 9), to.person_count(), 6);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(shared::read_dates(att, place->slot).size(), 91u);
+    // The counter hands out no record the overflow file already holds.
+    EXPECT_GT(shared::next_free_overflow(to.system(), 1), 1);
+}
+
+// ---- What a retrieval replaces, told at its end ----
+
+TEST(MembershipRetrieve, EndsWithASummaryAndBringsTheSavedListRequestsOfTheArchive) {
+    Church from(12);
+    testing_support::write_file_bytes(from.h.folder() / "LISTREQ.DAT", "request=CHOIR PHONE LIST\norder=2.00\nend\n");
+    from.run("krvarchm", archive_keys(4));
+    Church to(5);
+    testing_support::write_file_bytes(to.h.folder() / "LISTREQ.DAT", "request=CHRISTMAS CARDS\nend\n");
+    to.h.settings().drive_a = from.drive().string();
+    long in_use = 0;
+    for (const auto& e : from.entries()) in_use += e.person > 0;
+    platform::Script keys = archive_fixture::retrieve_keys_to_summary(4);
+    keys.check([&](const platform::Screen& s) {
+        const std::string persons = "The archive of 2026 is now the live data: " + std::to_string(in_use) + " persons.";
+        EXPECT_EQ(s.text_at(11, 6, static_cast<int>(persons.size())), persons) << s.dump();
+        EXPECT_EQ(shared::trim_field(s.text_at(12, 6, 70)), "Attendance kinds: Worship, Communion, Church school");
+        EXPECT_EQ(shared::trim_field(s.text_at(13, 6, 70)),
+                  "The passwords and the church profile are now those of the archive.");
+        EXPECT_EQ(shared::trim_field(s.text_at(14, 6, 70)), "The saved list requests are those of the archive.");
+        EXPECT_NE(s.row_text(16).find("[ENTER]"), std::string::npos);
+    });
+    keys.key("Enter");
+    to.run("krvretm", keys);
+    EXPECT_EQ(to.h.bytes("LISTREQ.DAT"), "request=CHOIR PHONE LIST\norder=2.00\nend\n");
 }
 
 }  // namespace

@@ -85,11 +85,13 @@ TEST(ArchiveThroughTmux, AChurchOf300ArchivedAndRetrievedIntoAnotherInstallation
         ASSERT_TRUE(kirv.wait_for("Enter letter of source floppy drive [A/B]: A"));
         kirv.send_key("Enter");
         read_disks(kirv, 4);
+        ASSERT_TRUE(kirv.wait_for("The archive of 2026 is now the live data: 300 persons."));
+        kirv.send_key("Enter");
         leave_special_functions_and_kirv(kirv);
     }
 
     for (const char* name : {"MASFL.DAT", "MVIS.DAT", "SVIS.DAT", "POTFL.DAT", "MAS.NDX", "NAM.NDX", "ZIP.NDX",
-                             "ENV.NDX", "ENVNY.NDX", "MAINTFL.DAT", "church.dat", "KIRV1.VER"})
+                             "ENV.NDX", "ENVNY.NDX", "MAINTFL.DAT", "church.dat", "KIRV1.VER", "attdefn.dat"})
         EXPECT_EQ(bytes_of(to.path(), name), bytes_of(from.path(), name)) << name;
     const std::string sys_from = bytes_of(from.path(), "SYSFL.DAT"), sys_to = bytes_of(to.path(), "SYSFL.DAT");
     for (int n = 2; n <= 40; ++n)
