@@ -182,8 +182,10 @@ void load_person(EditRun& run, const shared::FoundPerson& found) {
         const std::string pot = run.files->persons.potfl.read(found.place.potential_record);
         run.person.potential = shared::as_text_record(pot, shared::potential_record_length);
     }
+    // Read whatever the shut-in code says now: a former shut-in made one again finds his kind
+    // and his visits as they were, and the save writes them back unchanged.
     w.shut_in_visits.clear();
-    if (shared::get(run.person.page1, p1::shut_in) == "Y" && found.place.shut_in_record > 0)
+    if (found.place.shut_in_record > 0)
         w.shut_in_visits = shared::as_text_record(run.files->visits.svis.read(found.place.shut_in_record),
                                                   shared::shut_in_visit_record_length);
     fill_family_names(run);

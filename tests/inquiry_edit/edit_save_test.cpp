@@ -157,3 +157,31 @@ TEST(EditSave, ARelativeNamedOnPageTwoIsLinkedBothWaysOnce) {
     EXPECT_EQ(get(f.page2_of(2), p2::family_links), "00000" "00000" "00000" "00006" + std::string(45, '0'));
     EXPECT_EQ(get(f.page2_of(1), p2::family_links), "00002000000000000003000040000500006" + std::string(30, '0'));
 }
+
+// A shut-in who is no longer one keeps his SVIS.DAT record, and made a shut-in again he finds
+// his kind of shut-in and his visits in it as they were: nothing is written over them.
+TEST(EditSave, AFormerShutInMadeAShutInAgainKeepsHisKindAndVisits) {
+    Family f;
+    auto shut_in = testing_support::PersonStore::person("BAKER", "ALMA", "", 'F');
+    shared::set(shut_in.record.page1, p1::shut_in, "Y");
+    const long n = f.add(std::move(shut_in));
+    const long visits_record = get_int16(f.record("MAS.NDX", 9, n), 6);
+    ASSERT_EQ(visits_record, 1);
+    const std::string kept = shared::record_number_text(n) + "02" + "0101261403261502262601270000" +
+                             "06022601" + std::string(60, '0');
+    {
+        auto visits = shared::open_visit_files(f.h.folder());
+        visits.svis.write(visits_record, kept);
+    }
+    const std::string counter = f.system_record(7);
+    f.type(std::to_string(n) + "{Enter}20N{Enter}{Esc}").check([&](const Screen&) {
+        EXPECT_EQ(get(f.page1_of(n), p1::shut_in), "N");
+        EXPECT_EQ(f.record("SVIS.DAT", 103, visits_record), kept);
+    });
+    f.type(std::to_string(n) + "{Enter}20Y{Enter}{Esc}{Esc}").run_edit();
+    EXPECT_EQ(get(f.page1_of(n), p1::shut_in), "Y");
+    EXPECT_EQ(f.record("SVIS.DAT", 103, visits_record), kept);
+    EXPECT_EQ(f.h.bytes("SVIS.DAT").size(), 103u);
+    EXPECT_EQ(get_int16(f.record("MAS.NDX", 9, n), 6), visits_record);
+    EXPECT_EQ(f.system_record(7), counter);
+}
