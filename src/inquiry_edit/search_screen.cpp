@@ -58,7 +58,12 @@ void searching(EditRun& run) {
 
 Search by_number(EditRun& run, char first_digit) {
     put_input(run, 2, 19, std::string(1, first_digit) + "____");
-    const shared::FieldResult r = ask(run, record_number_field);
+    // The digits after the first may all be zeros (10, 300, 10000): the number is the first
+    // digit and these together.
+    shared::FieldOptions options;
+    options.zero_allowed = true;
+    const shared::FieldResult r =
+        shared::input_field(run.s, run.input, shared::FieldDescriptor::parse(record_number_field), "", options);
     if (r.escape || r.back) return Search::again;
     const std::string digits = std::string(1, first_digit) + r.value;
     const long n = static_cast<long>(shared::number_value(digits));

@@ -55,7 +55,8 @@ struct FieldOptions {
     bool allow_page = false;  // Ctrl-P ends the page
     int table_count = 0;      // the count of the code table for list 7
     // A numeric field whose whole value may be 0: the two-digit year of a group date, where "00"
-    // is the year 2000 (other numeric fields refuse a value of 0).
+    // is the year 2000, or the digits of a record number after the first, typed before the field
+    // (other numeric fields refuse a value of 0).
     bool zero_allowed = false;
     // The edit form of inquiry/edit: ENTER or TAB with nothing typed keeps the value, Delete or
     // Ctrl-D empties a field that may be empty, a full field waits for ENTER, TAB or ESC, and Esc

@@ -105,3 +105,26 @@ TEST(EditSearch, NextAndFormerFollowTheOrderOfTheSearch) {
     f.type("{Esc}{Esc}").run_edit();
     EXPECT_EQ(f.h.screen().text_at(25, 26, 30), "-- RETURNING TO MASTER MENU --");
 }
+
+// Every person number is found by number, also those whose digits after the first are zeros,
+// and a number of five digits. (Only these persons are on file: the numbers between are not.)
+TEST(EditSearch, EveryRecordNumberIsFoundWhateverItsZeros) {
+    EditFixture f;
+    const long numbers[] = {1, 10, 100, 300, 9000, 10000};
+    for (long n : numbers) {
+        f.h.block().person_count = n - 1;
+        ASSERT_EQ(f.add("PERSON", "NUMBER" + std::to_string(n)), n);
+    }
+    for (long n : numbers) {
+        const std::string typed = std::to_string(n) + (n < 10000 ? "{Enter}" : "");
+        f.type(typed).check([n](const platform::Screen& s) {
+            EXPECT_EQ(s.text_at(2, 19, 5), shared::record_number_text(n)) << n;
+            const std::string first = "NUMBER" + std::to_string(n);
+            EXPECT_EQ(s.text_at(5, 16, static_cast<int>(first.size())), first) << n;
+            EXPECT_EQ(s.text_at(24, 1, 28), "Enter code of data to edit: ") << n;
+        });
+        f.type("{Esc}");
+    }
+    f.type("{Esc}").run_edit();
+    EXPECT_EQ(f.h.console().beeps(), 0);
+}
