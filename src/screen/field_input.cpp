@@ -108,6 +108,9 @@ private:
     Step wait_when_full();
 
     void prefill_area_code();
+    bool over_offered_area_code() const { return !prefill_.empty(); }
+    void take_whole_number(char c);
+    void show_typed();
     void clear_message();
     void invalid_entry();
     void place_cursor() { s_.screen().locate(f_.row, f_.col + position_offset(f_, p_)); }
@@ -127,7 +130,7 @@ private:
     const bool phone_rules_;  // the area-code rules hold for the phones labelled "PHON..."
     FieldResult result_;
     std::string typed_;       // the value so far, without separators
-    std::string prefill_;     // the default area code put in at the start
+    std::string prefill_;     // the default area code put in at the start, while it stands
     char previous_ = 0;       // the last character typed, for the capital after a blank
     int p_ = 1;               // the position the next character goes to
 };
@@ -194,6 +197,10 @@ FieldReader::Step FieldReader::take_key(Key key) {
 }
 
 FieldReader::Step FieldReader::take_character(char c) {
+    if (over_offered_area_code() && p_ > f_.length) {
+        take_whole_number(c);
+        return p_ <= f_.length ? Step::go_on : Step::done;
+    }
     if (f_.list == 1 || (f_.list >= 3 && f_.list <= 6)) c = upper_case(c);
     // A value shown in the field (a kept or stored one) gives way to what is typed.
     if (typed_.empty()) show_field_mask(s_, f_);
@@ -203,8 +210,27 @@ FieldReader::Step FieldReader::take_character(char c) {
     typed_ += c;
     previous_ = c;
     ++p_;
-    if (p_ <= f_.length) return Step::go_on;
+    // Seven digits over the offered area code wait for Enter: an eighth may follow.
+    if (p_ <= f_.length || over_offered_area_code()) return Step::go_on;
     return options_.edit_form ? wait_when_full() : Step::done;
+}
+
+// An eighth digit typed over the offered area code: the number was typed whole, area code and
+// all, so the digits typed are the number and the area code offered gives way.
+void FieldReader::take_whole_number(char c) {
+    typed_ = typed_.substr(prefill_.size()) + c;
+    prefill_.clear();
+    state_.default_area_code = typed_.substr(0, 3);
+    previous_ = c;
+    p_ = static_cast<int>(typed_.size()) + 1;
+    show_typed();
+}
+
+void FieldReader::show_typed() {
+    show_field_mask(s_, f_);
+    for (std::size_t i = 0; i < typed_.size(); ++i)
+        s_.screen().write_cells(f_.row, f_.col + position_offset(f_, static_cast<int>(i) + 1), typed_.substr(i, 1),
+                                input_colour(s_));
 }
 
 FieldReader::Step FieldReader::take_enter(bool tab) {
@@ -242,6 +268,8 @@ FieldReader::Step FieldReader::take_backspace() {
     }
     --p_;
     typed_.pop_back();
+    // Erasing into the offered area code makes the digits left the user's own.
+    if (p_ <= static_cast<int>(prefill_.size())) prefill_.clear();
     s_.screen().write_cells(f_.row, f_.col + position_offset(f_, p_), "_", input_colour(s_));
     // Taken as a non-blank, so the next letter is not raised.
     previous_ = 'x';

@@ -162,7 +162,7 @@ TEST(FieldInput, DefaultAreaCodeIsOfferedInTheNextPhone) {
         EXPECT_EQ(s.text_at(9, 63, 13), "614) ___-____");
         EXPECT_EQ(s.cursor_col(), 68);
     }));
-    EXPECT_EQ(f.read("086200031010.1PHONE NUMBER", "4441212").value, "6144441212");
+    EXPECT_EQ(f.read("086200031010.1PHONE NUMBER", "4441212{Enter}").value, "6144441212");
 
     // ENTER with only the area code leaves the phone empty.
     const FieldResult empty = f.read("186400031010.1PHONE NUMBER", "{Enter}");
@@ -173,6 +173,44 @@ TEST(FieldInput, DefaultAreaCodeIsOfferedInTheNextPhone) {
     EXPECT_EQ(f.read(phone, "{Backspace}3{Enter}").value, "");
     EXPECT_EQ(f.state.default_area_code, "613");
     EXPECT_EQ(f.beeps(), 0);
+}
+
+// Over an offered area code the seven digits of the number and Enter, or the whole ten-digit
+// number as most people type it: the field waits after the seventh digit, and an eighth makes
+// the digits typed the whole number.
+TEST(FieldInput, AWholeNumberTypedOverTheOfferedAreaCodeIsThatNumber) {
+    const char* phone = "086200031010.1PHONE NUMBER";
+    struct Case {
+        const char* keys;
+        const char* value;
+        const char* shown;
+        const char* area_code;
+    } cases[] = {
+        {"5551234{Enter}", "2175551234", "217) 555-1234", "217"},
+        {"2175551234", "2175551234", "217) 555-1234", "217"},
+        {"3125551234", "3125551234", "312) 555-1234", "312"},
+        {"21755519{Backspace}234", "2175551234", "217) 555-1234", "217"},
+        {"{Backspace}{Backspace}{Backspace}3125551234", "3125551234", "312) 555-1234", "312"},
+    };
+    for (const Case& c : cases) {
+        FieldFixture f;
+        f.state.default_area_code = "217";
+        const FieldResult r = f.read(phone, c.keys);
+        EXPECT_EQ(r.value, c.value) << c.keys;
+        EXPECT_EQ(f.screen().text_at(9, 63, 13), c.shown) << c.keys;
+        EXPECT_EQ(f.state.default_area_code, c.area_code) << c.keys;
+        EXPECT_EQ(f.beeps(), 0) << c.keys;
+        EXPECT_TRUE(f.h.console().script_done()) << c.keys;
+    }
+    // After the seventh digit the field stays open, the cursor after the last digit.
+    FieldFixture f;
+    f.state.default_area_code = "217";
+    f.h.keys(script_of("5551234"));
+    f.h.keys(Script{}.check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(9, 63, 13), "217) 555-1234");
+        EXPECT_EQ(s.cursor_col(), 76);
+    }));
+    EXPECT_EQ(f.read(phone, "{Enter}").value, "2175551234");
 }
 
 TEST(FieldInput, PhonesOfTheEditFormHaveNoAreaCodeRules) {
