@@ -310,10 +310,17 @@ void page_two_contact(FormPage& page) {
     add(page, "191300206401.1COMMENT ENTRY", "COMMENTS: ", page2_record, p2::comment, RowKind::plain, 23);
 }
 
-// An alternate mailing date (month and day) without a month is none, and ends the page there.
+// An alternate mailing date (month and day) without a month is none, and ends the page there:
+// the alternate mailing from that date on is empty, as entry leaves what it has not asked. A
+// month emptied by Delete in the edit form ("00") is no month either.
 RowStep period_month_rule(FormPage& page, const FormRow& row, std::string& value) {
-    if (!value.empty()) return RowStep::next;
-    set(page.record_of(row), {row.stored.offset, p1::alternate_from.width}, "");
+    if (number_value(value) != 0) return RowStep::next;
+    for (std::size_t i = static_cast<std::size_t>(&row - page.rows.data());
+         i < page.rows.size() && page.rows[i].edit_code == row.edit_code; ++i) {
+        const FormRow& later = page.rows[i];
+        set(page.record_of(later), later.stored, get(page.fresh[static_cast<std::size_t>(later.record)], later.stored));
+        show_mask(page.run, later.field);
+    }
     return RowStep::end_page;
 }
 RowStep two_digits_rule(FormPage&, const FormRow&, std::string& value) {

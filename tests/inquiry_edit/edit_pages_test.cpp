@@ -204,3 +204,42 @@ TEST(EditPages, AnEmptiedMembershipDateSetsTheMembershipCodeToZero) {
     EXPECT_EQ(get(f.page1_of(1), p1::membership_date), "000000");
     EXPECT_EQ(get(f.page2_of(1), p2::membership), "0");
 }
+
+// Delete on the month an alternate mailing begins means no alternate mailing, as a from month
+// left empty does in member entry: the period and the alternate address are emptied, and the
+// screen shows them empty.
+TEST(EditPages, DeleteOnTheAlternateFromMonthEndsTheAlternateMailing) {
+    Family f;
+    {
+        auto persons = shared::open_person_files(f.h.folder());
+        std::string page1 = persons.masfl.read(3), page2 = persons.masfl.read(4);
+        set(page1, p1::alternate_from, "1101");
+        set(page1, p1::alternate_address, "PO BOX 9");
+        set(page1, p1::alternate_city, "NAPLES");
+        set(page2, p2::alternate_thru, "0331");
+        set(page2, p2::alternate_state, "FL");
+        set(page2, p2::alternate_zip, "341020000");
+        persons.masfl.write(3, page1);
+        persons.masfl.write(4, page2);
+    }
+    f.type("2{Enter}P24").check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(21, 28, 14), "11/01 thru 03/");
+        EXPECT_EQ(s.text_at(21, 55, 8), "PO BOX 9");
+    });
+    f.type("{Delete}").check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(21, 28, 27), "__/__ thru __/__  address: ");
+        EXPECT_EQ(s.text_at(21, 55, 25), std::string(25, '_'));
+        EXPECT_EQ(s.text_at(22, 29, 15), std::string(15, '_'));
+        EXPECT_EQ(s.text_at(22, 53, 2), "__");
+        EXPECT_EQ(s.text_at(22, 68, 10), "_____-____");
+        EXPECT_EQ(s.text_at(24, 1, 30), "Enter code of data to edit: __");
+    });
+    f.type("{Esc}{Esc}").run_edit();
+    const std::string page1 = f.page1_of(2), page2 = f.page2_of(2);
+    EXPECT_EQ(get(page1, p1::alternate_from), "    ");
+    EXPECT_EQ(get(page2, p2::alternate_thru), "    ");
+    EXPECT_TRUE(shared::is_blank(get(page1, p1::alternate_address)));
+    EXPECT_TRUE(shared::is_blank(get(page1, p1::alternate_city)));
+    EXPECT_TRUE(shared::is_blank(get(page2, p2::alternate_state)));
+    EXPECT_TRUE(shared::is_blank(get(page2, p2::alternate_zip)));
+}
