@@ -264,6 +264,9 @@ FieldReader::Step FieldReader::take_page() {
 FieldReader::Step FieldReader::take_backspace() {
     if (p_ == 1) {
         result_.back = true;
+        // The edit form keeps the value when the field is left this way: it shows again (a
+        // refused value or erased typing had left the mask).
+        if (options_.edit_form) restore_old_value();
         return Step::done;
     }
     --p_;

@@ -243,3 +243,31 @@ TEST(EditPages, DeleteOnTheAlternateFromMonthEndsTheAlternateMailing) {
     EXPECT_TRUE(shared::is_blank(get(page2, p2::alternate_state)));
     EXPECT_TRUE(shared::is_blank(get(page2, p2::alternate_zip)));
 }
+
+// A value refused after input (a ZIP code of six digits, an address configuration above 28)
+// leaves the field's value as it was; Backspace then leaves the field showing that value.
+TEST(EditPages, BackspaceAfterARefusedValueShowsTheValueKept) {
+    struct Case {
+        const char* keys;
+        int row, col;
+        const char* shown;
+    } cases[] = {
+        {"10123456{Enter}{Backspace}", 11, 14, "45501-____"},
+        {"1229{Enter}{Backspace}", 13, 27, "05"},
+    };
+    for (const Case& c : cases) {
+        Family f;
+        {
+            auto persons = shared::open_person_files(f.h.folder());
+            std::string page2 = persons.masfl.read(2);
+            set(page2, p2::address_configuration, "05");
+            persons.masfl.write(2, page2);
+        }
+        const std::string before = f.h.bytes("MASFL.DAT");
+        f.type(std::string("1{Enter}") + c.keys).check([&](const Screen& s) {
+            EXPECT_EQ(s.text_at(c.row, c.col, static_cast<int>(std::string(c.shown).size())), c.shown) << c.keys;
+        });
+        f.type("{Esc}{Esc}").run_edit();
+        EXPECT_EQ(f.h.bytes("MASFL.DAT"), before) << c.keys;
+    }
+}
