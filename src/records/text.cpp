@@ -6,6 +6,11 @@ namespace shared {
 
 char upper_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+char letter_in_name(char previous, char c) {
+    const bool part_begins = previous == 0 || previous == ' ' || previous == '-' || previous == '\'';
+    return part_begins ? upper_case(c) : c;
+}
+
 std::string upper_case(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = upper_case(c);

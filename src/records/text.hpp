@@ -13,6 +13,12 @@ namespace shared {
 std::string upper_case(std::string_view text);
 char upper_case(char c);
 
+// The capital rule of a person's name, one letter at a time: a lower-case letter at the start
+// of the name or of one of its parts (after a blank, a hyphen or an apostrophe) becomes its
+// capital, so "o'brien" is O'Brien and "nguyen-park" Nguyen-Park. `previous` is the character
+// before it, 0 at the start of the name.
+char letter_in_name(char previous, char c);
+
 // The text up to the first two blanks in a row; without them, the text less one trailing blank.
 std::string trim_field(std::string_view text);
 

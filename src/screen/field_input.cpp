@@ -72,6 +72,15 @@ std::string_view label_part(std::string_view label, std::size_t from) {
     return label.size() >= from + 3 ? label.substr(from - 1, 4) : std::string_view();
 }
 
+// The fields that hold a person's name take its capitals (records/text.hpp); a state is two
+// capitals.
+bool holds_a_name(std::string_view label) {
+    for (std::string_view name : {"LAST NAME", "FIRST NAME", "MIDDLE INITIAL", "FAMILY NAME", "MAIDEN NAME", "NICKNAME",
+                                  "CONTACT NAME"})
+        if (label == name) return true;
+    return false;
+}
+
 // ---- Colours -----------------------------------------------------------------------------------
 
 Attribute input_colour(const Session& s) { return s.block.colours.on(scheme::entry, role::data, role::background); }
@@ -93,7 +102,8 @@ public:
     FieldReader(Session& s, FieldInputState& state, const FieldDescriptor& f, std::string_view old_value,
                 const FieldOptions& options)
         : s_(s), state_(state), f_(f), old_(old_value), options_(options),
-          phone_rules_(f.layout == FieldLayout::phone && starts_with(f.label, "PHON")) {}
+          phone_rules_(f.layout == FieldLayout::phone && starts_with(f.label, "PHON")),
+          name_(holds_a_name(f.label)), state_letters_(f.label == "STATE") {}
 
     FieldResult run();
 
@@ -117,6 +127,7 @@ private:
     void restore_old_value();
     bool nothing_typed() const { return typed_ == prefill_; }
     bool help_asked() const;
+    char with_capital(char c) const;
     bool enter_accepted() const;
     bool class_accepts(char c) const;
     bool list_accepts(char c) const;
@@ -128,6 +139,8 @@ private:
     std::string_view old_;
     const FieldOptions& options_;
     const bool phone_rules_;  // the area-code rules hold for the phones labelled "PHON..."
+    const bool name_;         // a person's name: its parts begin with capitals
+    const bool state_letters_;  // a state: every letter a capital
     FieldResult result_;
     std::string typed_;       // the value so far, without separators
     std::string prefill_;     // the default area code put in at the start, while it stands
@@ -160,7 +173,7 @@ FieldReader::Step FieldReader::take_key(Key key) {
     // The message of a refused key goes with the next key, whatever it is.
     clear_message();
     char c = static_cast<char>(key.ch);
-    if (!key.extended() && c >= 'a' && c <= 'z' && (p_ == 1 || previous_ == ' ')) c = upper_case(c);
+    if (!key.extended()) c = with_capital(c);
 
     if (key.is(platform::escape)) {
         result_.escape = true;
@@ -336,6 +349,15 @@ bool FieldReader::help_asked() const {
                        label_part(label, 7) == "NATU" || (label_part(label, 7) == "PERS" && minimum_1);
     if (coded && options_.table_count > 0) return true;
     return status_or_household || label_part(label, 9) == "CONF";
+}
+
+// A letter at the start or after a blank is raised; in a name also after a hyphen or an
+// apostrophe, in a state always.
+char FieldReader::with_capital(char c) const {
+    if (state_letters_) return upper_case(c);
+    const char before = p_ == 1 ? '\0' : previous_;
+    if (name_) return letter_in_name(before, c);
+    return before == '\0' || before == ' ' ? upper_case(c) : c;
 }
 
 bool FieldReader::enter_accepted() const {

@@ -119,7 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"birth_unknown_month_and_day_need_a_year", birth_date, "??05{Enter}26", "??0526", ' ', 1},
         KeyCase{"birth_month_and_day", birth_date, "1225{Enter}", "1225"},
         KeyCase{"birth_empty", birth_date, "{Enter}", ""},
-        KeyCase{"class1_first_position", last_name, "! o'neil{Enter}", "O'neil", ' ', 2},
+        KeyCase{"class1_first_position", last_name, "! o'neil{Enter}", "O'Neil", ' ', 2},
+        // In a person's name a hyphen or an apostrophe begins a part with its own capital, as a
+        // blank does; other texts raise only the first letter and those after blanks.
+        KeyCase{"name_after_hyphen", last_name, "nguyen-park{Enter}", "Nguyen-Park"},
+        KeyCase{"first_name_after_hyphen", "04150010120001FIRST NAME", "mary-ann{Enter}", "Mary-Ann"},
+        KeyCase{"family_name_after_apostrophe", "03300010150002FAMILY NAME", "o'brien{Enter}", "O'Brien"},
+        KeyCase{"maiden_name_after_apostrophe", "036200101501.1MAIDEN NAME", "d'arcy{Enter}", "D'Arcy"},
+        KeyCase{"contact_name_after_hyphen", "172800102603.1CONTACT NAME", "ann lee-ray{Enter}", "Ann Lee-Ray"},
+        KeyCase{"comment_keeps_its_apostrophe", "191300206401.1COMMENT ENTRY", "don't call{Enter}", "Don't Call"},
+        KeyCase{"address_keeps_its_hyphen", "06160020250005ADDRESS ONE", "12 north-west rd{Enter}", "12 North-west Rd"},
+        // A state is two capitals.
+        KeyCase{"state_in_capitals", "09100010020002STATE", "il", "IL"},
+        KeyCase{"alternate_state_in_capitals", "215200100202.1STATE", "fl", "FL"},
         KeyCase{"class1_no_double_blank", last_name, "van  der{Enter}", "Van Der", ' ', 1},
         // After Backspace the next letter is not raised, and a blank still may not follow a blank.
         KeyCase{"class1_after_backspace", last_name, "a x{Backspace} y{Enter}", "A y", ' ', 1},
