@@ -30,6 +30,8 @@ struct ProfileField {
     bool digits;
     bool password;
     std::string ChurchProfile::*value;
+    std::string_view letters = {};  // the letters the choice offers ("YN"); empty: any
+    bool month = false;
 
     int field_col() const { return col + static_cast<int>(label.size() + choice.size()); }
 };
@@ -44,21 +46,21 @@ std::vector<ProfileField> profile_fields(Form form) {
         {top + 1, 8, "City, state, zip: ", "", 40, 10, false, false, &P::city_line},
         {top + 2, 8, "CHURCH DIRECTORY: Left margin ", "[1 - 9]: ", 1, 1, true, false, &P::left_margin},
         {top + 3, 26, "Spaces between families ", "[1 - 9]: ", 1, 1, true, false, &P::family_spacing},
-        {top + 4, 26, "Phone at left or right ", "[L/R]: ", 1, 1, false, false, &P::phone_side},
-        {top + 5, 26, "Print work phone? ", "[Y/N]: ", 1, 1, false, false, &P::work_phone},
-        {top + 6, 8, "Change geographic area along with address: ", "[Y/N]: ", 1, 1, false, false, &P::area_with_address},
+        {top + 4, 26, "Phone at left or right ", "[L/R]: ", 1, 1, false, false, &P::phone_side, "LR"},
+        {top + 5, 26, "Print work phone? ", "[Y/N]: ", 1, 1, false, false, &P::work_phone, "YN"},
+        {top + 6, 8, "Change geographic area along with address: ", "[Y/N]: ", 1, 1, false, false, &P::area_with_address, "YN"},
         {top + 7, 8, "Label of user-defined date field: ", "", 12, 3, false, false, &P::user_date_label},
         {top + 8, 8, "Label of user-defined field: ", "", 12, 3, false, false, &P::user_field_label},
     };
     if (first) {
         const std::vector<ProfileField> contributions = {
-            {13, 8, "Suppress printing of pledge comparison info? ", "[Y/N]: ", 1, 1, false, false, &P::suppress_pledge},
-            {14, 8, "Flag contribution deviations ", "[Y/N]; ", 1, 1, false, false, &P::flag_deviations},
-            {15, 8, "Display name when entering contributions: ", "[Y/N]: ", 1, 1, false, false, &P::display_name},
-            {16, 8, "CONTRIBUTION STATEMENT: Print detail ", "[Y/N]: ", 1, 1, false, false, &P::statement_detail},
-            {17, 32, "Print breakdown by period ", "[Y/N]: ", 1, 1, false, false, &P::by_period},
-            {18, 32, "Print breakdown by account ", "[Y/N]: ", 1, 1, false, false, &P::by_account},
-            {19, 8, "Month that begins fiscal year: ", "", 2, 2, false, false, &P::fiscal_month},
+            {13, 8, "Suppress printing of pledge comparison info? ", "[Y/N]: ", 1, 1, false, false, &P::suppress_pledge, "YN"},
+            {14, 8, "Flag contribution deviations ", "[Y/N]; ", 1, 1, false, false, &P::flag_deviations, "YN"},
+            {15, 8, "Display name when entering contributions: ", "[Y/N]: ", 1, 1, false, false, &P::display_name, "YN"},
+            {16, 8, "CONTRIBUTION STATEMENT: Print detail ", "[Y/N]: ", 1, 1, false, false, &P::statement_detail, "YN"},
+            {17, 32, "Print breakdown by period ", "[Y/N]: ", 1, 1, false, false, &P::by_period, "YN"},
+            {18, 32, "Print breakdown by account ", "[Y/N]: ", 1, 1, false, false, &P::by_account, "YN"},
+            {19, 8, "Month that begins fiscal year: ", "", 2, 2, false, false, &P::fiscal_month, {}, true},
             {19, 44, "Implement three-level subtotaling: ", "", 1, 1, false, false, &P::three_level},
         };
         f.insert(f.end(), contributions.begin(), contributions.end());
@@ -104,7 +106,9 @@ EntryField entry_of(const ProfileField& f, Form form) {
                       .minimum = form == Form::first_time ? f.first_minimum : 0,
                       .text = !f.digits,
                       .masked = f.password,
-                      .wipe = true};
+                      .wipe = true,
+                      .letters = f.letters,
+                      .month = f.month};
 }
 
 // The pass that shows the current values; passwords stay underscores.

@@ -11,15 +11,26 @@ namespace {
 // Whether Enter ends the input with what has been typed.
 bool enter_accepted(const EntryField& f, const std::string& typed) {
     const int n = static_cast<int>(typed.size());
+    if (f.month && n == 1) return false;  // half a month
     if (!f.text && n >= f.minimum && shared::number_value(typed) > 0) return true;
     if (f.text && n >= f.minimum) return true;
     return n == 0 && ((f.minimum == 0) == f.wipe);
+}
+
+// A month typed digit by digit: 0 or 1 first, then 01 to 12.
+bool month_digit_accepted(const std::string& typed, unsigned char c) {
+    if (c < '0' || c > '9') return false;
+    if (typed.empty()) return c <= '1';
+    const int month = (typed[0] - '0') * 10 + (c - '0');
+    return month >= 1 && month <= 12;
 }
 
 // Whether a typed character may be taken at the next position.
 bool character_accepted(const EntryField& f, const std::string& typed, platform::Key key) {
     if (key.extended()) return false;
     const unsigned char c = key.ch;
+    if (!f.letters.empty()) return c != 0 && f.letters.find(shared::upper_case(static_cast<char>(c))) != std::string_view::npos;
+    if (f.month) return month_digit_accepted(typed, c);
     if (f.name_characters) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (f.text) {
         if (c < 32 || c == 33 || c > 122) return false;
@@ -62,7 +73,7 @@ EntryResult enter_field(shared::Session& s, const EntryField& f) {
             s.console.beep();
             continue;
         }
-        typed += static_cast<char>(key.ch);
+        typed += f.letters.empty() ? static_cast<char>(key.ch) : shared::upper_case(static_cast<char>(key.ch));
         screen.print(f.masked ? std::string_view(" ") : std::string_view(&typed.back(), 1));
         if (typed.size() == 1 && (f.wipe || f.maximum == 15)) {
             screen.print(std::string(static_cast<std::size_t>(f.maximum - 1), '_'));

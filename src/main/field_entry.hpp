@@ -18,6 +18,10 @@ struct EntryField {
     bool masked = false;   // typed characters show as blanks (passwords)
     bool wipe = false;     // the first typed character redraws the rest as underscores
     bool name_characters = false;  // letters and digits only (a text that becomes part of file names)
+    // An answer of one of these letters ("YN" for a [Y/N] question), typed in either case and
+    // taken as the capital; empty: any character.
+    std::string_view letters = {};
+    bool month = false;            // two digits, a month 01 to 12
 };
 
 struct EntryResult {

@@ -89,6 +89,41 @@ TEST(KirvStart, FirstTimeFieldRulesAndGoingRoundAgain) {
     EXPECT_EQ(record(h, 16), "LEDGER");
 }
 
+// The [Y/N] and [L/R] questions take those letters in either case (stored as capitals), and the
+// fiscal month a month 01 to 12; other keys beep and are not taken.
+TEST(KirvStart, FirstTimeChoicesTakeTheirLettersAndTheFiscalMonthAMonth) {
+    Script s;
+    s.type("100 MAIN STREET").key("Enter").type("SPRINGFIELD OH 45501").key("Enter")
+        .type("5").type("2")
+        .type("x").type("r")           // left or right
+        .type("E").type("y")           // print work phone
+        .type("1").type("n")           // change the area with the address
+        .type("BAPTISM DAY").key("Enter").type("TALENT").key("Enter")
+        .type("n")                     // suppress the pledge comparison
+        .type("E").type("y")           // flag contribution deviations
+        .type("Y").type("Y").type("N").type("N")
+        .type("W").type("A").type("2").type("1").type("3").key("Backspace").type("0").type("0").type("9")  // fiscal month
+        .type("N")
+        .type("2026").type("PASTOR").type("GIVING").type("LEDGER")
+        .check([](const Screen& screen) {
+            EXPECT_EQ(screen.text_at(14, 8, 37), "Flag contribution deviations [Y/N]; Y");
+            EXPECT_EQ(screen.text_at(19, 8, 33), "Month that begins fiscal year: 09");
+        })
+        .key("Enter").type("PASTOR").key("Enter");
+    Harness h(std::move(s));
+    shared::write_church_name(h.folder(), "FIRST CHURCH OF SPRINGFIELD");
+    h.keys(kirv_scripts::exit_kirv());
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_TRUE(h.console().script_done());
+    // x, E, 1, E, W, A, 2 (no month begins with it), 3 (month 13) and the second 0 beep.
+    EXPECT_EQ(h.console().beeps(), 9 + 1);
+    EXPECT_EQ(record(h, 31), "YY52RY");
+    EXPECT_EQ(record(h, 26), "N     ");
+    EXPECT_EQ(record(h, 20), "N     ");
+    EXPECT_EQ(record(h, 32), "YNNN  ");
+    EXPECT_EQ(record(h, 9), "09    ");
+}
+
 TEST(KirvStart, EscInTheFirstTimeFormSavesNothing) {
     Harness h(std::move(Script{}.type("100 MAIN STREET").key("Enter").key("Esc")));
     shared::write_church_name(h.folder(), "FIRST CHURCH OF SPRINGFIELD");
