@@ -188,9 +188,34 @@ bool envelopes_on_file(shared::Session& s) {
     return false;
 }
 
-// Starts the program of the choice; returns only when the choice just showed a message (the
-// screen must then be drawn again).
-void dispatch(KirvRun& run, int m, int i) {
+// The program a choice of CONTRIBUTIONS or ACCOUNTING starts.
+std::string_view accounts_program(int m, int i) {
+    if (m == module::contributions) {
+        if (i == 1) return "krvcon";
+        if (i == 2) return "memrep";
+        return i == 4 ? "krvcht" : "contrib";
+    }
+    return i == 4 ? "krvcht" : "krvacct";
+}
+
+// A module whose programs this installation does not have: told on the bottom row, where the
+// hint row comes back with the next key.
+void not_installed(shared::Session& s, int m) {
+    const std::string message = m == module::contributions ? "Contributions are not part of this installation"
+                                                            : "Accounting is not part of this installation";
+    s.console.beep();
+    s.screen().write_cells(25, 1, std::string(80, ' '), s.block.is_mono() ? Attribute{112} : Attribute{0});
+    s.screen().write_cells(25, (80 - static_cast<int>(message.size())) / 2 + 1, message, hint_second(s));
+}
+
+// What a choice that starts no program left on the screen.
+enum class Dispatched {
+    redraw,             // a message in the menu area: the menu is drawn again
+    message_on_row_25,  // the menu stands; the hint row comes back with the next key
+};
+
+// Starts the program of the choice; returns only when the choice just showed a message.
+Dispatched dispatch(KirvRun& run, int m, int i) {
     auto& s = run.s;
     s.images[menu_image] = s.screen().save();
     prepare_row_25(s, m, i);
@@ -203,16 +228,16 @@ void dispatch(KirvRun& run, int m, int i) {
         }
         case module::attendance: shared::start_program(s, "krvatt");
         case module::contributions:
-            if (i <= 2) {
-                if (!envelopes_on_file(s)) return;
-                shared::start_program(s, i == 1 ? "krvcon" : "memrep");
+        case module::accounting: {
+            if (m == module::contributions && i <= 2 && !envelopes_on_file(s)) return Dispatched::redraw;
+            const std::string_view program = accounts_program(m, i);
+            if (!shared::find_program(s.programs, program)) {
+                not_installed(s, m);
+                return Dispatched::message_on_row_25;
             }
-            if (i == 4) {
-                s.block.contrib_chart_flag = 1;
-                shared::start_program(s, "krvcht");
-            }
-            shared::start_program(s, "contrib");
-        case module::accounting: shared::start_program(s, i == 4 ? "krvcht" : "krvacct");
+            if (m == module::contributions && i == 4) s.block.contrib_chart_flag = 1;
+            shared::start_program(s, program);
+        }
         default: end_of_run(s);
     }
 }
@@ -285,6 +310,7 @@ void master_menu(KirvRun& run) {
         i = 6;
     }
     bool refused = false;
+    bool hint_row_taken = false;  // a message stands on row 25 until the next key
     for (;;) {
         if (!screen_ready) draw_menu_screen(s);
         screen_ready = false;
@@ -296,7 +322,8 @@ void master_menu(KirvRun& run) {
         }
         shared::PickList list = module_list(s, text, m, i);
         if (refused) list.on_first_key = [&s, &header] { clear_refusal(s, header); };
-        refused = false;
+        if (hint_row_taken) list.on_first_key = [&s] { draw_hint_row(s); };
+        refused = hint_row_taken = false;
         const shared::PickResult picked = pick_from_list(s, list);
         if (!picked.chosen()) {
             m = next_module(s, m, picked.key);
@@ -316,7 +343,7 @@ void master_menu(KirvRun& run) {
             screen_ready = true;
             continue;
         }
-        dispatch(run, m, i);
+        if (dispatch(run, m, i) == Dispatched::message_on_row_25) screen_ready = hint_row_taken = true;
     }
 }
 

@@ -183,13 +183,43 @@ TEST(MasterMenu, DigitsChooseAtOnce) {
     EXPECT_TRUE(h.session().images.count("menu.bin"));
 }
 
-TEST(MasterMenu, AProgramNotInTheBuildIsARunTimeError) {
-    Harness h;
-    logged_in(h);
-    h.keys(Script{}.keys({"Left", "Left", "Enter"}).type("LEDGER"));  // ACCOUNTING, item 1
-    EXPECT_EQ(h.run(), 53) << "the run ends with the error's number";
-    EXPECT_EQ(h.session().closing_message, "kirv: error 53 in line start krvacct");
-    EXPECT_EQ(record(h, 14), "      ");  // the run ended
+// The contributions and accounting programs are not part of this installation: each of their
+// items, once its password is given, says so on the bottom row and the menu stays; the next key
+// brings the hint row back.
+TEST(MasterMenu, ContributionsAndAccountingSayTheyAreNotInstalledAndTheMenuStays) {
+    struct Case {
+        const char* module_keys;
+        const char* password;
+        int items;
+        const char* message;
+    } cases[] = {
+        {"Right", "GIVING", 5, "Contributions are not part of this installation"},
+        {"Left", "LEDGER", 6, "Accounting is not part of this installation"},
+    };
+    for (const Case& c : cases) {
+        for (int item = 1; item <= c.items; ++item) {
+            Harness h;
+            logged_in(h);
+            set_record(h, 4, "     3");  // envelopes on file
+            const std::string where = std::string(c.message) + ", item " + std::to_string(item);
+            Script s;
+            s.key(c.module_keys).key(c.module_keys).type(std::to_string(item)).type(c.password);
+            s.check([&](const Screen& screen) {
+                const std::string message(c.message);
+                const int col = (80 - static_cast<int>(message.size())) / 2 + 1;
+                EXPECT_EQ(screen.text_at(25, col, static_cast<int>(message.size())), message) << where;
+                EXPECT_EQ(screen.text_at(2, 2, 13), "  MEMBERSHIP ") << where;
+            });
+            s.key("Down").check([&](const Screen& screen) {
+                EXPECT_EQ(screen.text_at(25, 26, 8), "Kirvanta") << where;
+            });
+            h.keys(s).keys(exit_kirv());
+            EXPECT_EQ(h.run(), 0) << where;
+            EXPECT_TRUE(h.console().script_done()) << where;
+            EXPECT_EQ(h.session().closing_message, "") << where;
+            EXPECT_EQ(h.console().beeps(), 1) << where;
+        }
+    }
 }
 
 TEST(MasterMenu, AReturnOpensTheRememberedModuleAndItem) {
