@@ -126,6 +126,7 @@ void refuse_damaged_files(shared::Session& s) {
     if (!fault) fault = shared::person_file_fault(s.folder, s.block.data_prefix, s.block.program_prefix);
     if (!fault) return;
     s.closing_message = *fault;
+    s.exit_status = 1;  // refused, not a normal end
     end_of_run(s);
 }
 
@@ -200,6 +201,7 @@ void run_kirv(shared::Session& s) {
     // Nothing may be created in a folder that holds no church, not even the files of an empty one.
     if (const auto line = no_church_line(s.folder)) {
         s.closing_message = *line;
+        s.exit_status = 1;
         shared::end_run();
     }
     KirvRun run{s, Level::full, false, {}};

@@ -1,6 +1,9 @@
 // The real kirv in a real terminal: a new installation's first start, the login, the master
 // menu and the special functions, typed through tmux.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -8,6 +11,7 @@
 #include "installation.hpp"
 #include "kirv_login.hpp"
 #include "platform/file_names.hpp"
+#include "platform/folder_lock.hpp"
 #include "support/harness.hpp"
 #include "tmux_session.hpp"
 
@@ -23,7 +27,59 @@ std::string system_record(const std::filesystem::path& folder, int n) {
     return bytes_of(folder / "SYSFL.DAT").substr(static_cast<std::size_t>(n - 1) * 6, 6);
 }
 
+// The real kirv started in `folder` without a terminal (a session of its own, its input and
+// output /dev/null): its exit status, and what it told on its error output.
+struct Ended {
+    int status = -1;
+    std::string told;
+};
+
+Ended run_without_terminal(const std::filesystem::path& folder) {
+    const std::filesystem::path told = folder.parent_path() / (folder.filename().string() + ".told");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        const int null = ::open("/dev/null", O_RDWR);
+        const int err = ::open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (null < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(100);
+        ::dup2(null, 0), ::dup2(null, 1), ::dup2(err, 2);
+        ::execl(KIRV_BINARY, "kirv", static_cast<char*>(nullptr));
+        ::_exit(101);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return {};
+    Ended ended{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing_support::read_file_bytes(told)};
+    std::filesystem::remove(told);
+    return ended;
+}
+
 }  // namespace
+
+// Every refusal to start that comes before the terminal is taken ends with status 1 and says why.
+TEST(KirvWithoutTmux, EveryRefusalBeforeTheTerminalEndsWithStatus1) {
+    {
+        testing_support::TempFolder folder;  // no church
+        const Ended e = run_without_terminal(folder.path());
+        EXPECT_EQ(e.status, 1);
+        EXPECT_NE(e.told.find("this folder holds no church"), std::string::npos) << e.told;
+    }
+    {
+        testing_support::TempFolder folder;  // another kirv holds the folder
+        tools::install_church(folder.path(), "FIRST CHURCH OF SPRINGFIELD");
+        const platform::FolderLock other(folder.path());
+        ASSERT_TRUE(other.held());
+        const Ended e = run_without_terminal(folder.path());
+        EXPECT_EQ(e.status, 1);
+        EXPECT_NE(e.told.find("kirv: "), std::string::npos) << e.told;
+    }
+    {
+        testing_support::TempFolder folder;  // a church, but no terminal to run in
+        tools::install_church(folder.path(), "FIRST CHURCH OF SPRINGFIELD");
+        const Ended e = run_without_terminal(folder.path());
+        EXPECT_EQ(e.status, 1);
+        EXPECT_NE(e.told.find("needs a terminal"), std::string::npos) << e.told;
+    }
+}
 
 TEST(KirvThroughTmux, NewInstallationLoginMenuAndAttendanceKinds) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";

@@ -135,7 +135,7 @@ TEST(KirvStart, EscInTheFirstTimeFormSavesNothing) {
 
 TEST(KirvStart, AFolderWithoutAChurchIsToldHowToMakeOneAndKeepsNothing) {
     Harness h;
-    EXPECT_EQ(h.run(), 0);
+    EXPECT_EQ(h.run(), 1) << "a refusal to start";
     EXPECT_EQ(h.session().closing_message,
               "kirv: this folder holds no church; make one with  kirv-setup FOLDER \"CHURCH NAME\"  and start kirv in FOLDER");
     EXPECT_TRUE(std::filesystem::is_empty(h.folder()));
@@ -383,7 +383,7 @@ TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {
         shared::open_system_file(h.folder()).write_left(c.record, c.text);
         if (*c.said) {
             h.keys(Script{}.type(master_password).key("Enter"));
-            h.run();
+            EXPECT_EQ(h.run(), 1) << "a refusal to start: " << c.said;
             EXPECT_NE(h.session().closing_message.find(c.said), std::string::npos) << h.session().closing_message;
             EXPECT_NE(h.session().closing_message.find("restore"), std::string::npos);
             EXPECT_EQ(record(h, c.record), c.text);
