@@ -542,8 +542,11 @@ bool convert_old_data(KirvRun& run) {
     const std::string version = shared::open_system_file(s.folder, s.block.data_prefix).read_record(rec::data_version);
     if (version.substr(0, 3) == "5.0") return true;
     const bool version_4 = version.substr(0, 3) == "4.0", half_done = version == "CONVRT";
-    const WorkLeft work = work_left(s, !half_done);
-    if (half_done) {
+    // Marked half-way, yet the persons or the codes are still in the old layout (a file restored
+    // from before the conversion): stage A is not done, whatever the mark says.
+    const bool stage_a_left = half_done && (persons_held(s) == Held::old || codes_held(s) == Held::old);
+    const WorkLeft work = work_left(s, !half_done || stage_a_left);
+    if (half_done && !stage_a_left) {
         if (!run_stage(s, stage_b)) return false;
     } else if (!version_4) {
         // An older or unknown mark: the stages that the files still need, none on files that are

@@ -42,9 +42,15 @@ void old_installation(Harness& h, std::string version) {
     sys.write_right(5, "3");
     sys.write_left(30, version);
     sys.write_left(36, "old");
-    write_file_bytes(h.folder() / "masfl.dat", old_person('4', "05") + old_person('9', "00"));
-    // Half-way ("CONVRT") the chart of accounts has its monthly amounts already.
+    // Half-way ("CONVRT") stage A has converted the persons, the code file and the chart of
+    // accounts, which has its monthly amounts.
     const bool half_done = version == "CONVRT";
+    if (half_done) {
+        write_file_bytes(h.folder() / "masfl.dat", main_program::converted_person(old_person('4', "05")) +
+                                                       main_program::converted_person(old_person('9', "00")));
+    } else {
+        write_file_bytes(h.folder() / "masfl.dat", old_person('4', "05") + old_person('9', "00"));
+    }
     std::string accounts = shared::left_justified("     3", half_done ? 264 : 176);
     accounts += shared::left_justified("100000CASH", 158) + (half_done ? std::string(96, '1') : "  1200.5") + "0123456789";
     accounts += shared::left_justified("200000INCOME", 158) + (half_done ? std::string(96, '2') : "      25") + "ABCDEFGHIJ";
@@ -53,6 +59,11 @@ void old_installation(Harness& h, std::string version) {
     codes.replace(52 * 255, 20, " 1 2 3 4 5 6 7 8 9 1");
     codes.replace(53 * 255, 4, "KIRV");
     codes.resize(54 * 255, ' ');
+    if (half_done) {  // the counts in record 54, the tag in record 55
+        codes.replace(52 * 255, 20, std::string(20, ' '));
+        codes.replace(53 * 255, 22, " 1 2 3 4 5 6 7 8 9 100");
+        codes += shared::left_justified("KIRV", 255);
+    }
     write_file_bytes(h.folder() / "MAINTFL.DAT", codes);
     write_file_bytes(h.folder() / "ENV.NDX", "0042" + std::string(23, 'x') + "0007" + std::string(23, 'y'));
     write_file_bytes(h.folder() / "DEPSLIP.SPL", "    1AAAAAAAA" "BBBBBBBBBBBBB");
@@ -225,8 +236,35 @@ TEST(Conversion, HalfDoneDataRunStagesBAndC) {
     EXPECT_TRUE(h.console().script_done());
     EXPECT_EQ(record(h, 30), "5.0   ");
     EXPECT_EQ(record(h, 33), "GIVING");
-    EXPECT_EQ(h.bytes("masfl.dat").size(), 2u * 362);  // stage A is not run again
+    EXPECT_EQ(h.bytes("masfl.dat").size(), 2u * 690);  // stage A is not run again
     EXPECT_EQ(h.bytes("ENV.NDX").size(), 2u * 49);
+}
+
+// Marked half-way, yet the person file still holds the old records (one restored from before the
+// conversion, say): stage A converts it, then the work of stage B follows, and kirv starts.
+TEST(Conversion, HalfDoneMarkOnAnOldPersonFileConvertsIt) {
+    Harness h;
+    old_installation(h, "CONVRT");
+    const std::string old_persons = old_person('4', "05") + old_person('9', "00");
+    write_file_bytes(h.folder() / "masfl.dat", old_persons);
+    h.keys(login())
+        .keys(Script{}.check([](const Screen& s) {
+            EXPECT_EQ(s.text_at(12, 24, 32), "WARNING: You should have backups");
+        }))
+        .keys(confirm_with_password())
+        .keys(Script{}.check([](const Screen& s) {
+            EXPECT_EQ(s.text_at(13, 17, 32), "Total records converted =  2 ...");
+        }))
+        .keys(Script{}.type(" "))
+        .keys(kirv_scripts::exit_kirv());
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_TRUE(h.console().script_done());
+    EXPECT_EQ(h.session().closing_message, "");
+    EXPECT_EQ(record(h, 30), "5.0   ");
+    EXPECT_EQ(h.bytes("masfl.dat"), main_program::converted_person(old_persons.substr(0, 362)) +
+                                        main_program::converted_person(old_persons.substr(362)));
+    EXPECT_EQ(h.bytes("ENV.NDX").size(), 2u * 49);
+    EXPECT_EQ(h.bytes("ACCOUNTS.DAT").size(), 3u * 267);
 }
 
 TEST(Conversion, Version4RunsStageCWithoutAScreen) {
