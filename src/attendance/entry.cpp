@@ -244,7 +244,7 @@ bool match_name(AttendanceRun& run, const QueuedName& name, const std::vector<sh
     const std::string prefix = name_search_prefix(last, first);
     const auto start = first_name_entry(entries, prefix);
     if (!start) return false;
-    const std::string last_part = prefix.substr(0, 4);
+    const std::string last_part = last_name_part(prefix);
     auto is_exact = [&](const AttPerson& p) {
         return shared::upper_case(p.last_name_field) == shared::upper_case(name.last_name) &&
                shared::upper_case(p.first_name_field) == shared::upper_case(name.first_name);
@@ -289,11 +289,25 @@ bool name_starts_with(std::string_view text, std::string_view prefix) {
     return shared::upper_case(text.substr(0, prefix.size())) == shared::upper_case(prefix);
 }
 
+std::string last_name_part(std::string_view prefix) {
+    std::string part(prefix.substr(0, 4));
+    while (!part.empty() && part.back() == ' ') part.pop_back();
+    return part;
+}
+
+// A last name shorter than four letters is a beginning: the key's blanks after it are not
+// compared, its first-name letters are.
+bool key_fits_prefix(std::string_view key, std::string_view prefix) {
+    if (!name_starts_with(key, last_name_part(prefix))) return false;
+    const std::string_view first_letters = prefix.substr(std::min<std::size_t>(4, prefix.size()));
+    return name_starts_with(key.substr(std::min<std::size_t>(4, key.size())), first_letters);
+}
+
 // The whole index is looked through: compared whatever the capitals, the keys of a file that
 // holds both FISHER and Fisher are not in one run.
 std::optional<std::size_t> first_name_entry(const std::vector<shared::NameEntry>& entries, std::string_view prefix) {
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (name_starts_with(entries[i].key, prefix)) return i;
+        if (key_fits_prefix(entries[i].key, prefix)) return i;
     return std::nullopt;
 }
 

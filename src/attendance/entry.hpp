@@ -34,7 +34,13 @@ std::string name_search_prefix(std::string_view last_name, std::string_view firs
 // typed, and the file may hold them in capitals or not.
 bool name_starts_with(std::string_view text, std::string_view prefix);
 
-// The position (0-based) of the first index entry whose key begins with the prefix.
+// The last-name part of a search prefix: its first 4 characters without the blanks that pad a
+// shorter name.
+std::string last_name_part(std::string_view prefix);
+
+// The position (0-based) of the first index entry whose key fits the prefix: it begins with the
+// last-name part (a shorter name is a beginning, "EV" fits EVANS), and its 5th and 6th
+// characters are the prefix's letters of the first name.
 std::optional<std::size_t> first_name_entry(const std::vector<shared::NameEntry>& entries, std::string_view prefix);
 
 }  // namespace attendance

@@ -236,6 +236,30 @@ TEST(AttendanceEntry, QueuedNamesAreMatchedWhateverTheirCapitals) {
     EXPECT_EQ(f.printed(), "");
 }
 
+// A last name typed shorter than four letters is the beginning of the name, with a first name
+// or without: "EV" offers every EVANS and EVE.
+TEST(AttendanceEntry, AShortLastNameFindsEveryNameItBegins) {
+    AttendanceFixture f;
+    f.add_person("EVANS", "ANN");  // 1
+    f.add_person("EVANS", "BOB");  // 2
+    f.add_person("EVANS", "CAL");  // 3
+    f.add_person("EVE", "ADAM");   // 4
+    f.choose(1);
+    f.h.keys(keys("0208EV{Enter}{Enter}EV{Enter}C{Enter}EVE{Enter}{Enter}{Esc}{Esc}"))
+        .keys(expect_text(23, 1, "00001 EVANS, ANN"))
+        .keys(keys("N"))
+        .keys(expect_text(23, 1, "00002 EVANS, BOB"))
+        .keys(keys("Y"))
+        .keys(expect_text(23, 1, "00003 EVANS, CAL"))
+        .keys(keys("Y"))
+        .keys(expect_text(23, 1, "00004 EVE, ADAM"))
+        .keys(keys("Y"));
+    f.run("");
+    EXPECT_TRUE(f.main_dates(1, 1).empty());
+    for (long n : {2, 3, 4}) EXPECT_EQ(f.main_dates(1, n), (std::vector<std::string>{"0208"})) << n;
+    EXPECT_EQ(f.printed(), "");
+}
+
 TEST(AttendanceEntry, TheListOfNamesNotFoundIsPrintedOnlyOnYes) {
     AttendanceFixture f;
     f.add_person("SMITH", "JOHN");
