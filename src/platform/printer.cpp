@@ -1,12 +1,15 @@
 #include "platform/printer.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <vector>
 
@@ -97,7 +100,9 @@ std::string usable_command(const std::string& command) {
 }  // namespace
 
 Printer::Printer(std::filesystem::path data_folder, const Settings& settings)
-    : file_(data_folder / settings.printer_file), command_(usable_command(settings.printer_command)) {}
+    : file_(data_folder / settings.printer_file),
+      command_(usable_command(settings.printer_command)),
+      timeout_seconds_(settings.printer_timeout > 0 ? settings.printer_timeout : 60) {}
 
 Printer::~Printer() {
     if (fd_ >= 0) ::close(fd_);
@@ -139,9 +144,10 @@ void Printer::abandon_report() {
     fd_ = -1;
     job_.clear();
     sent_of_failed_write_ = 0;
+    fault_text_.clear();
 }
 
-void Printer::end_report() {
+void Printer::end_report(const JobWatch& watch) {
     sent_of_failed_write_ = 0;
     if (!to_command()) {
         if (fd_ >= 0) ::close(fd_);
@@ -149,44 +155,206 @@ void Printer::end_report() {
         return;
     }
     if (job_.empty()) return;
+    run_job(watch);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto watch_interval = std::chrono::milliseconds(20);
+constexpr std::size_t error_output_kept = 4096;
+
+// A file descriptor closed when it goes.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool open() const { return fd_ >= 0; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The print command as it runs: in a process group of its own, so that stopping it stops what
+// it started too. The group is stopped and the command waited for unless it has ended.
+class RunningCommand {
+public:
+    explicit RunningCommand(pid_t pid) : pid_(pid) {
+        // A descriptor that becomes readable when the command ends, where the kernel has one.
+        pidfd_.reset(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    }
+    ~RunningCommand() {
+        if (!ended_) stop();
+    }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+
+    int pidfd() const { return pidfd_.get(); }
+    // True once the command has ended (its status then known).
+    bool ended() {
+        if (ended_) return true;
+        int status = 0;
+        const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            ended_ = true;
+            status_ = status;
+        }
+        return ended_;
+    }
+    int status() const { return status_; }
+    // Stops the command and everything it started, and waits for it. The command is not
+    // reaped before its group is killed, so that the group's number cannot have gone to others.
+    void stop() {
+        ::kill(-pid_, SIGTERM);
+        const auto give_up = Clock::now() + std::chrono::seconds(1);
+        while (!has_exited() && Clock::now() < give_up) ::usleep(10000);
+        ::kill(-pid_, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        ended_ = true;
+        status_ = status;
+    }
+
+private:
+    // Whether the command has exited, leaving it to be reaped.
+    bool has_exited() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+    }
+
+    pid_t pid_;
+    Fd pidfd_;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+std::string first_line(const std::string& text) {
+    std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return {};
+    std::size_t end = text.find_first_of("\r\n", start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    return line;
+}
+
+std::string seconds_text(int seconds) {
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+}  // namespace
+
+// The job goes to the command's input and the first of its error output is kept, while the
+// watch is asked between times; nothing here waits for longer than the watch interval.
+void Printer::run_job(const JobWatch& watch) {
+    fault_text_.clear();
     std::vector<std::string> words = split_command(command_);
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    int pipe_fds[2];
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw RunError(error_number::device_unavailable, "printer command");
+    int input_fds[2], error_fds[2];
+    if (::pipe2(input_fds, O_CLOEXEC) != 0) throw RunError(error_number::device_unavailable, "printer command");
+    Fd input_read(input_fds[0]), input(input_fds[1]);
+    if (::pipe2(error_fds, O_CLOEXEC) != 0) throw RunError(error_number::device_unavailable, "printer command");
+    Fd error_output(error_fds[0]), error_write(error_fds[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, input_read.get(), STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, error_write.get(), STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[0]);
+    input_read.reset();
+    error_write.reset();
     if (spawned != 0) {
-        ::close(pipe_fds[1]);
+        fault_text_ = "The print command " + words[0] + " was not found";
+        if (spawned != ENOENT) fault_text_ = "The print command " + words[0] + " could not be started";
         throw RunError(error_number::device_unavailable, "printer command");
     }
+    RunningCommand command(pid);
+    ::fcntl(input.get(), F_SETFL, O_NONBLOCK);
+    ::fcntl(error_output.get(), F_SETFL, O_NONBLOCK);
+
     PipeSignalHeld held;
     std::string_view rest = job_;
+    std::string errors;
     bool broken = false;
-    while (!rest.empty()) {
-        ssize_t n = ::write(pipe_fds[1], rest.data(), rest.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            broken = true;
-            break;
+    const auto deadline = Clock::now() + std::chrono::seconds(timeout_seconds_);
+    auto next_watch = Clock::now() + watch_interval;
+    // What the command wrote to its error output so far; the rest is read and dropped, so
+    // that it never waits on a full pipe.
+    auto read_errors = [&] {
+        char chunk[1024];
+        for (;;) {
+            const ssize_t n = ::read(error_output.get(), chunk, sizeof chunk);
+            if (n > 0 && errors.size() < error_output_kept) errors.append(chunk, static_cast<std::size_t>(n));
+            if (n > 0 || (n < 0 && errno == EINTR)) continue;
+            if (n == 0) error_output.reset();  // every writer has closed it
+            return;
         }
-        rest.remove_prefix(static_cast<std::size_t>(n));
+    };
+    while (!command.ended()) {
+        if (rest.empty() && input.open()) input.reset();  // the whole job is in: the command sees its end
+        pollfd fds[3] = {{command.pidfd(), POLLIN, 0}, {input.get(), POLLOUT, 0}, {error_output.get(), POLLIN, 0}};
+        const auto now = Clock::now();
+        const auto wait = std::min(next_watch, deadline) - now;
+        const auto ms = std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
+        // A descriptor of -1 is passed over by poll; without the ending's descriptor the command
+        // is looked at every few milliseconds.
+        const int ready = ::poll(fds, 3, static_cast<int>(command.pidfd() >= 0 ? ms : std::min(ms, 5L)));
+        if (ready < 0 && errno != EINTR) break;
+        if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
+            const ssize_t n = ::write(input.get(), rest.data(), rest.size());
+            if (n > 0) {
+                rest.remove_prefix(static_cast<std::size_t>(n));
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                broken = true;  // the command ended without reading all of it
+                input.reset();
+            }
+        }
+        if (fds[2].revents) read_errors();
+        if (command.ended()) break;
+        if (Clock::now() >= deadline) {
+            command.stop();
+            fault_text_ = "The print command did not end within " + seconds_text(timeout_seconds_);
+            throw RunError(error_number::device_timeout, "printer command");
+        }
+        if (Clock::now() >= next_watch) {
+            if (watch && !watch()) {
+                command.stop();
+                job_.clear();
+                return;
+            }
+            next_watch = Clock::now() + watch_interval;
+        }
     }
-    ::close(pipe_fds[1]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (broken || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (error_output.open()) read_errors();
+    const int status = command.status();
+    if (broken || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fault_text_ = first_line(errors);
+        if (fault_text_.empty()) {
+            fault_text_ = WIFEXITED(status) && WEXITSTATUS(status) != 0
+                              ? "The print command ended with status " + std::to_string(WEXITSTATUS(status))
+                              : "The print command ended before it had read the whole report";
+            if (WIFSIGNALED(status)) fault_text_ = "The print command was stopped by signal " + std::to_string(WTERMSIG(status));
+        }
         throw RunError(error_number::device_fault, "printer command");
+    }
     job_.clear();
 }
 

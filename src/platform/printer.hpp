@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,17 +23,31 @@ public:
     // Sends text as it stands (form feeds and line ends included). Throws RunError on a fault;
     // a retry after the fault repeats the same call, and only what did not get out is sent.
     void write(std::string_view text);
-    // Ends the report: closes the file, or hands the job to the print command.
-    void end_report();
+    // Asked again and again while a print command prints a job: true to wait on, false to stop
+    // the job (the user gave it up).
+    using JobWatch = std::function<bool()>;
+
+    // Ends the report: closes the file, or hands the job to the print command and waits for it
+    // to end, asking `watch` between times. A command that fails, or has not ended after the
+    // timeout of the settings, is a printer fault (it is stopped); a job the watch stopped is
+    // dropped without a fault.
+    void end_report(const JobWatch& watch = {});
     // Drops the report after a fault the user gave up on: nothing more is sent, the next
     // report starts afresh.
     void abandon_report();
 
     bool to_command() const { return !command_.empty(); }
+    // What the print command said of the last fault, for the user: the first line it wrote to
+    // its error output, or what kept it from running or ending. Empty after a job that printed.
+    const std::string& fault_text() const { return fault_text_; }
 
 private:
+    void run_job(const JobWatch& watch);
+
     std::filesystem::path file_;
     std::string command_;
+    int timeout_seconds_;
+    std::string fault_text_;
     int fd_ = -1;
     std::string job_;
     std::size_t sent_of_failed_write_ = 0;  // bytes of a failed write that did get out

@@ -27,6 +27,13 @@ void apply(Settings& s, const std::string& section, const std::string& key, cons
         if (!value.empty()) s.printer_file = value;
     } else if (section == "printer" && key == "command") {
         s.printer_command = value;
+    } else if (section == "printer" && key == "timeout") {
+        try {
+            const int seconds = std::stoi(value);
+            if (seconds > 0) s.printer_timeout = seconds;
+        } catch (...) {
+            // keep the default
+        }
     } else if (section == "drives" && key == "a") {
         if (!value.empty()) s.drive_a = value;
     } else if (section == "drives" && key == "b") {
@@ -70,7 +77,9 @@ std::string Settings::to_ini() const {
         << "[display]\n; colour or mono\nmode = " << (mono_display ? "mono" : "colour") << "\n\n"
         << "[printer]\n; reports are appended to this file in the data folder ...\nfile = " << printer_file
         << "\n; ... unless a print command is given; each report is then one job (no shell)\ncommand = "
-        << printer_command << "\n\n"
+        << printer_command
+        << "\n; seconds after which a print command that has not ended is a printer fault\ntimeout = "
+        << printer_timeout << "\n\n"
         << "[drives]\n; folders that stand for the floppy drives A: and B:\na = " << drive_a << "\nb = " << drive_b
         << "\n; bytes of one disk\ncapacity = " << disk_capacity << "\n\n"
         << "[defaults]\n; state offered for new addresses\nstate = " << default_state << "\n";

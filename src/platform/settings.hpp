@@ -15,6 +15,8 @@ struct Settings {
     std::string printer_file = "LPT1.PRN";
     // [printer] command = lp -d office (each report one job; run without a shell). Empty: the file.
     std::string printer_command;
+    // [printer] timeout = seconds after which a print command that has not ended is a printer fault
+    int printer_timeout = 60;
     // [drives] a = floppy/A, b = floppy/B, capacity = bytes of one disk
     std::string drive_a = "floppy/A";
     std::string drive_b = "floppy/B";

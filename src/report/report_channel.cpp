@@ -72,15 +72,17 @@ public:
         held_.clear();
     }
     int column() const override { return column_; }
-    void end() override {
+    void end() override { end_watched({}); }
+    void end_watched(const std::function<bool()>& watch) override {
         flush();
-        printer_.end_report();
+        printer_.end_report(watch);
     }
     void abandon() override {
         held_.clear();
         printer_.abandon_report();
     }
     bool is_printer() const override { return true; }
+    std::string fault_text() const override { return printer_.fault_text(); }
 
 private:
     platform::Printer& printer_;
@@ -202,6 +204,7 @@ ReportChannel::ReportChannel(ReportChannel&& other) noexcept
       indicator_shown_(other.indicator_shown_),
       closed_(other.closed_),
       failed_fatally_(other.failed_fatally_),
+      job_stopped_(other.job_stopped_),
       lines_on_page_(other.lines_on_page_),
       page_(other.page_),
       before_leaving_(std::move(other.before_leaving_)) {
@@ -316,12 +319,12 @@ void ReportChannel::check_for_abort() {
     if (key && key->is_scan(platform::scan_f1)) ask_abort();
 }
 
-void ReportChannel::ask_abort() {
+// "Abort printing? [Y/N]: _" on the bottom row until Y or N (other keys are ignored); true for
+// Y. The row is cleared afterwards.
+bool ReportChannel::abort_question() {
     auto& screen = s_->screen();
-    const bool indicator = indicator_shown_;
     s_->console.beep();
-    disarm_abort();
-    state_ = AbortState::asking;
+    clear_bottom_row();
     screen.write_cells(look_.bottom_row, 2, look_.question, look_.normal);
     const int prompt_col = 2 + static_cast<int>(look_.question.size());
     screen.locate(look_.bottom_row, prompt_col);
@@ -333,7 +336,14 @@ void ReportChannel::ask_abort() {
         if (!key.extended()) answer = upper_case(static_cast<char>(key.ch));
     }
     screen.write_cells(look_.bottom_row, 1, std::string(79, ' '), look_.normal);
-    if (answer == 'N') {
+    return answer == 'Y';
+}
+
+void ReportChannel::ask_abort() {
+    const bool indicator = indicator_shown_;
+    disarm_abort();
+    state_ = AbortState::asking;
+    if (!abort_question()) {
         arm_abort(indicator);
         return;
     }
@@ -345,9 +355,34 @@ void ReportChannel::ask_abort() {
         send("** REPORT ABORTED **");
         form_feed();
     }
-    with_retry([&] { sink_->end(); });
+    end_report();
     closed_ = true;
     leave_for_main();
+}
+
+// While a print command prints the job, the keys typed are dropped, and [F1] asks whether to
+// stop it (Y stops it); the abort is left as it was otherwise.
+std::function<bool()> ReportChannel::job_watch() {
+    return [this] {
+        while (const auto key = s_->console.poll_key()) {
+            if (!key->is_scan(platform::scan_f1) || state_ == AbortState::ended) continue;
+            const AbortState before = state_;
+            state_ = AbortState::asking;
+            const bool stop = abort_question();
+            state_ = before;
+            if (before == AbortState::armed && indicator_shown_) draw_indicator();
+            if (stop) {
+                job_stopped_ = true;
+                return false;
+            }
+        }
+        return true;
+    };
+}
+
+// Ends the report on the sink (the job of a print command printed, or stopped from the keyboard).
+void ReportChannel::end_report() {
+    with_retry([&] { sink_->end_watched(job_watch()); });
 }
 
 bool ReportChannel::printer_fault_prompt() {
@@ -361,8 +396,16 @@ bool ReportChannel::printer_fault_prompt() {
     screen.write_cells(row, col, "[ESC] ", static_cast<Attribute>(background | bright_green));
     col += 6;
     screen.write_cells(row, col, "TO ABORT PRINTING ", static_cast<Attribute>(background | yellow));
+    // What the print command said of its failure, on the row above, given back after the key.
+    const std::string told = sink_->fault_text();
+    const platform::ScreenImage before = screen.save();
+    if (!told.empty() && row > 1) {
+        screen.write_cells(row - 1, 1, std::string(80, ' '), look_.normal);
+        screen.write_cells(row - 1, 1, told.substr(0, 79), look_.normal);
+    }
     s_->console.beep();
     const platform::Key key = s_->console.read_key();
+    if (!told.empty() && row > 1) screen.restore(before);
     screen.write_cells(row, 1, std::string(79, ' '), look_.normal);
     if (key.is(platform::escape)) return false;
     // The fault leaves the abort as it was; an armed report shows its indicator again.
@@ -390,16 +433,23 @@ bool ReportChannel::pause_prompt() {
 
 void ReportChannel::send_job() {
     if (closed_ || !sink_->is_printer()) return;
-    with_retry([&] {
-        sink_->flush();
-        sink_->end();
-    });
+    with_retry([&] { sink_->flush(); });
+    end_report();
+    if (job_stopped_) {
+        closed_ = true;
+        state_ = AbortState::ended;
+        leave_for_main();
+    }
 }
 
 void ReportChannel::close() {
     if (closed_) return;
-    with_retry([&] { sink_->end(); });
+    end_report();
     closed_ = true;
+    if (job_stopped_) {
+        state_ = AbortState::ended;
+        leave_for_main();
+    }
 }
 
 void ReportChannel::leave_for_main() {

@@ -14,7 +14,9 @@
 // report and starts KIRV itself (the ProgramSwitch unwinds the program, closing its files).
 //
 // Keys pressed while the abort is armed are read between lines: [F1] asks, others are dropped.
-// Headless scripts therefore put a check step before the keys meant for after a report.
+// So are the keys pressed while a print command prints the report, where [F1] asks whether to
+// stop the job. Headless scripts therefore put a check step before the keys meant for after a
+// report.
 #pragma once
 
 #include <functional>
@@ -46,6 +48,15 @@ public:
     // Sends what is held back and ends the report (closes the file, hands the job to the print
     // command).
     virtual void end() = 0;
+    // end(), asking `watch` again and again while a print command prints the job: false stops
+    // the job (it is dropped, no fault).
+    virtual void end_watched(const std::function<bool()>& watch) {
+        (void)watch;
+        end();
+    }
+    // What the printer said of its last fault, for the user (the first line a print command
+    // wrote to its error output); empty when it said nothing.
+    virtual std::string fault_text() const { return {}; }
     // Drops the report after a fault the user gave up on, or one that ends the program; nothing
     // more is sent (text held back is dropped too).
     virtual void abandon() {}
@@ -169,7 +180,10 @@ private:
     void draw_indicator();
     void clear_bottom_row();
     bool printer_fault_prompt();
+    bool abort_question();
     void ask_abort();
+    void end_report();
+    std::function<bool()> job_watch();
     [[noreturn]] void leave_for_main();
 
     Session* s_;
@@ -179,6 +193,7 @@ private:
     bool indicator_shown_ = false;
     bool closed_ = false;
     bool failed_fatally_ = false;  // a fault outside the printer faults is ending the program
+    bool job_stopped_ = false;     // [F1] and "Y" stopped the print command's job
     int lines_on_page_ = 0;
     int page_ = 0;
     std::function<void()> before_leaving_;

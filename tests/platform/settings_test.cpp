@@ -12,6 +12,15 @@ TEST(Settings, MissingFileAndKeysKeepTheDefaults) {
     EXPECT_FALSE(s.mono_display);
     EXPECT_EQ(s.printer_file, "LPT1.PRN");
     EXPECT_EQ(s.disk_capacity, 1457664);
+    EXPECT_EQ(s.printer_timeout, 60);
+}
+
+TEST(Settings, ThePrintCommandsTimeoutIsAWholeNumberOfSeconds) {
+    for (const auto& [text, seconds] : {std::pair{"5", 5}, {"600", 600}, {"0", 60}, {"-3", 60}, {"soon", 60}}) {
+        testing_support::TempFolder dir;
+        testing_support::write_file_bytes(dir.path() / "kirv.ini", std::string("[printer]\ntimeout = ") + text + "\n");
+        EXPECT_EQ(Settings::load(dir.path() / "kirv.ini").printer_timeout, seconds) << text;
+    }
 }
 
 TEST(Settings, ReadsSectionsKeysAndComments) {
@@ -31,8 +40,10 @@ TEST(Settings, WrittenDefaultsReadBackTheSame) {
     testing_support::TempFolder dir;
     Settings original;
     original.printer_command = "lp";
+    original.printer_timeout = 90;
     testing_support::write_file_bytes(dir.path() / "kirv.ini", original.to_ini());
     Settings s = Settings::load(dir.path() / "kirv.ini");
     EXPECT_EQ(s.printer_command, "lp");
+    EXPECT_EQ(s.printer_timeout, 90);
     EXPECT_EQ(s.drive_b, original.drive_b);
 }

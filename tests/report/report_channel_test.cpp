@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -335,4 +336,96 @@ TEST(ReportChannel, AFailedPrintCommandGetsTheWholeReportAgainOnRetry) {
     out.close();
     EXPECT_EQ(testing_support::read_file_bytes(folder / "job"), "FIRST\r\nSECOND\r\n");
     EXPECT_TRUE(h.console().script_done());
+}
+
+namespace {
+
+// A session whose printer is the print command `command` (run in `folder`).
+struct CommandPrinter {
+    CommandPrinter(Harness& h, const std::filesystem::path& folder, const std::string& command, int timeout = 60)
+        : settings(with_command(command, timeout)), printer(folder, settings),
+          session(h.block(), h.console(), settings, folder, printer, h.session().programs) {}
+    static platform::Settings with_command(const std::string& command, int timeout) {
+        platform::Settings s;
+        s.printer_command = command;
+        s.printer_timeout = timeout;
+        return s;
+    }
+    platform::Settings settings;
+    platform::Printer printer;
+    shared::Session session;
+};
+
+// The report "FIRST" to a print command; the program started after it, if any.
+std::string print_first(shared::Session& session) {
+    try {
+        auto out = shared::open_report_channel(session, shared::ReportDestination::printer, {});
+        out.line("FIRST");
+        out.close();
+    } catch (const shared::ProgramSwitch& next) {
+        return next.name;
+    }
+    return {};
+}
+
+}  // namespace
+
+// Keys typed while the print command prints the report are dropped: the program finds none
+// waiting when the job has ended.
+TEST(ReportChannel, KeysTypedWhileThePrintCommandRunsAreDropped) {
+    testing_support::TempFolder dir;
+    Harness h(Script().key("Esc").type("x").check([](const platform::Screen&) {}).type("k"));
+    CommandPrinter p(h, dir.path(), "sh -c \"sleep 1; cat > '" + (dir.path() / "job").string() + "'\"");
+    EXPECT_EQ(print_first(p.session), "");
+    EXPECT_EQ(testing_support::read_file_bytes(dir.path() / "job"), "FIRST\r\n");
+    EXPECT_EQ(h.console().steps_taken(), 2u) << "Esc and x were read while the job ran";
+    EXPECT_EQ(h.console().read_key().ch, 'k');
+}
+
+// [F1] while the print command runs asks as during the report: N waits on for the job, Y stops
+// it and returns to the master menu.
+TEST(ReportChannel, F1WhileThePrintCommandRunsAsksWhetherToAbort) {
+    for (const bool stop : {false, true}) {
+        testing_support::TempFolder dir;
+        const auto job = dir.path() / "job";
+        Harness h(Script()
+                      .key("F1")
+                      .check([](const platform::Screen& s) { EXPECT_EQ(s.text_at(25, 2, 24), "Abort printing? [Y/N]: _"); })
+                      .type(stop ? "y" : "n"));
+        CommandPrinter p(h, dir.path(), "sh -c \"sleep 2; cat > '" + job.string() + "'\"");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(print_first(p.session), stop ? "KIRV" : "") << stop;
+        EXPECT_TRUE(h.console().script_done()) << stop;
+        EXPECT_EQ(std::filesystem::exists(job), !stop) << stop;
+        if (stop) {
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+        }
+    }
+}
+
+// The printer-fault line shows, on the row above, what the print command said of its failure
+// (or that it did not end in time); the row is given back after the key.
+TEST(ReportChannel, ThePrinterFaultTellsWhatThePrintCommandSaid) {
+    struct Case {
+        std::string command;
+        int timeout;
+        std::string told;
+    } cases[] = {
+        {"sh -c \"echo 'lp: The printer or class does not exist' >&2; exit 1\"", 60,
+         "lp: The printer or class does not exist"},
+        {"sleep 30", 1, "The print command did not end within 1 second"},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempFolder dir;
+        Harness h(Script()
+                      .check([&](const platform::Screen& s) {
+                          EXPECT_EQ(s.text_at(25, 1, 14), "PRINTER FAULT!") << c.command;
+                          EXPECT_EQ(s.text_at(24, 1, static_cast<int>(c.told.size())), c.told) << c.command;
+                      })
+                      .key("Esc"));
+        h.session().screen().write_cells(24, 1, "THE PROGRAM'S ROW 24", 7);
+        CommandPrinter p(h, dir.path(), c.command, c.timeout);
+        EXPECT_EQ(print_first(p.session), "KIRV") << c.command;
+        EXPECT_EQ(h.screen().text_at(24, 1, 20), "THE PROGRAM'S ROW 24") << c.command;
+    }
 }
