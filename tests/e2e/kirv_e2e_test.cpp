@@ -10,6 +10,7 @@
 
 #include "installation.hpp"
 #include "kirv_login.hpp"
+#include "main/kirv_scripts.hpp"
 #include "platform/file_names.hpp"
 #include "platform/folder_lock.hpp"
 #include "support/harness.hpp"
@@ -155,4 +156,32 @@ TEST(KirvThroughTmux, ARefusalToStartEndsWithStatus1AndItsMessageBrokenBetweenWo
     const auto second_line = pane.find("exist; restore it from a backup");
     ASSERT_NE(second_line, std::string::npos) << pane;
     EXPECT_TRUE(second_line == 0 || pane[second_line - 1] == '\n') << pane;
+}
+
+// CONTRIBUTIONS is not part of this installation: chosen with its password, it says so on the
+// bottom row and the master menu stays; the next key goes on in it.
+TEST(KirvThroughTmux, ContributionsChosenSaysItIsNotInstalledAndTheMenuStays) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    testing_support::TempFolder folder;
+    tools::install_church(folder.path(), "FIRST CHURCH OF SPRINGFIELD");
+    kirv_scripts::install(folder.path());
+    TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
+
+    ASSERT_TRUE(testing_support::log_in(kirv, kirv_scripts::master_password));
+    ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
+    kirv.send_key("Right");
+    kirv.send_key("Right");
+    ASSERT_TRUE(kirv.wait_for("PRINT/display statements"));
+    kirv.send_text("3");  // REPORTS
+    ASSERT_TRUE(kirv.wait_for("Password:"));
+    kirv.send_text("GIVING");
+    ASSERT_TRUE(kirv.wait_for("Contributions are not part of this installation"));
+    ASSERT_TRUE(kirv.wait_for("PRINT/display statements"));
+    kirv.send_key("Down");
+    ASSERT_TRUE(kirv.wait_for("Kirvanta"));
+    kirv.send_key("Left");
+    kirv.send_key("Left");
+    ASSERT_TRUE(kirv.wait_for("ENTER personal info"));  // back on MEMBERSHIP
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
+    EXPECT_EQ(kirv.exit_status(), 0) << "a normal end";
 }

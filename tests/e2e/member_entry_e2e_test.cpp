@@ -82,3 +82,61 @@ TEST(MemberEntryThroughTmux, AHusbandAndThenHisWifeNamingHimAsSpouse) {
     EXPECT_EQ(family_links(folder.path(), 1), "00002" + std::string(60, '0'));
     EXPECT_EQ(system_record(folder.path(), 3), "     2");
 }
+
+// The second member of a family finds the area code of the first one's phone offered, and types
+// her number in full over it, as most people do: the record holds the number as typed, and the
+// publish code after it is hers alone.
+TEST(MemberEntryThroughTmux, ASecondMembersPhoneTypedInFullOverTheOfferedAreaCode) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    testing_support::TempFolder folder;
+    tools::install_church(folder.path(), "FIRST CHURCH OF SPRINGFIELD");
+    kirv_scripts::install(folder.path());
+    TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
+
+    ASSERT_TRUE(testing_support::log_in(kirv, kirv_scripts::master_password));
+    ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
+    kirv.send_text("1");
+    ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00001"));
+
+    // The husband, with his phone typed whole: the area code 217 is offered from here on.
+    kirv.send_text("A");
+    for (std::string_view field : {"LINCOLN", "ABE", "", "MR", "8 JACKSON STREET", "", "SPRINGFIELD"}) type_field(kirv, field);
+    kirv.send_text("IL");
+    type_field(kirv, "62701");
+    type_field(kirv, "");  // carrier route
+    type_field(kirv, "");  // address configuration
+    kirv.send_text("MMH");
+    type_field(kirv, "");  // envelope number
+    kirv.send_text("2175550100");
+    ASSERT_TRUE(kirv.wait_for("home ph: (217) 555-0100 pub: _"));
+    kirv.send_text("Y");
+    kirv.send_key("C-p");
+    ASSERT_TRUE(kirv.wait_for("NAME: LINCOLN, ABE"));
+    kirv.send_key("C-p");
+    ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00002"));
+
+    // His wife: the family's name and address kept with Enter, then her own phone in full.
+    kirv.send_text("A");
+    for (std::string_view field : {"", "MARY", "", "MRS", "", "", "", "", "", "", ""}) type_field(kirv, field);
+    kirv.send_text("FMS");
+    type_field(kirv, "");  // envelope number
+    ASSERT_TRUE(kirv.wait_for("home ph: (217) ___-____"));
+    kirv.send_text("2175551234");
+    ASSERT_TRUE(kirv.wait_for("home ph: (217) 555-1234 pub: _"));
+    kirv.send_text("N");
+    ASSERT_TRUE(kirv.wait_for("home ph: (217) 555-1234 pub: N"));
+    kirv.send_key("C-p");
+    ASSERT_TRUE(kirv.wait_for("NAME: LINCOLN, MARY"));
+    kirv.send_key("C-p");
+    ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00003"));
+    kirv.send_key("Escape");
+    ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
+    ASSERT_TRUE(testing_support::leave_kirv(kirv));
+
+    const std::string masfl = testing_support::read_file_bytes(platform::resolve_file(folder.path(), "MASFL.DAT"));
+    ASSERT_GE(masfl.size(), 4u * 345);
+    EXPECT_EQ(masfl.substr(2 * 345 + 132, 10), "2175551234");  // her page 1: the home phone
+    EXPECT_EQ(masfl.substr(3 * 345 + 226, 1), "N");            // her page 2: the publish code
+    EXPECT_EQ(masfl.substr(2 * 345 + 121, 2), "IL");           // the state kept from his
+    EXPECT_EQ(masfl.substr(0 * 345 + 132, 10), "2175550100");
+}
