@@ -31,6 +31,22 @@ void type_field(TmuxSession& t, std::string_view text) {
     t.send_key("Enter");
 }
 
+struct Head {
+    std::string_view last, first, title, street, city, state, zip;
+};
+
+// Page 1 of a married man, head of his household, from the status code to the household code.
+void type_head_of_household(TmuxSession& t, const Head& h) {
+    t.send_text("A");
+    for (std::string_view field : {h.last, h.first, std::string_view(), h.title, h.street, std::string_view(), h.city})
+        type_field(t, field);
+    t.send_text(h.state);
+    type_field(t, h.zip);
+    type_field(t, "");  // carrier route
+    type_field(t, "");  // address configuration
+    t.send_text("MMH");
+}
+
 }  // namespace
 
 TEST(MemberEntryThroughTmux, AHusbandAndThenHisWifeNamingHimAsSpouse) {
@@ -46,13 +62,7 @@ TEST(MemberEntryThroughTmux, AHusbandAndThenHisWifeNamingHimAsSpouse) {
     ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00001"));
 
     // The husband: page 1 to the household code, Ctrl-P to page 2, Ctrl-P to save.
-    kirv.send_text("A");
-    for (std::string_view field : {"SMITH", "JOHN", "", "MR", "100 MAIN STREET", "", "SPRINGFIELD"}) type_field(kirv, field);
-    kirv.send_text("OH");
-    type_field(kirv, "45501");
-    type_field(kirv, "");   // carrier route
-    type_field(kirv, "");   // address configuration
-    kirv.send_text("MMH");
+    type_head_of_household(kirv, {"SMITH", "JOHN", "MR", "100 MAIN STREET", "SPRINGFIELD", "OH", "45501"});
     ASSERT_TRUE(kirv.wait_for("relation to head: H"));
     kirv.send_key("C-p");
     ASSERT_TRUE(kirv.wait_for("spouse:"));
@@ -99,13 +109,7 @@ TEST(MemberEntryThroughTmux, ASecondMembersPhoneTypedInFullOverTheOfferedAreaCod
     ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00001"));
 
     // The husband, with his phone typed whole: the area code 217 is offered from here on.
-    kirv.send_text("A");
-    for (std::string_view field : {"LINCOLN", "ABE", "", "MR", "8 JACKSON STREET", "", "SPRINGFIELD"}) type_field(kirv, field);
-    kirv.send_text("IL");
-    type_field(kirv, "62701");
-    type_field(kirv, "");  // carrier route
-    type_field(kirv, "");  // address configuration
-    kirv.send_text("MMH");
+    type_head_of_household(kirv, {"LINCOLN", "ABE", "MR", "8 JACKSON STREET", "SPRINGFIELD", "IL", "62701"});
     type_field(kirv, "");  // envelope number
     kirv.send_text("2175550100");
     ASSERT_TRUE(kirv.wait_for("home ph: (217) 555-0100 pub: _"));
