@@ -316,8 +316,10 @@ void Printer::run_job(const JobWatch& watch) {
         const auto ms = std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
         // A descriptor of -1 is passed over by poll; without the ending's descriptor the command
         // is looked at every few milliseconds.
-        const int ready = ::poll(fds, 3, static_cast<int>(command.pidfd() >= 0 ? ms : std::min(ms, 5L)));
-        if (ready < 0 && errno != EINTR) break;
+        if (::poll(fds, 3, static_cast<int>(command.pidfd() >= 0 ? ms : std::min(ms, 5L))) < 0) {
+            if (errno != EINTR) ::usleep(5000);  // no descriptor looked at: the command is, below
+            continue;
+        }
         if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
             const ssize_t n = ::write(input.get(), rest.data(), rest.size());
             if (n > 0) {

@@ -138,8 +138,8 @@ private:
     const FieldDescriptor& f_;
     std::string_view old_;
     const FieldOptions& options_;
-    const bool phone_rules_;  // the area-code rules hold for the phones labelled "PHON..."
-    const bool name_;         // a person's name: its parts begin with capitals
+    const bool phone_rules_;    // the area-code rules hold for the phones labelled "PHON..."
+    const bool name_;           // a person's name: its parts begin with capitals
     const bool state_letters_;  // a state: every letter a capital
     FieldResult result_;
     std::string typed_;       // the value so far, without separators
