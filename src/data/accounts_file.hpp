@@ -11,6 +11,12 @@ namespace shared {
 inline constexpr const char* accounts_file_name = "ACCOUNTS.DAT";
 // The conversion's new file, put in place of ACCOUNTS.DAT when it is complete.
 inline constexpr const char* accounts_scratch_name = "ACCOUNTS.NEW";
+// The other files of those programs that the conversion reads or writes, and its new versions.
+inline constexpr const char* transactions_file_name = "TRANSDAT.DAT";
+inline constexpr const char* member_contributions_file_name = "MEMCON.DAT";
+inline constexpr const char* member_contributions_scratch_name = "MEMCON.NEW";
+inline constexpr const char* deposit_slips_file_name = "DEPSLIP.SPL";
+inline constexpr const char* deposit_slips_scratch_name = "DEPSLIP.NEW";
 
 // The record lengths, oldest first: accounts of 176 bytes, then with twelve monthly amounts, then
 // ending in a fund status (the layout now).

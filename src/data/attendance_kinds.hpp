@@ -14,6 +14,8 @@
 namespace shared {
 
 inline constexpr const char* attendance_kinds_file_name = "attdefn.dat";
+// The conversion's new definitions, put in place of the old ones when they are complete.
+inline constexpr const char* converted_attendance_kinds_name = "attdefn.new";
 inline constexpr std::size_t attendance_kind_length = 19;
 
 namespace attkind {

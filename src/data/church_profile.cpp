@@ -6,6 +6,7 @@
 #include "data/accounts_file.hpp"
 #include "data/attendance_kinds.hpp"
 #include "data/church_file.hpp"
+#include "data/church_files.hpp"
 #include "records/journal.hpp"
 #include "records/record_file.hpp"
 #include "data/system_file.hpp"
@@ -143,8 +144,8 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     std::vector<shared::RecordFile> files;
     files.push_back(open_file(folder, program_prefix, shared::church_file_name, shared::church_record_length));
     files.push_back(open_file(folder, program_prefix, shared::attendance_kinds_file_name, shared::attendance_kind_length));
-    files.push_back(open_file(folder, program_prefix, "ACCOUNTS.DAT", 267));
-    for (const char* marker : {"ATTEND.VER", "ACCOUNT.VER", "KIRV1.VER"}) files.push_back(open_file(folder, program_prefix, marker, 4));
+    files.push_back(open_file(folder, program_prefix, shared::accounts_file_name, shared::accounts_record_length));
+    for (const char* marker : {shared::attendance_year_marker, shared::accounting_year_marker, shared::membership_year_marker}) files.push_back(open_file(folder, program_prefix, marker, 4));
     shared::JournaledAction action(folder, "The first church profile");
     action.overwrites(sys.file(), 1, shared::system_record_count);
     for (auto& f : files) action.overwrites(f, 1, f.record_count());
@@ -162,14 +163,14 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     sys.write_right(rec::setup_year, p.year);
     sys.write_left(rec::data_version, "5.0");
 
-    write_year_marker(folder, program_prefix, "ATTEND.VER", p.year);
+    write_year_marker(folder, program_prefix, shared::attendance_year_marker, p.year);
     shared::write_attendance_kinds(folder, program_prefix, shared::first_profile_kinds);
     auto accounts = shared::open_record_file(folder, std::string(program_prefix) + shared::accounts_file_name,
                                              shared::accounts_record_length);
     for (std::size_t i = 0; i < default_accounts.size(); ++i)
         accounts.write(static_cast<std::int64_t>(i + 1), shared::left_justified(default_accounts[i], shared::account_text.width));
-    write_year_marker(folder, program_prefix, "ACCOUNT.VER", p.year);
-    write_year_marker(folder, program_prefix, "KIRV1.VER", p.year);
+    write_year_marker(folder, program_prefix, shared::accounting_year_marker, p.year);
+    write_year_marker(folder, program_prefix, shared::membership_year_marker, p.year);
 
     for (int r = rec::next_person_slot; r <= rec::data_disk; ++r) sys.write_right(r, "1");
     sys.write_left(rec::installation_tag, shared::installation_tag_text);

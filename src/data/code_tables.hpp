@@ -17,6 +17,8 @@
 namespace shared {
 
 inline constexpr const char* code_file_name = "MAINTFL.DAT";
+// The conversion's new code file, put in place of the old one when it is complete.
+inline constexpr const char* converted_code_file_name = "MAINTFL.NEW";
 inline constexpr std::size_t code_record_length = 255;
 inline constexpr int code_record_count = 55;
 inline constexpr int code_count_record = 54;

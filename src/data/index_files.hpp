@@ -22,6 +22,14 @@ inline constexpr const char* name_index_name = "NAM.NDX";
 inline constexpr const char* zip_index_name = "ZIP.NDX";
 inline constexpr const char* envelope_index_name = "ENV.NDX";
 inline constexpr const char* next_year_envelope_index_name = "ENVNY.NDX";
+// SORT's sorted copies, each renamed over its index when complete.
+inline constexpr const char* sorted_name_index_name = "NAM.SRT";
+inline constexpr const char* sorted_zip_index_name = "ZIP.SRT";
+inline constexpr const char* sorted_envelope_index_name = "ENV.SRT";
+inline constexpr const char* sorted_next_year_envelope_index_name = "ENVNY.SRT";
+// The conversion's new envelope index, put in place of ENV.NDX when it is complete.
+inline constexpr const char* converted_envelope_index_name = "ENV.NEW";
+inline constexpr const char* converted_next_year_envelope_index_name = "ENVNY.NEW";
 inline constexpr std::size_t master_entry_length = 9;
 inline constexpr std::size_t name_entry_length = 9;
 inline constexpr std::size_t zip_entry_length = 8;

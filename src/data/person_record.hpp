@@ -17,6 +17,8 @@ namespace shared {
 
 inline constexpr const char* person_file_name = "MASFL.DAT";
 inline constexpr const char* potential_file_name = "POTFL.DAT";
+// The conversion's new person file, put in place of the old one when it is complete.
+inline constexpr const char* converted_person_file_name = "masfl.new";
 inline constexpr std::size_t person_record_length = 345;
 inline constexpr std::size_t potential_record_length = 180;
 

@@ -21,12 +21,6 @@ using namespace shared;
 
 namespace {
 
-// Names of the sorted copies while they are being put in place.
-constexpr const char* sorted_names = "NAM.SRT";
-constexpr const char* sorted_zips = "ZIP.SRT";
-constexpr const char* sorted_envelopes = "ENV.SRT";
-constexpr const char* sorted_next_year = "ENVNY.SRT";
-
 bool copy_exists(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     return fs::exists(folder / name, ec);
@@ -182,8 +176,8 @@ void write_stretch(RecordFile& file, std::string_view sorted, const Stretch& str
 }  // namespace
 
 void finish_envelope_replacement(const fs::path& folder, const std::string& data_prefix) {
-    const std::string env_copy = data_prefix + sorted_envelopes;
-    const std::string envny_copy = data_prefix + sorted_next_year;
+    const std::string env_copy = data_prefix + sorted_envelope_index_name;
+    const std::string envny_copy = data_prefix + sorted_next_year_envelope_index_name;
     platform::TerminationDeferred deferred;
     if (copy_exists(folder, env_copy)) {
         // Cut short before the first rename: the old pair is whole and matches.
@@ -193,8 +187,8 @@ void finish_envelope_replacement(const fs::path& folder, const std::string& data
         // ENV.NDX is the sorted one already; its partner waits, synced, under the copy's name.
         put_in_place(folder, envny_copy, data_prefix + next_year_envelope_index_name);
     }
-    remove_copy(folder, data_prefix + sorted_names);
-    remove_copy(folder, data_prefix + sorted_zips);
+    remove_copy(folder, data_prefix + sorted_name_index_name);
+    remove_copy(folder, data_prefix + sorted_zip_index_name);
 }
 
 // Whether the name keys of entries 1 to count stand in ascending order.

@@ -62,9 +62,9 @@ void show_commands(RequestScreen& rs) {
 }
 
 // What keeps the request from running, or nothing.
-std::optional<std::string> not_ready(const shared::ListRequest& r, std::string_view printer_file) {
+std::optional<std::string> not_ready(const shared::ListRequest& r, const shared::Session& s) {
     if (needs_file_name(r)) {
-        if (const auto refusal = file_name_refusal(r.output_file_name, printer_file)) return refusal;
+        if (const auto refusal = file_name_refusal(r.output_file_name, s.settings.printer_file, s.programs)) return refusal;
     }
     if (!order_fits_output(r)) return "That order is for printed lists and labels only: choose another order.";
     if (!is_label_output(r) && !r.show_directory && (r.list_format < 1 || r.list_format > 3))
@@ -111,7 +111,7 @@ void run_list_request(shared::Session& s) {
         const platform::Key k = s.console.read_key();
         if (k.is(platform::escape)) back_to_master_menu(rs);
         if (k.is(platform::enter)) {
-            if (const auto why = not_ready(rs.r, rs.s.settings.printer_file)) rs.message(*why);
+            if (const auto why = not_ready(rs.r, rs.s)) rs.message(*why);
             else run_request(rs);
             continue;
         }

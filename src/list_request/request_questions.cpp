@@ -264,7 +264,7 @@ bool ask_file_name(RequestScreen& rs) {
         if (!name) return false;
         std::string trimmed = *name;
         while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        if (const auto refusal = file_name_refusal(trimmed, rs.s.settings.printer_file)) {
+        if (const auto refusal = file_name_refusal(trimmed, rs.s.settings.printer_file, rs.s.programs)) {
             rs.message(*refusal);
             continue;
         }

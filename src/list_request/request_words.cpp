@@ -1,9 +1,9 @@
 #include "list_request/request_words.hpp"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 
+#include "data/church_files.hpp"
 #include "records/text.hpp"
 
 namespace list_request {
@@ -339,30 +339,18 @@ bool is_school_year(std::string_view bound) {
     return v >= 1 && v <= 12;
 }
 
-std::optional<std::string> file_name_refusal(std::string_view name, std::string_view printer_file) {
+std::optional<std::string> file_name_refusal(std::string_view name, std::string_view printer_file,
+                                             std::span<const shared::ProgramEntry> programs) {
     if (name.empty()) return "A file name is needed for this output.";
     if (name.size() > 60) return "The file name is too long.";
-    const std::string base = shared::upper_case(std::filesystem::path(std::string(name)).filename().string());
+    const std::string base = std::filesystem::path(std::string(name)).filename().string();
     if (base.empty() || base == "." || base == "..") return "Give a file name, not a folder.";
-    // (The screen images of the menus are kept in memory, never as files.)
-    static const std::array<std::string_view, 31> own = {
-        "SYSFL.DAT",   "MASFL.DAT",   "POTFL.DAT",  "MAS.NDX",     "NAM.NDX",    "ZIP.NDX",   "ENV.NDX",
-        "ENVNY.NDX",   "MAINTFL.DAT", "MVIS.DAT",   "SVIS.DAT",    "ATTDEFN.DAT", "CHURCH.DAT", "LCOLOR.DAT",
-        "LSCREEN.DAT", "KIRV1.VER",   "ATTEND.VER", "ACCOUNT.VER",
-        "ACCOUNTS.DAT", "TRANSDAT.DAT", "MEMCON.DAT", "DEPSLIP.SPL", "LISTREQ.DAT", "KIRV.INI",  "KIRV.LCK",
-        "KIRV",        "SORT",        "MASFL.OLD",  "SYSFL.OLD",   "KIRV.JNL",   "LISTREQ.DAT.NEW"};
-    const bool own_file = std::find(own.begin(), own.end(), base) != own.end();
-    static const std::array<std::string_view, 11> programs = {"KRVINP", "KRVEDI",   "KRVVED",  "KRVMNT",
-                                                              "KRVATT", "KRVARCHM", "KRVRETM", "KRVHLP",
-                                                              "KRVLST", "KRVLST2",  "KRVLST3"};
-    const bool program = std::find(programs.begin(), programs.end(), base) != programs.end();
-    // The attendance files of every kind: ATTccc1.DAT, ATTcccO.DAT, ATTccc.SPL.
-    const bool attendance = base.starts_with("ATT") && (base.ends_with(".DAT") || base.ends_with(".SPL"));
     // The printer file holds the reports waiting to be printed: a list written over it loses them.
-    const bool printer =
-        base == "LPT1.PRN" ||
-        base == shared::upper_case(std::filesystem::path(std::string(printer_file)).filename().string());
-    if (own_file || program || attendance || printer || base.ends_with(".NDX"))
+    const bool printer = shared::upper_case(base) ==
+                         shared::upper_case(std::filesystem::path(std::string(printer_file)).filename().string());
+    // An index of any name, and the programs of the suite (their links beside kirv).
+    const bool index = shared::upper_case(base).ends_with(".NDX");
+    if (shared::is_church_file_name(base) || printer || index || shared::find_program(programs, base))
         return "That is one of the church's own files: choose another name.";
     return std::nullopt;
 }

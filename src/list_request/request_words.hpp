@@ -3,12 +3,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lists/label_stocks.hpp"
 #include "runner/list_request.hpp"
+#include "runner/runner.hpp"
 
 namespace list_request {
 
@@ -98,8 +100,10 @@ bool is_month_day(std::string_view mmdd);
 bool is_school_year(std::string_view bound);
 
 // The refusal of an output file name, or nothing when it may be used: empty, too long, a folder,
-// or one of the suite's own files (compared without regard to case).
-std::optional<std::string> file_name_refusal(std::string_view name, std::string_view printer_file = "LPT1.PRN");
+// or, in any folder, one of the church's files or their copies, the printer file, an index or a
+// program of the suite (compared without regard to case).
+std::optional<std::string> file_name_refusal(std::string_view name, std::string_view printer_file = "LPT1.PRN",
+                                             std::span<const shared::ProgramEntry> programs = {});
 
 // Dates shown MM/DD/YY.
 std::string shown_date(std::string_view mmddyy);

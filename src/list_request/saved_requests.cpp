@@ -63,8 +63,8 @@ std::filesystem::path file_of(const std::filesystem::path& folder, std::string_v
     return platform::resolve_file(folder, std::string(prefix) + shared::saved_requests_file_name);
 }
 
-void write_whole(const std::filesystem::path& target, const std::string& text) {
-    const std::filesystem::path fresh = target.string() + ".new";
+void write_whole(const std::filesystem::path& target, std::string_view prefix, const std::string& text) {
+    const std::filesystem::path fresh = target.parent_path() / (std::string(prefix) + shared::saved_requests_copy_name);
     const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) platform::throw_errno(errno, "open " + fresh.filename().string());
     std::size_t done = 0;
@@ -164,7 +164,7 @@ void save_request(const std::filesystem::path& folder, std::string_view prefix, 
             replaced = true;
         }
     if (!replaced) all.push_back(saved);
-    write_whole(file_of(folder, prefix), saved_requests_text(all));
+    write_whole(file_of(folder, prefix), prefix, saved_requests_text(all));
 }
 
 }  // namespace list_request

@@ -11,6 +11,8 @@
 #include "data/accounts_file.hpp"
 #include "data/attendance_kinds.hpp"
 #include "data/code_tables.hpp"
+#include "data/index_files.hpp"
+#include "data/person_record.hpp"
 #include "records/file_replace.hpp"
 #include "records/record_file.hpp"
 #include "records/record_layout.hpp"
@@ -151,9 +153,9 @@ constexpr auto accounts_now = static_cast<std::int64_t>(shared::accounts_record_
 
 FoundFile accounts_file(shared::Session& s) { return find_file(s, s.block.program_prefix + shared::accounts_file_name); }
 FoundFile codes_file(shared::Session& s) { return find_file(s, s.block.data_prefix + shared::code_file_name); }
-FoundFile envelope_file(shared::Session& s) { return find_file(s, s.block.data_prefix + "ENV.NDX"); }
-FoundFile members_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "MEMCON.DAT"); }
-FoundFile slips_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "DEPSLIP.SPL"); }
+FoundFile envelope_file(shared::Session& s) { return find_file(s, s.block.data_prefix + shared::envelope_index_name); }
+FoundFile members_file(shared::Session& s) { return find_file(s, s.block.program_prefix + shared::member_contributions_file_name); }
+FoundFile slips_file(shared::Session& s) { return find_file(s, s.block.program_prefix + shared::deposit_slips_file_name); }
 
 // The person file: counter_5 - 1 old records of 362 bytes, or the persons in 690 bytes (the
 // new file may hold records beyond the count, left by a save that was cut short).
@@ -268,7 +270,7 @@ std::int64_t convert_person_file(shared::Session& s) {
     if (persons_held(s) != Held::old) return count;
     const FoundFile file = person_file(s);
     const auto old_file = shared::RecordFile::for_reading(file.path, old_person_length);
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "masfl.new", new_person_length);
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::converted_person_file_name, new_person_length);
     auto& screen = s.screen();
     constexpr std::int64_t chunk = 100;  // records written at a time, the progress shown after each
     for (std::int64_t first = 1; first <= count; first += chunk) {
@@ -327,7 +329,7 @@ void move_code_counts(shared::Session& s) {
     codes.replace(52 * shared::code_record_length, shared::code_record_length, std::string(shared::code_record_length, ' '));
     codes.replace(53 * shared::code_record_length, shared::code_record_length, shared::left_justified(old_counts + "00", shared::code_record_length));
     codes.replace(54 * shared::code_record_length, shared::code_record_length, old_tag);
-    shared::RecordFile fresh = temporary(s, s.block.data_prefix + "MAINTFL.NEW", shared::code_record_length);
+    shared::RecordFile fresh = temporary(s, s.block.data_prefix + shared::converted_code_file_name, shared::code_record_length);
     fresh.write_block(1, codes);
     shared::replace_file(fresh.path(), file.path);
 }
@@ -345,11 +347,11 @@ std::optional<fs::path> convert_envelope_index(shared::Session& s) {
         entries += old + "A" + zeros;
         next_year += old.substr(0, 4) + old.substr(0, 2) + zeros + "A" + zeros;
     }
-    shared::RecordFile fresh = temporary(s, s.block.data_prefix + "ENV.NEW", 49);
-    shared::RecordFile years = temporary(s, s.block.data_prefix + "ENVNY.NEW", 49);
+    shared::RecordFile fresh = temporary(s, s.block.data_prefix + shared::converted_envelope_index_name, 49);
+    shared::RecordFile years = temporary(s, s.block.data_prefix + shared::converted_next_year_envelope_index_name, 49);
     fresh.write_block(1, entries);
     years.write_block(1, next_year);
-    shared::replace_file(years.path(), platform::resolve_file(s.folder, s.block.data_prefix + "ENVNY.NDX"));
+    shared::replace_file(years.path(), platform::resolve_file(s.folder, s.block.data_prefix + shared::next_year_envelope_index_name));
     return fresh.path();
 }
 
@@ -381,7 +383,7 @@ std::optional<fs::path> convert_member_contributions(shared::Session& s) {
             for (int g = 0; g < 6; ++g) groups.replace(static_cast<std::size_t>(21 * g), 15, old.substr(static_cast<std::size_t>(15 * g), 15));
         records += groups + old.substr(90, 5);
     }
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "MEMCON.NEW", 131);
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::member_contributions_scratch_name, 131);
     fresh.write_block(1, records);
     return fresh.path();
 }
@@ -394,7 +396,7 @@ std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
     const std::int64_t count = file.size / 13;
     std::string records;
     for (std::int64_t r = 1; r <= count; ++r) records += old_file.read(r) + slip_tail();
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + "DEPSLIP.NEW", 17);
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::deposit_slips_scratch_name, 17);
     fresh.write_block(1, records);
     return fresh.path();
 }
@@ -484,7 +486,7 @@ void stage_c(shared::Session& s, bool settings_left) {
         for (int r = 34; r <= 40; ++r) sys.write_left(r, "");
         sys.write_left(rec::user_date_label, "confir");
         sys.write_left(rec::user_date_label + 1, "mation");
-        shared::RecordFile fresh = temporary(s, s.block.program_prefix + "attdefn.new", shared::attendance_kind_length);
+        shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::converted_attendance_kinds_name, shared::attendance_kind_length);
         std::string kinds;
         for (const auto& k : shared::converted_kinds) kinds += shared::left_justified(k, shared::attendance_kind_length);
         fresh.write_block(1, kinds);

@@ -8,11 +8,13 @@
 
 namespace platform {
 
+inline constexpr const char* default_printer_file = "LPT1.PRN";
+
 struct Settings {
     // [display] mode = colour | mono
     bool mono_display = false;
     // [printer] file = LPT1.PRN (in the data folder, each report appended)
-    std::string printer_file = "LPT1.PRN";
+    std::string printer_file = default_printer_file;
     // [printer] command = lp -d office (each report one job; run without a shell). Empty: the file.
     std::string printer_command;
     // [printer] timeout = seconds after which a print command that has not ended is a printer fault

@@ -86,7 +86,7 @@ std::string list_text(const std::string& action, const std::vector<SwapEntry>& e
 }
 
 void write_swap_list(const fs::path& backup, const std::string& text) {
-    const fs::path fresh = backup / "SWAP.TMP";
+    const fs::path fresh = backup / swap_list_copy_name;
     {
         write_seam::before_change("write swap list");
         std::ofstream out(fresh, std::ios::binary | std::ios::trunc);

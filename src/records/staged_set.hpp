@@ -19,6 +19,7 @@ namespace shared {
 inline constexpr const char* staging_folder_name = "RETRIEVE.NEW";
 inline constexpr const char* backup_folder_name = "RETRIEVE.OLD";
 inline constexpr const char* swap_list_name = "SWAP.LST";
+inline constexpr const char* swap_list_copy_name = "SWAP.TMP";
 
 class StagedSet {
 public:

@@ -25,6 +25,8 @@ inline constexpr ExactDecimal order_carrier_route{5, 91};
 
 // The saved list requests of the installation (krvlst writes them; the archive carries them).
 inline constexpr const char* saved_requests_file_name = "LISTREQ.DAT";
+// The copy the saved requests are written under before it is renamed over the file.
+inline constexpr const char* saved_requests_copy_name = "LISTREQ.DAT.new";
 
 // members_only holds this value when only active and inactive members are considered.
 inline constexpr int members_only_mark = 9;

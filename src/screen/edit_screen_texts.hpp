@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "data/church_files.hpp"  // edit_screen_file_name
 #include "runner/runner.hpp"
 
 namespace shared {
 
-inline constexpr const char* edit_screen_file_name = "lscreen.dat";
 // Lengths of the three lines: page 1 (rows 2 to 21 in three parts), page 2 (from row 3,
 // column 2 to row 22), the potential-member page (from row 6, column 5 to row 16).
 inline constexpr std::array<std::size_t, 3> edit_screen_line_lengths = {1595, 1599, 876};

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "data/church_files.hpp"
 #include "list_request/request_words.hpp"
 #include "list_request/saved_requests.hpp"
 #include "main/kirv_scripts.hpp"
 #include "member_entry/entry_fixture.hpp"
 #include "platform/headless.hpp"
+#include "programs.hpp"
 #include "runner/colours.hpp"
 #include "lists/selection.hpp"
 #include "support/harness.hpp"
@@ -227,11 +229,50 @@ TEST(CriterionWords, ArgumentsAndTextsAsTheListsReadThem) {
 
 TEST(FileNames, TheChurchsOwnFilesAreRefusedInAnyCase) {
     for (const char* name : {"masfl.dat", "MAS.NDX", "../data/Sysfl.Dat", "attwor1.dat", "ATTWOR.SPL", "lcolor.DAT", "krvlst2",
-                             "", "LISTREQ.DAT", "names.ndx", "kirv.jnl", "lpt1.prn", "./LPT1.PRN"})
-        EXPECT_TRUE(file_name_refusal(name)) << name;
+                             "", "LISTREQ.DAT", "names.ndx", "kirv.jnl", "lpt1.prn", "./LPT1.PRN", "SORT", "kirv"})
+        EXPECT_TRUE(file_name_refusal(name, "LPT1.PRN", suite_programs())) << name;
     EXPECT_TRUE(file_name_refusal("office.prn", "OFFICE.PRN"));  // the printer file of kirv.ini
     for (const char* name : {"DIRECTORY.TXT", "labels.csv", "/tmp/christmas.txt", "masfl.txt"})
         EXPECT_FALSE(file_name_refusal(name)) << name;
+}
+
+// Every name the suite writes in the church's folder or on its archive disks, the copies a whole
+// file is written under before it is renamed over the old one among them: a list file of such a
+// name is taken for the suite's own (ENVNY.SRT for a SORT cut short, renamed over ENVNY.NDX).
+TEST(FileNames, EveryFileOfTheSuiteAndEveryCopyOfOneIsRefusedInAnyCaseAndFolder) {
+    const char* names[] = {
+        // the data, the installation and what a run keeps beside them
+        "SYSFL.DAT", "MASFL.DAT", "POTFL.DAT", "MAS.NDX", "NAM.NDX", "ZIP.NDX", "ENV.NDX", "ENVNY.NDX", "MAINTFL.DAT",
+        "MVIS.DAT", "SVIS.DAT", "attdefn.dat", "ATTWOR1.DAT", "ATTa1bO.DAT", "ATTCHR.SPL", "KIRV1.VER", "ATTEND.VER",
+        "ACCOUNT.VER", "ACCOUNTS.DAT", "TRANSDAT.DAT", "MEMCON.DAT", "DEPSLIP.SPL", "LISTREQ.DAT", "church.dat",
+        "lcolor.dat", "lscreen.dat", "kirv.ini", "KIRV.JNL", "KIRV.LCK", "LPT1.PRN",
+        // SORT's sorted copies
+        "NAM.SRT", "ZIP.SRT", "ENV.SRT", "ENVNY.SRT",
+        // the conversion's new versions
+        "masfl.new", "MAINTFL.NEW", "ENV.NEW", "ENVNY.NEW", "ACCOUNTS.NEW", "MEMCON.NEW", "DEPSLIP.NEW", "attdefn.new",
+        // a saved request's copy, the retrieval's staging and swap list
+        "LISTREQ.DAT.new", "RETRIEVE.NEW", "RETRIEVE.OLD", "SWAP.LST", "SWAP.TMP",
+        // the archive disks
+        "KIRV7.VER", "ATTEND3.VER", "ATTENDO.VER", "MEMPRG.VER", "ATTCOM.DAT", "ATTCHRO.DAT"};
+    const auto spellings = [](std::string n) {
+        std::string lower = n, upper = n, mixed = n;
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(n[i])));
+            upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(n[i])));
+            mixed[i] = i % 2 ? lower[i] : upper[i];
+        }
+        return std::vector<std::string>{n, lower, upper, mixed};
+    };
+    for (const char* name : names)
+        for (const std::string& spelled : spellings(name))
+            for (const char* folder : {"", "./", "../church/", "/home/office/church/", "~/", "floppy/A/MEMBERSHIP/"})
+                EXPECT_TRUE(file_name_refusal(folder + spelled)) << folder << spelled;
+    // And every row of the table of the church's files, its "*" standing for a file code or a disk.
+    for (const shared::ChurchFile& f : shared::church_files()) {
+        std::string name(f.name);
+        if (const auto star = name.find('*'); star != std::string::npos) name.replace(star, 1, "S1b");
+        EXPECT_TRUE(file_name_refusal(name)) << name;
+    }
 }
 
 TEST(RangeDates, MonthsAndDaysInRangeOrUnknown) {
