@@ -107,6 +107,15 @@ constexpr Field pastoral_date(int i) { return {113 + 8 * static_cast<std::size_t
 constexpr Field family_link(int i) { return {159 + 5 * static_cast<std::size_t>(i - 1), 5}; }
 }  // namespace page2
 
+// The letters the one-character coded fields take (docs/files.md, "MASFL.DAT").
+namespace coded {
+inline constexpr std::string_view status = "AIPSCMHO";
+inline constexpr std::string_view household = "HSPCO";
+inline constexpr std::string_view marital_status = "SMDWPU";
+inline constexpr std::string_view sex = "MF";
+inline constexpr std::string_view yes_no = "YN";  // shut-in and publish codes
+}  // namespace coded
+
 namespace relation {
 inline constexpr int spouse = 1;
 inline constexpr int father = 2;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/church_files.hpp"
+#include "data/person_record.hpp"
 #include "records/text.hpp"
 
 namespace list_request {
@@ -150,13 +151,13 @@ const std::vector<CriterionInfo>& criterion_infos() {
     using K = ArgumentKind;
     static const std::vector<CriterionInfo> infos = {
         {2, "Have a child under 18", K::none, ""},
-        {3, "Household code", K::letter, "HSPCO"},
+        {3, "Household code", K::letter, shared::coded::household},
         {4, "Have children", K::none, ""},
-        {5, "Household code (also)", K::letter, "HSPCO"},
-        {6, "Status", K::letter, "APISCMH"},
-        {7, "Marital status", K::letter, "SMDU"},
-        {8, "Sex", K::letter, "MF"},
-        {9, "Sex (also)", K::letter, "MF"},
+        {5, "Household code (also)", K::letter, shared::coded::household},
+        {6, "Status", K::letter, shared::coded::status},
+        {7, "Marital status", K::letter, shared::coded::marital_status},
+        {8, "Sex", K::letter, shared::coded::sex},
+        {9, "Sex (also)", K::letter, shared::coded::sex},
         {10, "Shut-ins (kinds)", K::code_range, ""},
         {11, "Have an envelope number", K::none, ""},
         {12, "Occupation", K::code_range, ""},
@@ -209,14 +210,17 @@ std::string letter_words(int number, char c) {
                 case 'S': return "are associate members";
                 case 'C': return "are child members";
                 case 'M': return "are on the mailing list";
-                default: return "are on hold";
+                case 'H': return "are on hold";
+                default: return "are of other status";
             }
         case 7:
             switch (c) {
                 case 'S': return "are single";
                 case 'M': return "are married";
                 case 'D': return "are divorced";
-                default: return "are widowed";
+                case 'W': return "are widowed";
+                // P and U are taken by entry without a word of their own.
+                default: return "have marital status " + std::string(1, c);
             }
         default: return c == 'M' ? "are male" : "are female";
     }

@@ -73,7 +73,7 @@ struct CriterionInfo {
     int number;
     std::string words;     // in the list of criteria
     ArgumentKind argument;
-    std::string letters;   // the letters a letter criterion takes
+    std::string_view letters;  // the letters a letter criterion takes
 };
 const std::vector<CriterionInfo>& criterion_infos();
 const CriterionInfo* criterion_info(int number);

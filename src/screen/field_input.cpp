@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/person_record.hpp"
 #include "platform/keys.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
@@ -382,12 +383,12 @@ bool FieldReader::class_accepts(char c) const {
 bool FieldReader::list_accepts(char c) const {
     auto one_of = [&](std::string_view letters) { return letters.find(upper_case(c)) != std::string_view::npos; };
     switch (f_.list) {
-        case 1: return one_of("HSPCO");
+        case 1: return one_of(coded::household);
         case 2: return date_accepts(c);
-        case 3: return one_of("AIPSCMHO");
-        case 4: return one_of("YN");
-        case 5: return one_of("SMDWPU");
-        case 6: return one_of("MF");
+        case 3: return one_of(coded::status);
+        case 4: return one_of(coded::yes_no);
+        case 5: return one_of(coded::marital_status);
+        case 6: return one_of(coded::sex);
         case 7: return number_value(typed_ + c) <= options_.table_count;
         default: return true;
     }

@@ -76,6 +76,29 @@ TEST(ListRequest, ANewRequestStepByStepWithAGroupCriterionRunsInKrvlst2) {
     EXPECT_EQ(r.restart_mark, (ExactDecimal{1, 0}));
 }
 
+// Criteria 6 (status) and 7 (marital status) take every letter the person record's field holds,
+// each in its own words.
+TEST(ListRequest, TheCodedCriteriaTakeEveryLetterOfTheirField) {
+    struct Case {
+        const char* criterion;
+        char letter;
+        const char* text;
+    } cases[] = {
+        {"6", 'A', "are active members"},     {"6", 'I', "are inactive members"},  {"6", 'P', "are potential members"},
+        {"6", 'S', "are associate members"},  {"6", 'C', "are child members"},     {"6", 'M', "are on the mailing list"},
+        {"6", 'H', "are on hold"},            {"6", 'O', "are of other status"},   {"7", 'S', "are single"},
+        {"7", 'M', "are married"},            {"7", 'D', "are divorced"},          {"7", 'W', "are widowed"},
+        {"7", 'P', "have marital status P"},  {"7", 'U', "have marital status U"},
+    };
+    for (const Case& c : cases) {
+        RequestFixture f;
+        f.run(keys("12" "1" "A{Enter}{Enter}" "C1").type(c.criterion).key("Enter").type(std::string(1, c.letter)).key("Enter"));
+        ASSERT_EQ(f.r().criteria_count, 2) << c.criterion << c.letter;
+        EXPECT_EQ(f.r().criterion_arg[2], std::string(1, c.letter)) << c.criterion;
+        EXPECT_EQ(f.r().criterion_text[2], c.text) << c.criterion << c.letter;
+    }
+}
+
 TEST(ListRequest, RefusedKeysAndTheChurchsOwnFilesAreRefused) {
     RequestFixture f;
     f.run(Script{}
