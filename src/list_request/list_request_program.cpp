@@ -16,16 +16,16 @@ namespace {
 
 constexpr std::string_view command_hint = "  Letter: change   [ENTER] run the list   [ESC] back to the master menu";
 
-// A request never filled in starts as a screen list of everybody in name order.
-void fill_new_request(shared::CommonBlock& b) {
-    auto& r = b.list_request;
-    r = {};
+// A request never filled in starts as a screen list of everybody in name order, to the last
+// person on file.
+void fill_new_request(shared::ListRequestWork& work) {
+    work = {};
+    auto& r = work.request;
     r.output_kind = shared::output_screen;
     r.list_order = ExactDecimal{2, 0};
     r.list_format = 1;
     r.criteria_count = 1;
     r.start_position = ExactDecimal{1, 0};
-    r.last_person = b.person_count;
 }
 
 struct Command {
@@ -81,11 +81,16 @@ void walk_through_steps(RequestScreen& rs) {
     if (is_label_output(rs.r)) ask_labels(rs);
 }
 
+// Hands the request shown over to the list program, the last person on file and the label lines
+// filled in; krvlst's own copy stays as it is.
 [[noreturn]] void run_request(RequestScreen& rs) {
-    auto& r = rs.r;
+    auto& b = rs.s.block;
+    shared::ListRequest& r = b.list_request;
+    r = rs.r;
     r.start_position.whole = std::max(r.start_position.whole, 1);
-    if (r.last_person <= 0) r.last_person = rs.s.block.person_count;
+    if (r.last_person <= 0) r.last_person = b.person_count;
     r.restart_mark = ExactDecimal{1, 0};
+    if (is_label_output(r)) b.label_extra_lines = rs.work.label_extra_lines;
     shared::start_program(rs.s, runs_in_lists2(r) ? "krvlst2" : "krvlst3");
 }
 
@@ -102,8 +107,8 @@ void walk_through_steps(RequestScreen& rs) {
 void run_list_request(shared::Session& s) {
     if (!shared::block_filled(s)) return;
     RequestScreen rs(s);
-    const bool fresh = s.block.list_request.output_kind.whole == 0;
-    if (fresh) fill_new_request(s.block);
+    const bool fresh = rs.r.output_kind.whole == 0;
+    if (fresh) fill_new_request(rs.work);
     rs.draw();
     if (fresh) walk_through_steps(rs);
     for (;;) {
@@ -133,7 +138,7 @@ void run_list_request(shared::Session& s) {
                 --rs.r.criteria_count;
             }
         } else if (c == 'N') {
-            fill_new_request(s.block);
+            fill_new_request(rs.work);
             rs.draw();
             walk_through_steps(rs);
         } else {

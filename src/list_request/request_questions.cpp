@@ -23,7 +23,8 @@ char upper(std::uint8_t c) { return shared::upper_case(static_cast<char>(c)); }
 
 }  // namespace
 
-RequestScreen::RequestScreen(shared::Session& session) : s(session), r(session.block.list_request) {
+RequestScreen::RequestScreen(shared::Session& session)
+    : s(session), work(session.block.list_request_work), r(work.request) {
     const auto& c = s.block.colours;
     normal = c.on(shared::scheme::lists, shared::role::normal, shared::role::background);
     bright = c.on(shared::scheme::lists, shared::role::highlight, shared::role::background);
@@ -53,10 +54,10 @@ void RequestScreen::draw_request() {
     row(5, "Order:", order_words(r));
     if (!is_label_output(r) && !r.show_directory) row(6, "Format:", format_words(r));
     const std::string who = r.members_only == shared::members_only_mark ? "Members only" : "All persons";
-    row(7, "Persons:", who + ", from position " + std::to_string(std::max(r.start_position.whole, 1)) +
-                           " to person " + std::to_string(r.last_person));
+    const std::string last = r.last_person > 0 ? "person " + std::to_string(r.last_person) : "the last person on file";
+    row(7, "Persons:", who + ", from position " + std::to_string(std::max(r.start_position.whole, 1)) + " to " + last);
     if (!is_label_output(r) && !r.show_directory) row(8, "Columns:", column_words(r));
-    if (is_label_output(r)) row(8, "Labels:", label_words(r, s.block.label_extra_lines));
+    if (is_label_output(r)) row(8, "Labels:", label_words(r, work.label_extra_lines));
     const shared::CriteriaHeading h = shared::criteria_heading(r);
     row(10, "Selection:", h.title);
     const int shown = std::min<int>(static_cast<int>(h.lines.size()), 5);
@@ -244,7 +245,7 @@ bool ask_output(RequestScreen& rs) {
         rs.r.labels_across = ExactDecimal{first.across, 0};
         rs.r.label_column_2 = first.column_2;
         rs.r.label_column_3 = first.column_3;
-        rs.s.block.label_extra_lines = first.extra_lines;
+        rs.work.label_extra_lines = first.extra_lines;
     }
     // The comma-separated label file holds one label per line.
     if (rs.r.output_kind == shared::output_label_file_csv) rs.r.labels_across.whole = 1;
@@ -303,7 +304,7 @@ bool ask_persons(RequestScreen& rs) {
     rs.r.members_only = *c == 'M' ? shared::members_only_mark : 0;
     rs.draw_request();
     rs.clear_question();
-    rs.help_line("Where the list starts (1 = the beginning), the last person for orders 3 to 5.");
+    rs.help_line("The first position (1: the start) and the last person (0: the last on file).");
     rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
     for (;;) {
         const auto start = ask_number(rs, question_top + 1, "Start at position:", std::max(rs.r.start_position.whole, 1), 5,
@@ -316,11 +317,10 @@ bool ask_persons(RequestScreen& rs) {
         rs.r.start_position.whole = static_cast<int>(*start);
         break;
     }
-    const long count = rs.s.block.person_count;
-    const auto last = ask_number(rs, question_top + 2, "Last person number:", rs.r.last_person > 0 ? rs.r.last_person : count,
-                                 5, "LAST PERSON");
+    const auto last = ask_number(rs, question_top + 2, "Last person number:", std::max(rs.r.last_person, 0L), 5,
+                                 "LAST PERSON");
     if (!last) return false;
-    rs.r.last_person = *last > 0 ? *last : count;
+    rs.r.last_person = std::max(*last, 0L);
     rs.draw_request();
     return true;
 }
@@ -373,20 +373,20 @@ bool ask_labels(RequestScreen& rs) {
             if (!c3 || *c3 <= *col2) return false;
             col3 = *c3;
         }
-        const auto extra = ask_number(rs, question_top + 3, "Lines added to the four of a label:", rs.s.block.label_extra_lines % 10, 1,
+        const auto extra = ask_number(rs, question_top + 3, "Lines added to the four of a label:", rs.work.label_extra_lines % 10, 1,
                                       "EXTRA LINES");
         if (!extra) return false;
         r.labels_across.whole = static_cast<int>(*across);
         r.label_column_2 = static_cast<int>(*col2);
         r.label_column_3 = static_cast<int>(col3);
-        rs.s.block.label_extra_lines = static_cast<int>(*extra);
+        rs.work.label_extra_lines = static_cast<int>(*extra);
     } else {
         for (const auto& st : label_stocks())
             if (st.key == *c) {
                 r.labels_across.whole = st.across;
                 r.label_column_2 = st.column_2;
                 r.label_column_3 = st.column_3;
-                rs.s.block.label_extra_lines = st.extra_lines;
+                rs.work.label_extra_lines = st.extra_lines;
             }
     }
     if (r.output_kind == shared::output_label_file_csv) r.labels_across.whole = 1;
@@ -588,7 +588,7 @@ bool ask_save(RequestScreen& rs) {
     std::string trimmed = *name;
     while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
     if (trimmed.empty()) return false;
-    save_request(rs.s.folder, rs.s.block.program_prefix, SavedRequest{trimmed, rs.r, rs.s.block.label_extra_lines});
+    save_request(rs.s.folder, rs.s.block.program_prefix, SavedRequest{trimmed, rs.r, rs.work.label_extra_lines});
     rs.message("Saved as " + trimmed + ".");
     return true;
 }
@@ -606,7 +606,7 @@ bool ask_load(RequestScreen& rs) {
     if (!c) return false;
     const SavedRequest& chosen = saved[keys.find(*c)];
     rs.r = chosen.request;
-    rs.s.block.label_extra_lines = chosen.label_extra_lines;
+    rs.work.label_extra_lines = chosen.label_extra_lines;
     rs.draw_request();
     return true;
 }

@@ -21,7 +21,8 @@ struct RequestScreen {
     explicit RequestScreen(shared::Session& session);
 
     shared::Session& s;
-    shared::ListRequest& r;
+    shared::ListRequestWork& work;  // the request as the office builds it
+    shared::ListRequest& r;         // work.request
     shared::FieldInputState input;
     platform::Attribute normal, bright, rule;
 

@@ -58,6 +58,15 @@ struct InquiryEditWork {
     long old_envelope = 0;
 };
 
+// The list-request program (krvlst): the request as the office built it, kept apart from the one
+// handed to the list programs so that it comes back as it was run, after "More lists?" and after
+// the master menu alike. Its last_person 0 means the last person on file, whatever the count is
+// when the list runs; its label lines are its own, as KIRV sets the block's at every start.
+struct ListRequestWork {
+    ListRequest request;
+    int label_extra_lines = 0;
+};
+
 struct CommonBlock {
     // Group 1: run-wide values, set by KIRV.
     std::string today;                          // MMDDYY
@@ -110,7 +119,8 @@ struct CommonBlock {
     int exception_report_agreed = 0;
     VisitationWork visitation;
     InquiryEditWork inquiry_edit;
-    // Lists (krvlst fills it; krvlst2 and krvlst3 read it).
+    // Lists: the request krvlst keeps, and the one it fills for krvlst2 and krvlst3 to read.
+    ListRequestWork list_request_work;
     ListRequest list_request;
 
     bool is_mono() const { return mono_display == mono_segment; }

@@ -10,6 +10,8 @@
 #include "runner/colours.hpp"
 #include "lists/selection.hpp"
 #include "support/harness.hpp"
+#include "support/list_church.hpp"
+#include "records/text.hpp"
 
 using namespace list_request;
 using entry_fixture::keys;
@@ -47,7 +49,7 @@ TEST(ListRequest, ANewRequestStepByStepWithAGroupCriterionRunsInKrvlst2) {
               .check([](const Screen& s) {
                   EXPECT_EQ(s.text_at(3, 17, 11), "Screen list");
                   EXPECT_EQ(s.text_at(5, 17, 4), "Name");
-                  EXPECT_EQ(s.text_at(7, 17, 46), "Members only, from position 1 to person 345   ");
+                  EXPECT_EQ(s.text_at(7, 17, 63), "Members only, from position 1 to the last person on file       ");
               })
               .type("C1")
               .type("17")
@@ -177,6 +179,114 @@ TEST(ListRequest, ARequestSavedUnderANameIsCalledUpAgain) {
     EXPECT_EQ(g.r().list_format, 1);
     ASSERT_EQ(g.r().criteria_count, 2);
     EXPECT_EQ(g.r().criterion_arg[2], "A");
+}
+
+// krvlst with the real list programs behind it, on a church of three; KIRV stands in.
+struct RoundTrip {
+    testing_support::Harness h;
+    testing_support::ListChurch church{h.folder()};
+    RoundTrip() {
+        kirv_scripts::install(h.folder());
+        auto& b = h.block();
+        b.key_enter = 13;
+        b.key_escape = 27;
+        b.today = "122226";
+        b.colours = shared::ColourTable::installed_default();
+        b.mono_display = shared::colour_segment;
+        b.label_extra_lines = 80;  // as every start of KIRV sets it
+        for (const char* last : {"ADAMS", "BAKER", "COLE"}) church.add(testing_support::TestPerson(last, "ANN"));
+        church.write_indexes(b);
+        h.stub_programs({"KIRV"});
+    }
+};
+
+// The keys of a new request for each output: name order, format 1, all persons, the first label
+// stock without an option line; printer labels start without alignment rows.
+struct OutputCase {
+    char key;
+    const char* words;
+    bool file;
+    bool labels;
+};
+constexpr OutputCase every_output[] = {
+    {'1', "Screen list", false, false},
+    {'2', "Church directory on the screen", false, false},
+    {'3', "Church directory to the printer", false, false},
+    {'4', "Church directory to a file", true, false},
+    {'5', "Printed list", false, false},
+    {'6', "List file in report layout", true, false},
+    {'7', "Comma-separated file", true, false},
+    {'8', "Mailing labels on the screen", false, true},
+    {'9', "Mailing labels to the printer", false, true},
+    {'A', "Mailing labels to a file", true, true},
+    {'B', "Comma-separated label file", true, true},
+};
+
+Script new_request_for(const OutputCase& c) {
+    Script s = keys(std::string(1, c.key));
+    if (c.file) s.append(keys("out.txt{Enter}"));
+    s.type("2");
+    if (!c.labels && std::string_view(c.words).find("directory") == std::string_view::npos) s.type("1");
+    s.append(keys("A{Enter}{Enter}"));
+    if (c.labels) s.append(keys("10N"));
+    return s;
+}
+
+// Runs the request shown (Enter) and answers the closing question of the list program.
+Script run_and_answer(const OutputCase& c, const char* answer) {
+    Script s = keys("{Enter}");
+    if (c.key == '9') s.type("S");  // no alignment rows
+    return s.check([](const Screen& sc) { EXPECT_EQ(sc.text_at(25, 1, 10), "More lists"); }).type(answer);
+}
+
+TEST(ListRequest, MoreListsBringsTheRequestBackAsItWasRunForEveryOutput) {
+    for (const OutputCase& c : every_output) {
+        RoundTrip f;
+        f.h.keys(new_request_for(c)
+                     .append(run_and_answer(c, "Y"))
+                     .check([&](const Screen& s) { EXPECT_EQ(s.text_at(3, 17, 40), shared::left_justified(c.words, 40)) << c.key; })
+                     .append(run_and_answer(c, "N")));
+        f.h.run("krvlst");
+        EXPECT_EQ(f.h.session().current_program, "KIRV") << c.key;
+        EXPECT_EQ(output_words(f.h.block().list_request), c.words) << "the second run, " << c.key;
+    }
+}
+
+// The label stock of a request shown again after the master menu is the stock that runs: KIRV
+// sets the block's label lines at every start.
+TEST(ListRequest, LabelsRunAgainAfterTheMasterMenuKeepTheirStock) {
+    RoundTrip f;
+    const OutputCase& labels = every_output[9];
+    f.h.keys(new_request_for(labels).append(run_and_answer(labels, "N")));
+    f.h.run("krvlst");
+    const std::string first = f.h.bytes("out.txt");
+    f.h.block().label_extra_lines = 80;
+    f.h.keys(run_and_answer(labels, "N"));
+    f.h.run("krvlst");
+    EXPECT_EQ(f.h.bytes("out.txt"), first);
+    EXPECT_EQ(f.h.block().label_extra_lines, 2);
+}
+
+// A range left to the last person on file is saved so, and means the last person on file when
+// the saved request runs, however many persons have come since.
+TEST(ListRequest, ASavedRequestWithTheDefaultRangeGrowsWithTheChurch) {
+    RequestFixture f;
+    f.h.block().person_count = 6;
+    f.run(keys("4memdir.txt{Enter}" "3" "A{Enter}{Enter}")
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(7, 17, 56), "All persons, from position 1 to the last person on file ");
+              })
+              .append(keys("SMEMBER DIRECTORY{Enter}{Enter}{Esc}")));
+    EXPECT_NE(f.h.bytes("LISTREQ.DAT").find("last_person=0\n"), std::string::npos) << f.h.bytes("LISTREQ.DAT");
+
+    RequestFixture g;
+    save_request(g.h.folder(), "", read_saved_requests(f.h.folder())[0]);
+    g.h.block().person_count = 7;  // a seventh person entered since
+    g.run(keys("1" "2" "1" "A{Enter}{Enter}" "L1{Enter}"));
+    EXPECT_EQ(g.h.session().current_program, "krvlst2");
+    EXPECT_EQ(g.r().show_directory, 1);
+    EXPECT_EQ(g.r().list_order, (ExactDecimal{3, 0}));
+    EXPECT_EQ(g.r().last_person, 7);
 }
 
 TEST(SavedRequests, TheTextHoldsEveryFieldOfTheRequest) {
