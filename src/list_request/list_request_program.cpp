@@ -64,7 +64,7 @@ void show_commands(RequestScreen& rs) {
 // What keeps the request from running, or nothing.
 std::optional<std::string> not_ready(const shared::ListRequest& r, const shared::Session& s) {
     if (needs_file_name(r)) {
-        if (const auto refusal = file_name_refusal(r.output_file_name, s.settings.printer_file, s.programs)) return refusal;
+        if (const auto refusal = output_file_refusal(s, r.output_file_name)) return refusal;
     }
     if (!order_fits_output(r)) return "That order is for printed lists and labels only: choose another order.";
     if (!is_label_output(r) && !r.show_directory && (r.list_format < 1 || r.list_format > 3))

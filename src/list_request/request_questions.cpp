@@ -2,11 +2,13 @@
 #include "list_request/request_screen.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "list_request/saved_requests.hpp"
 #include "runner/colours.hpp"
 #include "screen/screen_routines.hpp"
 #include "lists/selection.hpp"
+#include "report/report_channel.hpp"
 #include "records/text.hpp"
 
 namespace list_request {
@@ -146,6 +148,8 @@ std::optional<std::string> RequestScreen::read_text(int row, int col, int length
                                                     std::string_view label, std::string_view start, bool keep_case) {
     auto& sc = s.screen();
     std::string value(start.substr(0, static_cast<std::size_t>(length)));
+    // The value offered goes at the first key typed; Backspace edits it instead.
+    bool offered = !value.empty();
     for (;;) {
         sc.write_cells(row, col, shared::left_justified(value, static_cast<std::size_t>(length)), bright);
         for (int i = static_cast<int>(value.size()); i < length; ++i) sc.write_cells(row, col + i, "_", bright);
@@ -167,10 +171,13 @@ std::optional<std::string> RequestScreen::read_text(int row, int col, int length
         }
         if (k.is(platform::backspace)) {
             if (!value.empty()) value.pop_back();
+            offered = false;
             continue;
         }
         const char c = keep_case ? static_cast<char>(k.ch) : upper(k.ch);
-        if (!k.extended() && accepts(c) && static_cast<int>(value.size()) < length) {
+        if (!k.extended() && accepts(c) && (offered || static_cast<int>(value.size()) < length)) {
+            if (offered) value.clear();
+            offered = false;
             value += c;
             continue;
         }
@@ -204,6 +211,16 @@ bool name_key(char c) {
 bool file_key(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || digit_key(c) || c == '.' || c == '-' || c == '_' ||
            c == '/' || c == '~';
+}
+
+std::optional<std::string> output_file_refusal(const shared::Session& s, std::string_view name) {
+    if (auto refusal = file_name_refusal(name, s.settings.printer_file, s.programs)) return refusal;
+    const std::filesystem::path path = shared::list_file_path(s, name);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return path.string() + " is a folder: give the name of a file.";
+    const std::filesystem::path folder = path.parent_path();
+    if (!std::filesystem::is_directory(folder, ec)) return "There is no folder " + folder.string() + ": give another.";
+    return std::nullopt;
 }
 
 // ---- the steps ----
@@ -265,7 +282,7 @@ bool ask_file_name(RequestScreen& rs) {
         if (!name) return false;
         std::string trimmed = *name;
         while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        if (const auto refusal = file_name_refusal(trimmed, rs.s.settings.printer_file, rs.s.programs)) {
+        if (const auto refusal = output_file_refusal(rs.s, trimmed)) {
             rs.message(*refusal);
             continue;
         }

@@ -42,7 +42,8 @@ struct RequestScreen {
                                std::string_view help);
     // Reads up to `length` characters at (row, col) over underscores: letters in upper case
     // unless keep_case (file names); keys that `accepts` refuses beep; Backspace takes one back;
-    // Enter ends (empty allowed); Esc gives nothing.
+    // Enter ends (empty allowed); Esc gives nothing. A value offered in `start` is replaced by
+    // the first character typed (Backspace edits it instead; Enter keeps it).
     std::optional<std::string> read_text(int row, int col, int length, bool (*accepts)(char), std::string_view label,
                                          std::string_view start = "", bool keep_case = false);
     // A yes/no question in the question rows: Y or N, Enter taking the default.
@@ -55,6 +56,11 @@ bool date_key(char c);          // digits and "?"
 bool school_key(char c);        // digits, N, P, K
 bool name_key(char c);          // letters, digits, blank and a few signs, for request names
 bool file_key(char c);          // what a file name may hold
+
+// The refusal of the output file name as the list program would open it, or nothing: a name the
+// list files may not take (file_name_refusal), a folder that is not there, or a name that is a
+// folder; the message names the path.
+std::optional<std::string> output_file_refusal(const shared::Session& s, std::string_view name);
 
 // The steps of the request, each changing the request in the block; false when Esc left it.
 bool ask_output(RequestScreen& rs);

@@ -1,10 +1,12 @@
 #include "report/report_channel.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/keys.hpp"
 #include "screen/screen_routines.hpp"
@@ -470,9 +472,21 @@ ReportChannel open_report_channel(Session& s, ReportDestination where, const Rep
             return open_report_channel(s, std::make_unique<PrinterSink>(s.printer), look);
         case ReportDestination::file: break;
     }
-    const std::filesystem::path name{std::string(file_name)};
-    const std::filesystem::path path = name.has_parent_path() || name.is_absolute() ? name : s.folder / name;
-    return open_report_channel(s, std::make_unique<FileSink>(path), look);
+    return open_report_channel(s, std::make_unique<FileSink>(list_file_path(s, file_name)), look);
+}
+
+std::filesystem::path list_file_path(const Session& s, std::string_view name) {
+    if (name == "~" || name.starts_with("~/")) {
+        const char* home = std::getenv("HOME");
+        std::string folder = home ? home : "";
+        if (folder.empty()) {
+            // No HOME (a service, a cleared environment): the account's own home folder.
+            if (const passwd* account = ::getpwuid(::getuid())) folder = account->pw_dir ? account->pw_dir : "";
+        }
+        if (!folder.empty()) return std::filesystem::path(folder) / std::string(name.substr(std::min<std::size_t>(2, name.size())));
+    }
+    const std::filesystem::path path{std::string(name)};
+    return path.is_absolute() ? path : s.folder / path;
 }
 
 void show_fatal_error(Session& s, const RunError& e, const ReportLook& look) {

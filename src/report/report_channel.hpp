@@ -200,9 +200,12 @@ private:
 };
 
 // Opens the channel on a destination: the console, the printer of the session, or the named
-// file (in the installation folder unless the name holds a folder; created or truncated).
+// file (at list_file_path; created or truncated).
 ReportChannel open_report_channel(Session& s, ReportDestination where, const ReportLook& look,
                                   std::string_view file_name = {});
+// Where a list file of the given name goes: "~/" begins in the user's home folder, an absolute
+// name stands as it is, any other name is taken in the installation folder.
+std::filesystem::path list_file_path(const Session& s, std::string_view name);
 // A channel on a sink of the caller's (a MemorySink in tests).
 ReportChannel open_report_channel(Session& s, std::unique_ptr<ReportSink> sink, const ReportLook& look);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "data/church_files.hpp"
 #include "list_request/request_words.hpp"
 #include "list_request/saved_requests.hpp"
@@ -287,6 +290,48 @@ TEST(ListRequest, ASavedRequestWithTheDefaultRangeGrowsWithTheChurch) {
     EXPECT_EQ(g.r().show_directory, 1);
     EXPECT_EQ(g.r().list_order, (ExactDecimal{3, 0}));
     EXPECT_EQ(g.r().last_person, 7);
+}
+
+// A value offered in a field (the file name, the start position) is replaced by the first key
+// typed; Backspace takes a character off it instead, Enter keeps it.
+TEST(ListRequest, AnOfferedValueIsReplacedByTheTyping) {
+    RequestFixture f;
+    auto& asked = f.h.block().list_request_work.request;
+    asked.output_kind = shared::output_report_file;
+    asked.output_file_name = "~/directory-jan.txt";
+    asked.list_order = {2, 0};
+    asked.list_format = 1;
+    asked.criteria_count = 1;
+    asked.start_position = {1, 0};
+    f.run(keys("O6" "feb.txt{Enter}")
+              .check([](const Screen& s) { EXPECT_EQ(s.text_at(4, 17, 8), "feb.txt "); })
+              .append(keys("O6{Backspace}{Backspace}{Backspace}csv{Enter}" "P" "A" "10{Enter}" "{Enter}" "{Enter}")));
+    EXPECT_EQ(f.r().output_file_name, "feb.csv");
+    EXPECT_EQ(f.r().start_position.whole, 10);
+}
+
+// "~/" is the home folder; a folder that is not there and a name that is a folder are refused at
+// the prompt, the message naming the path.
+TEST(ListRequest, TheFileNameIsAPathOfTheHomeOrTheChurchFolder) {
+    RoundTrip f;
+    testing_support::TempFolder home;
+    ::setenv("HOME", home.path().c_str(), 1);
+    std::filesystem::create_directory(f.h.folder() / "floppy");
+    const std::string floppy = (f.h.folder() / "floppy").string();
+    f.h.keys(keys("7" "nosuch/list.csv{Enter}")
+                 .check([&](const Screen& s) {
+                     EXPECT_NE(s.row_text(25).find("There is no folder " + (f.h.folder() / "nosuch").string()), std::string::npos)
+                         << s.row_text(25);
+                 })
+                 .append(keys("{Enter}" "floppy{Enter}"))
+                 .check([&](const Screen& s) {
+                     EXPECT_NE(s.row_text(25).find(floppy + " is a folder"), std::string::npos) << s.row_text(25);
+                 })
+                 .append(keys("{Enter}" "~/list.csv{Enter}" "21A{Enter}{Enter}" "{Enter}{wait}N")));
+    f.h.run("krvlst");
+    EXPECT_EQ(f.h.session().current_program, "KIRV");
+    EXPECT_EQ(f.h.block().list_request.output_file_name, "~/list.csv");
+    EXPECT_TRUE(testing_support::read_file_bytes(home.path() / "list.csv").starts_with("ADAMS,ANN,"));
 }
 
 TEST(SavedRequests, TheTextHoldsEveryFieldOfTheRequest) {
