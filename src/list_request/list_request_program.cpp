@@ -67,6 +67,7 @@ std::optional<std::string> not_ready(const shared::ListRequest& r, const shared:
         if (const auto refusal = output_file_refusal(s, r.output_file_name)) return refusal;
     }
     if (!order_fits_output(r)) return "That order is for printed lists and labels only: choose another order.";
+    if (const auto refusal = start_refusal(r, s.block)) return refusal;
     if (!is_label_output(r) && !r.show_directory && (r.list_format < 1 || r.list_format > 3))
         return "Choose what should be shown of each person (F).";
     return std::nullopt;

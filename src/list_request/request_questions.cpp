@@ -7,6 +7,7 @@
 #include "list_request/saved_requests.hpp"
 #include "runner/colours.hpp"
 #include "screen/screen_routines.hpp"
+#include "lists/scan_orders.hpp"
 #include "lists/selection.hpp"
 #include "report/report_channel.hpp"
 #include "records/text.hpp"
@@ -223,6 +224,16 @@ std::optional<std::string> output_file_refusal(const shared::Session& s, std::st
     return std::nullopt;
 }
 
+std::optional<std::string> start_refusal(const shared::ListRequest& r, const shared::CommonBlock& b) {
+    const int order = shared::scan_order(r);
+    const bool by_number = !shared::is_carrier_route_presort(r) && order >= shared::scan::by_number &&
+                           order <= shared::scan::sorted;
+    const long last = by_number && r.last_person > 0 ? r.last_person : b.person_count;
+    const long start = std::max(r.start_position.whole, 1);
+    if (start <= last) return std::nullopt;
+    return "The list would start at " + std::to_string(start) + ", after the last person, " + std::to_string(last) + ".";
+}
+
 // ---- the steps ----
 
 namespace {
@@ -242,6 +253,16 @@ std::optional<long> ask_number(RequestScreen& rs, int row, std::string_view prom
                                    std::to_string(shown));
     if (!text) return std::nullopt;
     return static_cast<long>(shared::number_value(*text));
+}
+
+// A number of the free label layout: a value outside low..high is told and asked again.
+std::optional<long> ask_layout_number(RequestScreen& rs, int row, std::string_view prompt, long shown, int length,
+                                      std::string_view label, long low, long high, std::string_view why) {
+    for (;;) {
+        const auto n = ask_number(rs, row, prompt, shown, length, label);
+        if (!n || (*n >= low && *n <= high)) return n;
+        rs.message(why);
+    }
 }
 
 }  // namespace
@@ -331,15 +352,18 @@ bool ask_persons(RequestScreen& rs) {
             shared::show_invalid_entry(rs.s, rs.input, "START POSITION ");
             continue;
         }
+        const auto last = ask_number(rs, question_top + 2, "Last person number:", std::max(rs.r.last_person, 0L), 5,
+                                     "LAST PERSON");
+        if (!last) return false;
         rs.r.start_position.whole = static_cast<int>(*start);
-        break;
+        rs.r.last_person = std::max(*last, 0L);
+        rs.draw_request();
+        if (const auto why = start_refusal(rs.r, rs.s.block)) {
+            rs.message(*why);
+            continue;
+        }
+        return true;
     }
-    const auto last = ask_number(rs, question_top + 2, "Last person number:", std::max(rs.r.last_person, 0L), 5,
-                                 "LAST PERSON");
-    if (!last) return false;
-    rs.r.last_person = std::max(*last, 0L);
-    rs.draw_request();
-    return true;
 }
 
 bool ask_columns(RequestScreen& rs) {
@@ -378,16 +402,19 @@ bool ask_labels(RequestScreen& rs) {
         rs.clear_question();
         rs.help_line("Labels per row, columns of the second and third, lines added to the four.");
         rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
-        const auto across = ask_number(rs, question_top, "Labels across (1-3):", std::max(r.labels_across.whole, 1), 1, "LABELS ACROSS");
-        if (!across || *across < 1 || *across > 3) return false;
-        const auto col2 = ask_number(rs, question_top + 1, "Second label at column:", r.label_column_2 > 0 ? r.label_column_2 : 28, 2,
-                                     "COLUMN");
-        if (!col2 || *col2 < 10) return false;
+        const auto across = ask_layout_number(rs, question_top, "Labels across (1-3):", std::max(r.labels_across.whole, 1), 1,
+                                              "LABELS ACROSS", 1, 3, "Labels across: 1, 2 or 3.");
+        if (!across) return false;
+        const auto col2 = ask_layout_number(rs, question_top + 1, "Second label at column:",
+                                            r.label_column_2 > 0 ? r.label_column_2 : 28, 2, "COLUMN", 10, 99,
+                                            "The second label starts at column 10 or after: it is the label's width too.");
+        if (!col2) return false;
         long col3 = 0;
         if (*across == 3) {
-            const auto c3 = ask_number(rs, question_top + 2, "Third label at column:", r.label_column_3 > 0 ? r.label_column_3 : 55, 2,
-                                       "COLUMN");
-            if (!c3 || *c3 <= *col2) return false;
+            const auto c3 = ask_layout_number(rs, question_top + 2, "Third label at column:",
+                                              r.label_column_3 > *col2 ? r.label_column_3 : std::min(2 * *col2, 99L), 2, "COLUMN",
+                                              *col2 + 1, 99, "The third label starts right of the second.");
+            if (!c3) return false;
             col3 = *c3;
         }
         const auto extra = ask_number(rs, question_top + 3, "Lines added to the four of a label:", rs.work.label_extra_lines % 10, 1,

@@ -62,6 +62,10 @@ bool file_key(char c);          // what a file name may hold
 // folder; the message names the path.
 std::optional<std::string> output_file_refusal(const shared::Session& s, std::string_view name);
 
+// The refusal of a start position after the last person the list visits (the last person asked
+// for by the orders by number, else the last on file), or nothing.
+std::optional<std::string> start_refusal(const shared::ListRequest& r, const shared::CommonBlock& b);
+
 // The steps of the request, each changing the request in the block; false when Esc left it.
 bool ask_output(RequestScreen& rs);
 bool ask_file_name(RequestScreen& rs);

@@ -67,6 +67,7 @@ const std::vector<OrderChoice>& order_choices() {
         {'D', "Envelope number", "by offering envelope number", {6, 0}},
         {'E', "Carrier route presort", "ZIP code, then carrier route (printed lists and labels)", shared::order_carrier_route,
          true},
+        {'F', "By carrier route", "by carrier route number (printed lists and labels)", {5, 90}, true},
     };
     return choices;
 }

@@ -108,7 +108,8 @@ int write_list_entry(ReportChannel& out, ListRunFiles& f, const ScannedPerson& p
     }
     int visit_lines = 0;
     const int extra = static_cast<int>(extras.size()) + criterion_lines(out, f, visit_lines);
-    if (format == 1 && extra == 0) out.end_line();
+    // Visit lines end the name line themselves (their column lies left of it).
+    if (format == 1 && extra == 0 && visit_lines == 0) out.end_line();
     if (format == 3) return 3 + extra;
     int growth = format + extra + visit_lines;
     // The second address line is a line of its own: counted, the next person does not write over

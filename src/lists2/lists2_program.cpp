@@ -113,6 +113,7 @@ void run_list(shared::Session& s, const shared::ReportLook& look) {
     ListsRun run(s, std::move(channel));
     run.out.arm_abort(false);
     if (!r.show_directory) draw_list_heading(run);
+    if (!r.show_directory && r.list_format == 3) run.out.pause_when_full();
     visit_persons(run);
     if (r.show_directory) end_directory(run);
     else if (!run.ended) write_count_line(run);

@@ -74,7 +74,7 @@ void show_person(ListsRun& run, const shared::ScannedPerson& person) {
     if (format == 3) {
         shared::write_person_detail(run.out, person, run.persons, run.codes, run.potfl, false);
         run.out.end_line();
-        if (run.out.pause_prompt()) {
+        if (run.out.stopped() || run.out.pause_prompt()) {
             run.ended = true;
             return;
         }

@@ -209,6 +209,9 @@ ReportChannel::ReportChannel(ReportChannel&& other) noexcept
       job_stopped_(other.job_stopped_),
       lines_on_page_(other.lines_on_page_),
       page_(other.page_),
+      pause_when_full_(other.pause_when_full_),
+      first_unseen_row_(other.first_unseen_row_),
+      stopped_(other.stopped_),
       before_leaving_(std::move(other.before_leaving_)) {
     other.closed_ = true;
 }
@@ -246,7 +249,7 @@ void ReportChannel::with_retry(Operation&& op) {
 }
 
 void ReportChannel::send(std::string_view text) {
-    if (text.empty()) return;
+    if (text.empty() || stopped_) return;
     with_retry([&] { sink_->write(text); });
 }
 
@@ -263,6 +266,8 @@ void ReportChannel::tab(int col) {
 void ReportChannel::number(long long n) { send(number_text(n) + " "); }
 
 void ReportChannel::end_line() {
+    if (pause_when_full_) pause_before_scroll();
+    if (stopped_) return;
     send(line_end);
     // The line goes out before the keyboard is looked at, so that a fault shows where it did
     // before a key can be taken for anything else.
@@ -430,7 +435,28 @@ bool ReportChannel::pause_prompt() {
     put("[ESC] ", look_.highlight);
     put("to abort --", look_.normal);
     const platform::Key key = s_->console.read_key();
+    first_unseen_row_ = screen.cursor_row();
     return key.is(platform::escape);
+}
+
+void ReportChannel::pause_when_full() {
+    pause_when_full_ = true;
+    first_unseen_row_ = s_->screen().cursor_row();
+}
+
+// A line end on the last row of the print area scrolls it, and the line on its top row goes: when
+// that line was written since the last pause, the pause comes first.
+void ReportChannel::pause_before_scroll() {
+    const auto& screen = s_->screen();
+    if (stopped_ || screen.cursor_row() < screen.print_bottom()) return;
+    if (first_unseen_row_ <= screen.print_top()) {
+        if (pause_prompt()) {
+            stopped_ = true;
+            return;
+        }
+        first_unseen_row_ = screen.print_bottom() + 1;  // all seen; the next line comes after the scroll
+    }
+    --first_unseen_row_;
 }
 
 void ReportChannel::send_job() {

@@ -159,6 +159,11 @@ public:
 
     // Screen reports: "-- Press <Enter> to continue or [ESC] to abort --" at row 25; true for Esc.
     bool pause_prompt();
+    // Screen reports: from now on the pause prompt comes whenever the print area is full of lines
+    // written since the last pause, before a line end would scroll one of them away unseen. Esc
+    // there stops the report: nothing more is written, and stopped() tells the program.
+    void pause_when_full();
+    bool stopped() const { return stopped_; }
 
     // Ends the report normally (a printer fault here gets the prompt and the retry too).
     void close();
@@ -177,6 +182,7 @@ private:
     template <typename Operation>
     void with_retry(Operation&& op);
     void send(std::string_view text);
+    void pause_before_scroll();
     void draw_indicator();
     void clear_bottom_row();
     bool printer_fault_prompt();
@@ -196,6 +202,9 @@ private:
     bool job_stopped_ = false;     // [F1] and "Y" stopped the print command's job
     int lines_on_page_ = 0;
     int page_ = 0;
+    bool pause_when_full_ = false;
+    int first_unseen_row_ = 0;  // the screen row of the first line written since the last pause
+    bool stopped_ = false;      // Esc at a pause when full
     std::function<void()> before_leaving_;
 };
 

@@ -334,6 +334,52 @@ TEST(ListRequest, TheFileNameIsAPathOfTheHomeOrTheChurchFolder) {
     EXPECT_TRUE(testing_support::read_file_bytes(home.path() / "list.csv").starts_with("ADAMS,ANN,"));
 }
 
+// A value of the free label layout that cannot be used is told, and asked again.
+TEST(ListRequest, AWrongValueOfTheFreeLabelLayoutIsToldAndAskedAgain) {
+    RequestFixture f;
+    f.run(keys("8" "2" "A{Enter}{Enter}" "F" "5{Enter}")
+              .check([](const Screen& s) { EXPECT_NE(s.row_text(25).find("1, 2 or 3"), std::string::npos) << s.row_text(25); })
+              .append(keys("{Enter}" "3{Enter}" "30{Enter}" "20{Enter}"))
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.row_text(25).find("right of the second"), std::string::npos) << s.row_text(25);
+              })
+              .append(keys("{Enter}" "60{Enter}" "2{Enter}" "0" "N" "{Enter}")));
+    EXPECT_EQ(f.h.session().current_program, "krvlst3");
+    EXPECT_EQ(f.r().labels_across, (ExactDecimal{3, 0}));
+    EXPECT_EQ(f.r().label_column_2, 30);
+    EXPECT_EQ(f.r().label_column_3, 60);
+    EXPECT_EQ(f.h.block().label_extra_lines, 2);
+}
+
+// Printed lists and labels are also offered by carrier route (order 5, key 9); screen lists not.
+TEST(ListRequest, TheCarrierRouteKeyOfOrderFive) {
+    RequestFixture f;
+    f.run(keys("5" "F" "1" "A{Enter}{Enter}" "{Enter}"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst3");
+    EXPECT_EQ(f.r().list_order, (ExactDecimal{5, 90}));
+    RequestFixture g;
+    g.run(keys("1" "F").check([](const Screen& s) {
+        EXPECT_NE(s.row_text(25).find("INVALID ORDER"), std::string::npos) << s.row_text(25);
+    }).append(keys("{Esc}{Esc}")));
+}
+
+// A list cannot start after its last person: told at the prompt, and the start asked again.
+TEST(ListRequest, AStartAfterTheLastPersonIsRefused) {
+    RequestFixture f;
+    f.run(keys("1" "3" "1" "A" "400{Enter}{Enter}")
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.row_text(25).find("after the last person, 345"), std::string::npos) << s.row_text(25);
+              })
+              .append(keys("{Enter}" "40{Enter}" "30{Enter}"))
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.row_text(25).find("after the last person, 30"), std::string::npos) << s.row_text(25);
+              })
+              .append(keys("{Enter}" "20{Enter}{Enter}" "{Enter}")));
+    EXPECT_EQ(f.h.session().current_program, "krvlst2");
+    EXPECT_EQ(f.r().start_position.whole, 20);
+    EXPECT_EQ(f.r().last_person, 30);
+}
+
 TEST(SavedRequests, TheTextHoldsEveryFieldOfTheRequest) {
     SavedRequest s;
     s.name = "CHRISTMAS CARDS";

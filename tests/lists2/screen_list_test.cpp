@@ -211,6 +211,38 @@ TEST(ScreenList, FormatThreeShowsTheDetailAndPausesAfterEachPerson) {
               .type("n"));
 }
 
+// A person whose detail is longer than the screen: the list pauses whenever the print area is
+// full, so the pause shows whose record it is; Esc there ends the list.
+TEST(ScreenList, FormatThreePausesWhenTheScreenIsFull) {
+    ListsFixture f;
+    std::string groups, talents;
+    for (int i = 1; i <= 12; ++i) {
+        groups += zero_padded(i, 2) + zero_padded(i, 2) + "25";
+        talents += zero_padded(i, 2);
+    }
+    f.add(TestPerson("ADAMS", "ANN").p1(page1::title, "MRS").p2(page2::groups, groups).p1(page1::talents, talents));
+    f.add(TestPerson("BAKER", "BOB"));
+    f.request().list_format = 3;
+    f.request().list_order = {3, 0};
+    f.run(Script{}
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(6, 1, 23), "00001 ADAMS, ANN (MRS) ") << s.dump();
+                  EXPECT_EQ(s.text_at(25, 18, 9), "-- Press ");
+                  EXPECT_EQ(s.dump().find("(12/25)"), std::string::npos) << "the twelfth group is still to come";
+              })
+              .key("Enter")
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.dump().find("(12/25)"), std::string::npos) << s.dump();
+                  EXPECT_EQ(s.text_at(25, 18, 9), "-- Press ");
+              })
+              .key("Esc")
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.dump().find("BAKER"), std::string::npos);
+                  EXPECT_EQ(s.text_at(25, 1, 12), "More lists? ");
+              })
+              .type("n"));
+}
+
 TEST(ScreenList, ManyCriteriaKeepTheListOnTheScreen) {
     ListsFixture f;
     f.add(TestPerson("ADAMS", "ANN"));

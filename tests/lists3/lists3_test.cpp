@@ -10,7 +10,9 @@
 #include "lists2/lists2_fixture.hpp"
 #include "platform/printer.hpp"
 #include "lists/label_stocks.hpp"
+#include "data/code_tables.hpp"
 #include "data/person_record.hpp"
+#include "data/visit_files.hpp"
 #include "lists/scan_orders.hpp"
 #include "records/text.hpp"
 
@@ -165,6 +167,30 @@ TEST(PrintedList, SixtyPersonsOverTwoPages) {
     EXPECT_NE(second.find("Number         Name" + std::string(30, ' ') + "Address           Phone number"),
               std::string::npos);
     EXPECT_NE(text.find("Count = 60 of 60 \f\r\n"), std::string::npos);
+}
+
+// Format 1 entries whose only extra lines are visits: each visit on a line of its own under the
+// name, no empty line after them, and the page rule counts every line printed.
+TEST(PrintedList, VisitLinesOfFormatOneAreCountedOnThePage) {
+    ListsFixture f;
+    {
+        auto codes = open_code_file(f.h.folder());
+        codes.write_table('H', {short_slot(1, "HOSPITAL")});
+        auto visits = open_visit_files(f.h.folder());
+        for (long n = 1; n <= 40; ++n) visits.mvis.write(n, record_number_text(n) + "10031526" + std::string(88, '0'));
+    }
+    for (int i = 0; i < 40; ++i) f.add(TestPerson("PERSON", "NUMBER" + std::to_string(i + 1)));
+    to_file(f, output_report_file, 1);
+    f.request().list_order = {3, 0};
+    add_criterion(f.request(), {22, 0}, "V0101??1231??", "have been visited from 01/01/?? thru 12/31/??");
+    f.run(answer(), "krvlst3");
+    const std::string text = file_of(f);
+    const auto first = text.find("00001 PERSON, NUMBER1");
+    ASSERT_NE(first, std::string::npos) << text;
+    const std::string entry = "00001 PERSON, NUMBER1 \r\n      03/15/26: HOSPITAL\r\n00002 ";
+    EXPECT_EQ(text.substr(first, entry.size()), entry) << text;
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_LE(count_of(page_of(text, page), "\r\n"), 58u) << "page " << page << "\n" << page_of(text, page);
 }
 
 TEST(PrintedList, FormatThreeWithAPagePerPerson) {
