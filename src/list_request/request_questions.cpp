@@ -7,7 +7,10 @@
 #include "list_request/saved_requests.hpp"
 #include "runner/colours.hpp"
 #include "screen/screen_routines.hpp"
+#include "data/code_tables.hpp"
 #include "lists/scan_orders.hpp"
+#include "platform/run_error.hpp"
+#include "screen/code_list_window.hpp"
 #include "lists/selection.hpp"
 #include "report/report_channel.hpp"
 #include "records/text.hpp"
@@ -27,7 +30,7 @@ char upper(std::uint8_t c) { return shared::upper_case(static_cast<char>(c)); }
 }  // namespace
 
 RequestScreen::RequestScreen(shared::Session& session)
-    : s(session), work(session.block.list_request_work), r(work.request) {
+    : s(session), work(session.block.list_request_work), r(work.request), words(read_office_words(s.folder, s.block)) {
     const auto& c = s.block.colours;
     normal = c.on(shared::scheme::lists, shared::role::normal, shared::role::background);
     bright = c.on(shared::scheme::lists, shared::role::highlight, shared::role::background);
@@ -54,12 +57,12 @@ void RequestScreen::draw_request() {
     };
     row(3, "Output:", output_words(r));
     if (needs_file_name(r)) row(4, "File:", r.output_file_name.empty() ? "(not given)" : r.output_file_name);
-    row(5, "Order:", order_words(r));
+    row(5, "Order:", order_words(r, words));
     if (!is_label_output(r) && !r.show_directory) row(6, "Format:", format_words(r));
     const std::string who = r.members_only == shared::members_only_mark ? "Members only" : "All persons";
     const std::string last = r.last_person > 0 ? "person " + std::to_string(r.last_person) : "the last person on file";
     row(7, "Persons:", who + ", from position " + std::to_string(std::max(r.start_position.whole, 1)) + " to " + last);
-    if (!is_label_output(r) && !r.show_directory) row(8, "Columns:", column_words(r));
+    if (!is_label_output(r) && !r.show_directory) row(8, "Columns:", column_words(r, words));
     if (is_label_output(r)) row(8, "Labels:", label_words(r, work.label_extra_lines));
     const shared::CriteriaHeading h = shared::criteria_heading(r);
     row(10, "Selection:", h.title);
@@ -146,7 +149,8 @@ std::optional<char> RequestScreen::choose(std::string_view title, const std::vec
 }
 
 std::optional<std::string> RequestScreen::read_text(int row, int col, int length, bool (*accepts)(char),
-                                                    std::string_view label, std::string_view start, bool keep_case) {
+                                                    std::string_view label, std::string_view start, bool keep_case,
+                                                    char code_table) {
     auto& sc = s.screen();
     std::string value(start.substr(0, static_cast<std::size_t>(length)));
     // The value offered goes at the first key typed; Backspace edits it instead.
@@ -175,6 +179,10 @@ std::optional<std::string> RequestScreen::read_text(int row, int col, int length
             offered = false;
             continue;
         }
+        if (k.is('?') && code_table != ' ' && table_has_codes(code_table)) {
+            shared::show_code_list(s, shared::help_list_of_table(code_table));
+            continue;
+        }
         const char c = keep_case ? static_cast<char>(k.ch) : upper(k.ch);
         if (!k.extended() && accepts(c) && (offered || static_cast<int>(value.size()) < length)) {
             if (offered) value.clear();
@@ -183,6 +191,14 @@ std::optional<std::string> RequestScreen::read_text(int row, int col, int length
             continue;
         }
         shared::show_invalid_entry(s, input, std::string(label) + " ");
+    }
+}
+
+bool RequestScreen::table_has_codes(char table) const {
+    try {
+        return shared::open_code_file(s.folder, s.block.data_prefix).read_table(table).count > 0;
+    } catch (const platform::RunError&) {
+        return false;  // a code file that cannot be read offers no list
     }
 }
 
@@ -315,11 +331,11 @@ bool ask_file_name(RequestScreen& rs) {
 
 bool ask_order(RequestScreen& rs) {
     std::vector<Choice> choices;
-    for (const auto& o : order_choices())
+    for (const auto& o : order_choices(rs.words))
         if (!o.printed_only || !runs_in_lists2(rs.r)) choices.push_back(Choice{o.key, o.words, o.help});
     const auto c = rs.choose("In what order?", choices, "ORDER", "The order in which the persons are listed.");
     if (!c) return false;
-    for (const auto& o : order_choices())
+    for (const auto& o : order_choices(rs.words))
         if (o.key == *c) rs.r.list_order = o.order;
     rs.draw_request();
     return true;
@@ -370,7 +386,7 @@ bool ask_columns(RequestScreen& rs) {
     auto& r = rs.r;
     for (;;) {
         std::vector<Choice> choices;
-        for (const auto& c : column_choices())
+        for (const auto& c : column_choices(rs.words))
             choices.push_back(Choice{c.key, std::string(r.*c.flag ? "[x] " : "[ ] ") + c.words, ""});
         // Page breaks of printed lists: at each change of year in school, and a page per person
         // with everything on file.
@@ -385,7 +401,7 @@ bool ask_columns(RequestScreen& rs) {
         const auto c = rs.choose("Extra columns beside each person (press a key to turn one on or off):", choices, "COLUMN",
                                  "The extra information printed beside each person; 0 when done.");
         if (!c || *c == '0') return true;
-        for (const auto& col : column_choices())
+        for (const auto& col : column_choices(rs.words))
             if (col.key == *c) r.*col.flag = r.*col.flag ? 0 : 1;
         if (*c == 'G') r.show_school_year = r.show_school_year > 1 ? 1 : 2;
         if (*c == 'H') r.start_position.hundredths = r.start_position.hundredths > 0 ? 0 : 50;
@@ -448,12 +464,12 @@ bool ask_labels(RequestScreen& rs) {
 namespace {
 
 bool ask_two_bounds(RequestScreen& rs, std::string_view what, bool (*accepts)(char), ArgumentAnswers& a,
-                    bool (*valid)(std::string_view)) {
+                    bool (*valid)(std::string_view), char code_table = ' ') {
     rs.s.screen().write_cells(question_top + 2, 3, std::string("From ") + std::string(what) + ":", rs.normal);
-    const auto low = rs.read_text(question_top + 2, 30, 2, accepts, "FROM");
+    const auto low = rs.read_text(question_top + 2, 30, 2, accepts, "FROM", "", false, code_table);
     if (!low) return false;
     rs.s.screen().write_cells(question_top + 3, 3, std::string("To ") + std::string(what) + " (ENTER: the same):", rs.normal);
-    const auto high = rs.read_text(question_top + 3, 30, 2, accepts, "TO");
+    const auto high = rs.read_text(question_top + 3, 30, 2, accepts, "TO", "", false, code_table);
     if (!high) return false;
     const std::string to = high->empty() ? *low : *high;
     if (!valid(*low) || !valid(to)) {
@@ -492,7 +508,7 @@ bool ask_letter_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentA
     for (char c : info.letters) {
         ArgumentAnswers one;
         one.letter = c;
-        letters.push_back(Choice{c, criterion_text(info.number, one, {}), ""});
+        letters.push_back(Choice{c, criterion_text(info.number, one, rs.words), ""});
     }
     const auto c = rs.choose(info.words, letters, "CODE", "The code the persons must have.");
     if (!c) return false;
@@ -503,7 +519,7 @@ bool ask_letter_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentA
 // Which date of the person, its range, and for the membership and termination dates their code.
 bool ask_dated_argument(RequestScreen& rs, ArgumentAnswers& a) {
     const std::vector<Choice> kinds = {{'B', "Birth date", ""},    {'P', "Baptism date", ""},
-                                       {'C', "User date", ""},     {'R', "Membership date", ""},
+                                       {'C', rs.words.user_date(), ""}, {'R', "Membership date", ""},
                                        {'M', "Marriage date", ""}, {'T', "Termination date", ""}};
     const auto c = rs.choose("Which date?", kinds, "DATE", "The date of the person record to compare.");
     if (!c) return false;
@@ -545,9 +561,9 @@ bool ask_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentAnswers&
         case ArgumentKind::none: return true;
         case ArgumentKind::letter: return ask_letter_argument(rs, info, a);
         case ArgumentKind::code_range:
-            rs.help_line(info.number == 10 ? "The kinds of shut-in, 00 to 00 for every shut-in."
-                                           : "The codes of the maintenance tables, for example 05 to 05.");
-            return ask_two_bounds(rs, "code", digit_key, a, any_bound);
+            rs.help_line(info.number == 10 ? "The kinds of shut-in, 00 to 00 for every shut-in; ? shows them."
+                                           : "The codes of the maintenance tables, for example 05 to 05; ? shows them.");
+            return ask_two_bounds(rs, "code", digit_key, a, any_bound, info.table);
         case ArgumentKind::age_range:
             rs.help_line("Ages in whole years, for example 00 to 17.");
             return ask_two_bounds(rs, "age", digit_key, a, any_bound);
@@ -614,10 +630,8 @@ bool ask_criterion(RequestScreen& rs) {
     const CriterionInfo& info = *criterion_info(*number);
     ArgumentAnswers answers;
     if (!ask_argument(rs, info, answers)) return false;
-    std::vector<std::string> names;
-    for (const auto& t : rs.s.block.attendance_types) names.push_back(t.substr(0, std::min<std::size_t>(15, t.size())));
     shared::add_criterion(rs.r, ExactDecimal{*number, mark * 10}, criterion_argument(*number, answers),
-                          criterion_text(*number, answers, names));
+                          criterion_text(*number, answers, rs.words));
     rs.draw_request();
     return true;
 }

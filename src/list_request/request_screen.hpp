@@ -23,6 +23,7 @@ struct RequestScreen {
     shared::Session& s;
     shared::ListRequestWork& work;  // the request as the office builds it
     shared::ListRequest& r;         // work.request
+    OfficeWords words;  // the code descriptions and the user date's name, read at start
     shared::FieldInputState input;
     platform::Attribute normal, bright, rule;
 
@@ -43,9 +44,12 @@ struct RequestScreen {
     // Reads up to `length` characters at (row, col) over underscores: letters in upper case
     // unless keep_case (file names); keys that `accepts` refuses beep; Backspace takes one back;
     // Enter ends (empty allowed); Esc gives nothing. A value offered in `start` is replaced by
-    // the first character typed (Backspace edits it instead; Enter keeps it).
+    // the first character typed (Backspace edits it instead; Enter keeps it). With a code table
+    // (A to K), "?" shows its code list over the screen, as the forms do, once it holds codes.
     std::optional<std::string> read_text(int row, int col, int length, bool (*accepts)(char), std::string_view label,
-                                         std::string_view start = "", bool keep_case = false);
+                                         std::string_view start = "", bool keep_case = false, char code_table = ' ');
+    // True when the code table holds codes (its list can be shown).
+    bool table_has_codes(char table) const;
     // A yes/no question in the question rows: Y or N, Enter taking the default.
     std::optional<bool> yes_no(std::string_view question, bool default_yes);
 };

@@ -12,6 +12,23 @@ namespace list_request {
 using shared::ExactDecimal;
 using shared::ListRequest;
 
+std::string OfficeWords::user_date() const {
+    return codes.user_date_name.empty() ? "User date" : codes.user_date_name + " date";
+}
+
+std::string OfficeWords::code(char table, std::string_view code) const {
+    const std::string& description = codes.description(table, static_cast<long>(shared::number_value(code)));
+    return description.empty() ? std::string(code) : std::string(code) + " " + description;
+}
+
+OfficeWords read_office_words(const std::filesystem::path& folder, const shared::CommonBlock& block) {
+    OfficeWords words;
+    words.codes = shared::read_list_codes(folder, block);
+    for (int t = 0; t < block.attendance_type_count && t < 3; ++t)
+        words.attendance_names.push_back(block.attendance_types[static_cast<std::size_t>(t)].substr(0, 15));
+    return words;
+}
+
 const std::vector<OutputChoice>& output_choices() {
     static const std::vector<OutputChoice> choices = {
         {'1', "Screen list", "the selected persons on the screen, a page at a time", shared::output_screen},
@@ -50,8 +67,8 @@ bool is_label_output(const ListRequest& r) { return r.output_kind.whole == 1; }
 
 bool runs_in_lists2(const ListRequest& r) { return r.show_directory != 0 || r.output_kind == shared::output_screen; }
 
-const std::vector<OrderChoice>& order_choices() {
-    static const std::vector<OrderChoice> choices = {
+std::vector<OrderChoice> order_choices(const OfficeWords& words) {
+    std::vector<OrderChoice> choices = {
         {'1', "ZIP code", "by ZIP code, as the post office wants mailings", {1, 0}},
         {'2', "Name", "alphabetical by last name, first name and initial", {2, 0}},
         {'3', "Person number", "by the number each person was given at entry", {3, 0}},
@@ -60,7 +77,7 @@ const std::vector<OrderChoice>& order_choices() {
         {'6', "By year in school", "by grade", {5, 20}},
         {'7', "By birth date", "by month and day, for birthday lists", {5, 30}},
         {'8', "By membership date", "by month and day of joining", {5, 40}},
-        {'9', "By the user date", "by month and day of the church's own date", {5, 50}},
+        {'9', "By " + words.user_date(), "by month and day of the church's own date", {5, 50}},
         {'A', "By baptism date", "by month and day of baptism", {5, 60}},
         {'B', "By marriage date", "by month and day, for anniversary lists", {5, 70}},
         {'C', "By termination date", "by month and day of termination", {5, 80}},
@@ -72,15 +89,15 @@ const std::vector<OrderChoice>& order_choices() {
     return choices;
 }
 
-std::string order_words(const ListRequest& r) {
-    for (const auto& c : order_choices())
+std::string order_words(const ListRequest& r, const OfficeWords& words) {
+    for (const auto& c : order_choices(words))
         if (c.order == r.list_order) return c.words;
     return "(not chosen)";
 }
 
 bool order_fits_output(const ListRequest& r) {
     if (!runs_in_lists2(r)) return true;
-    for (const auto& c : order_choices())
+    for (const auto& c : order_choices({}))
         if (c.order == r.list_order) return !c.printed_only;
     return false;
 }
@@ -99,24 +116,23 @@ std::string format_words(const ListRequest& r) {
     return "(not chosen)";
 }
 
-const std::vector<ColumnChoice>& column_choices() {
-    static const std::vector<ColumnChoice> choices = {
+std::vector<ColumnChoice> column_choices(const OfficeWords& words) {
+    return {
         {'E', "Envelope", &ListRequest::show_envelope},
         {'A', "Age", &ListRequest::show_age},
         {'M', "Membership date", &ListRequest::show_membership_date},
         {'B', "Birth date", &ListRequest::show_birth_date},
-        {'U', "User date", &ListRequest::show_user_date},
+        {'U', words.user_date(), &ListRequest::show_user_date},
         {'P', "Baptism date", &ListRequest::show_baptism_date},
         {'W', "Marriage date", &ListRequest::show_marriage_date},
         {'T', "Termination (terminated persons too)", &ListRequest::show_termination},
         {'Y', "Year in school", &ListRequest::show_school_year},
     };
-    return choices;
 }
 
-std::string column_words(const ListRequest& r) {
+std::string column_words(const ListRequest& r, const OfficeWords& words) {
     std::string out;
-    for (const auto& c : column_choices()) {
+    for (const auto& c : column_choices(words)) {
         if (!(r.*c.flag)) continue;
         if (!out.empty()) out += ", ";
         out += c.words.substr(0, c.words.find(" ("));
@@ -159,14 +175,14 @@ const std::vector<CriterionInfo>& criterion_infos() {
         {7, "Marital status", K::letter, shared::coded::marital_status},
         {8, "Sex", K::letter, shared::coded::sex},
         {9, "Sex (also)", K::letter, shared::coded::sex},
-        {10, "Shut-ins (kinds)", K::code_range, ""},
+        {10, "Shut-ins (kinds)", K::code_range, "", 'F'},
         {11, "Have an envelope number", K::none, ""},
-        {12, "Occupation", K::code_range, ""},
-        {13, "Geographical area", K::code_range, ""},
-        {14, "Talent", K::code_range, ""},
-        {15, "Interest", K::code_range, ""},
-        {16, "Group term ended", K::code_range, ""},
-        {17, "In a group", K::code_range, ""},
+        {12, "Occupation", K::code_range, "", 'A'},
+        {13, "Geographical area", K::code_range, "", 'B'},
+        {14, "Talent", K::code_range, "", 'C'},
+        {15, "Interest", K::code_range, "", 'D'},
+        {16, "Group term ended", K::code_range, "", 'G'},
+        {17, "In a group", K::code_range, "", 'G'},
         {18, "Age", K::age_range, ""},
         {19, "Year in school", K::school_range, ""},
         {20, "A date of the person", K::date_kind_range, "BPCRMT"},
@@ -231,11 +247,14 @@ std::string range_words(std::string_view low, std::string_view high) {
     return low == high ? std::string(low) : std::string(low) + " to " + std::string(high);
 }
 
-std::string date_kind_words(char c) {
+std::string date_kind_words(char c, const OfficeWords& words) {
     switch (c) {
         case 'B': return "a birth date";
         case 'P': return "a baptism date";
-        case 'C': return "a user date";
+        case 'C': {
+            const std::string name = words.user_date();
+            return (std::string_view("AEIOUaeiou").find(name[0]) == std::string_view::npos ? "a " : "an ") + name;
+        }
         case 'R': return "a membership date";
         case 'M': return "a marriage date";
         default: return "a termination date";
@@ -275,8 +294,13 @@ std::string criterion_argument(int number, const ArgumentAnswers& a) {
     return "";
 }
 
-std::string criterion_text(int number, const ArgumentAnswers& a, const std::vector<std::string>& attendance_names) {
-    const std::string range = range_words(zero_two(a.low), zero_two(a.high));
+std::string criterion_text(int number, const ArgumentAnswers& a, const OfficeWords& words) {
+    const CriterionInfo* info = criterion_info(number);
+    const char table = info ? info->table : ' ';
+    const std::string range = zero_two(a.low) == zero_two(a.high)
+                                  ? words.code(table, zero_two(a.low))
+                                  : words.code(table, zero_two(a.low)) + " to " + words.code(table, zero_two(a.high));
+    const auto& attendance_names = words.attendance_names;
     const std::string dates = "from " + shown_date(a.from) + " thru " + shown_date(a.thru);
     switch (number) {
         case 2: return "have a child under 18";
@@ -298,7 +322,7 @@ std::string criterion_text(int number, const ArgumentAnswers& a, const std::vect
         case 18: return "are aged " + range_words(zero_two(a.low), zero_two(a.high));
         case 19: return "are in school year " + range_words(trimmed(a.low), trimmed(a.high));
         case 20: {
-            std::string text = "have " + date_kind_words(a.letter) + " " + dates;
+            std::string text = "have " + date_kind_words(a.letter, words) + " " + dates;
             if ((a.letter == 'R' || a.letter == 'T') && a.code > '0') text += " with code " + std::string(1, a.code);
             return text;
         }

@@ -2,6 +2,7 @@
 // the criteria with their arguments and texts, and the check of an output file name.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,10 +10,24 @@
 #include <vector>
 
 #include "lists/label_stocks.hpp"
+#include "lists/list_texts.hpp"
 #include "runner/list_request.hpp"
 #include "runner/runner.hpp"
 
 namespace list_request {
+
+// The office's own words that the request is shown in: the descriptions of the code tables, the
+// names of the attendance kinds, and the church profile's name of the user-defined date.
+struct OfficeWords {
+    shared::ListCodes codes;
+    std::vector<std::string> attendance_names;  // kinds 1 to 3
+    // The user-defined date in words: "BAPTISM DAY date", or "User date" while it has no name.
+    std::string user_date() const;
+    // A code of table A to G with its description: "01 CHOIR", or "01" when the slot is empty.
+    std::string code(char table, std::string_view code) const;
+};
+// Reads them once, when krvlst starts.
+OfficeWords read_office_words(const std::filesystem::path& folder, const shared::CommonBlock& block);
 
 // One choice of a step: the key that picks it, its words, and its help line.
 struct Choice {
@@ -44,8 +59,9 @@ struct OrderChoice {
     shared::ExactDecimal order;
     bool printed_only = false;  // krvlst3's carrier-route orders
 };
-const std::vector<OrderChoice>& order_choices();
-std::string order_words(const shared::ListRequest& r);
+// The orders, the user-defined date's by its name.
+std::vector<OrderChoice> order_choices(const OfficeWords& words);
+std::string order_words(const shared::ListRequest& r, const OfficeWords& words);
 // True when the order can be run for the output (the carrier-route orders only in krvlst3).
 bool order_fits_output(const shared::ListRequest& r);
 
@@ -58,8 +74,8 @@ struct ColumnChoice {
     std::string words;
     int shared::ListRequest::*flag;
 };
-const std::vector<ColumnChoice>& column_choices();
-std::string column_words(const shared::ListRequest& r);
+std::vector<ColumnChoice> column_choices(const OfficeWords& words);
+std::string column_words(const shared::ListRequest& r, const OfficeWords& words);
 
 // Label stocks: their geometry, labels across, second and third column, extra lines.
 using shared::LabelStock;
@@ -74,6 +90,7 @@ struct CriterionInfo {
     std::string words;     // in the list of criteria
     ArgumentKind argument;
     std::string_view letters;  // the letters a letter criterion takes
+    char table = ' ';          // the code table of a code criterion (A to G)
 };
 const std::vector<CriterionInfo>& criterion_infos();
 const CriterionInfo* criterion_info(int number);
@@ -88,8 +105,8 @@ struct ArgumentAnswers {
 };
 // The argument as the list programs read it.
 std::string criterion_argument(int number, const ArgumentAnswers& a);
-// The criterion in words, beginning with "are" or "have" (attendance kind names from the block).
-std::string criterion_text(int number, const ArgumentAnswers& a, const std::vector<std::string>& attendance_names);
+// The criterion in words, beginning with "are" or "have", in the office's words.
+std::string criterion_text(int number, const ArgumentAnswers& a, const OfficeWords& words);
 
 // A date typed as MMDDYY with "?" allowed for digits not given: six characters, each a digit or
 // "?", month 01-12 and day 01-31 where given.

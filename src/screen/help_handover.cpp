@@ -43,6 +43,12 @@ const HelpList& choose_help_list(std::string_view topic) {
     return no_list;
 }
 
+const HelpList& help_list_of_table(char table) {
+    for (const HelpList& list : help_lists)
+        if (list.kind != HelpListKind::address_configuration && list.table == table) return list;
+    return no_list;
+}
+
 const HelpList& help_list_of_code(int code) {
     for (const HelpList& list : help_lists)
         if (list.code == code) return list;

@@ -31,6 +31,8 @@ struct HelpList {
 const HelpList& choose_help_list(std::string_view topic);
 // The list the viewer handed back as help_list_start; a list of kind none for any other code.
 const HelpList& help_list_of_code(int code);
+// The first list of a code table (A to K); a list of kind none for any other letter.
+const HelpList& help_list_of_table(char table);
 
 // Where member entry resumes (help_resume): the page in the whole part, the field in the
 // hundredths; a slot of the group, talent and interest lists adds its number (1 to 12).

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/church_files.hpp"
+#include "data/code_tables.hpp"
 #include "list_request/request_words.hpp"
 #include "list_request/saved_requests.hpp"
 #include "main/kirv_scripts.hpp"
@@ -102,6 +103,41 @@ TEST(ListRequest, TheCodedCriteriaTakeEveryLetterOfTheirField) {
         EXPECT_EQ(f.r().criterion_arg[2], std::string(1, c.letter)) << c.criterion;
         EXPECT_EQ(f.r().criterion_text[2], c.text) << c.criterion << c.letter;
     }
+}
+
+// The criteria are written in the office's words: the code table's description beside a code, the
+// church profile's name of the user-defined date; "?" at a code shows the table's list, as in the
+// forms (refused while the table is empty).
+TEST(ListRequest, CriteriaInTheOfficesOwnWords) {
+    RequestFixture f;
+    {
+        auto codes = shared::open_code_file(f.h.folder());
+        codes.write_table('G', {shared::group_slot(1, "CHOIR", 0), shared::group_slot(2, "YOUTH", 12)});
+        codes.write_table('A', {shared::long_slot(1, "TEACHER")});
+    }
+    f.run(keys("12" "1" "A{Enter}{Enter}" "C1" "17{Enter}" "?")
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.dump().find("GROUPS"), std::string::npos) << s.dump();
+                  EXPECT_NE(s.dump().find(" 1 CHOIR"), std::string::npos) << s.dump();
+              })
+              .append(keys("{Esc}"))
+              .check([](const Screen& s) { EXPECT_EQ(s.dump().find(" 1 CHOIR"), std::string::npos) << s.dump(); })
+              .append(keys("01{Enter}{Enter}"))
+              .check([](const Screen& s) { EXPECT_EQ(s.text_at(11, 17, 25), "1) are in group 01 CHOIR "); })
+              .append(keys("CA" "12{Enter}" "01{Enter}" "02{Enter}" "CA" "14{Enter}" "?"))
+              .check([](const Screen& s) {
+                  EXPECT_NE(s.row_text(25).find("INVALID FROM"), std::string::npos) << s.row_text(25);
+              })
+              .append(keys("{Esc}" "R"))
+              .check([](const Screen& s) { EXPECT_NE(s.dump().find("By BAPTISM DAY date"), std::string::npos) << s.dump(); })
+              .append(keys("{Esc}" "CA" "20{Enter}"))
+              .check([](const Screen& s) { EXPECT_NE(s.dump().find("BAPTISM DAY date"), std::string::npos) << s.dump(); })
+              .append(keys("C" "0101??{Enter}" "1231??{Enter}" "{Enter}")));
+    EXPECT_EQ(f.h.session().current_program, "krvlst2");
+    ASSERT_EQ(f.r().criteria_count, 4);
+    EXPECT_EQ(f.r().criterion_text[2], "are in group 01 CHOIR");
+    EXPECT_EQ(f.r().criterion_text[3], "have occupation 01 TEACHER to 02");
+    EXPECT_EQ(f.r().criterion_text[4], "have a BAPTISM DAY date from 01/01/?? thru 12/31/??");
 }
 
 TEST(ListRequest, RefusedKeysAndTheChurchsOwnFilesAreRefused) {
@@ -447,7 +483,9 @@ TEST(CriterionWords, ArgumentsAndTextsAsTheListsReadThem) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(criterion_argument(c.number, c.a), c.argument) << c.number;
-        EXPECT_EQ(criterion_text(c.number, c.a, {"worship        ", "communion      "}), c.text) << c.number;
+        OfficeWords words;
+        words.attendance_names = {"worship        ", "communion      "};
+        EXPECT_EQ(criterion_text(c.number, c.a, words), c.text) << c.number;
     }
 }
 
