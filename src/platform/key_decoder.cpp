@@ -211,6 +211,13 @@ void KeyDecoder::feed(std::string_view bytes, Millis now) {
     pending_ += bytes;
     const std::size_t before = pending_.size();
     decode_pending(now);
+    // An ESC at the end of bytes that came with it is not the start of a sequence (the rest would
+    // have come in the same write): the Esc key, without a wait.
+    if (pending_ == "\x1b" && bytes.size() > 1) {
+        keys_.push_back(char_key(escape));
+        pending_.clear();
+        return;
+    }
     // A beginning left over from this feed waits from now; one still waiting from before keeps
     // its time.
     if (waiting == 0 || before - pending_.size() >= waiting) pending_since_ = now;

@@ -1,6 +1,8 @@
 // Decodes the bytes a terminal sends into keys: (character, scan code) of the DOS keyboard.
 // Knows the variants of xterm, tmux and screen, the Linux console, rxvt and PuTTY; swallows
-// unknown complete sequences; a lone ESC becomes the Esc key once a short time has passed.
+// unknown complete sequences. A terminal sends a key's sequence in one write, so an ESC that ends
+// a read after other bytes is the Esc key at once; only an ESC that comes alone waits a short
+// time for the rest of a sequence split on its way.
 #pragma once
 
 #include <chrono>
@@ -18,11 +20,12 @@ class KeyDecoder {
 public:
     using Millis = std::chrono::milliseconds;  // a monotonic time
 
-    // How long a lone ESC waits for more bytes, and how long a begun sequence waits for its end.
-    static constexpr Millis lone_escape_wait{30};
+    // How long an ESC that came alone waits for more bytes, and how long a begun sequence waits
+    // for its end.
+    static constexpr Millis lone_escape_wait{10};
     static constexpr Millis sequence_wait{150};
 
-    // Bytes as they arrived at the given time.
+    // Bytes as they arrived at the given time: everything one read brought.
     void feed(std::string_view bytes, Millis now);
     // The next decoded key, if one is complete (or a pending ESC has waited long enough).
     std::optional<Key> next(Millis now);

@@ -179,14 +179,26 @@ void TerminalConsole::draw() {
 
 void TerminalConsole::read_typed_bytes() {
     State& st = *state_;
+    // Everything waiting goes to the decoder in one feed: a buffer filled to the brim may have the
+    // rest of a sequence behind it.
+    std::string bytes;
     char buffer[256];
-    const ssize_t n = ::read(st.fds.in, buffer, sizeof buffer);
-    if (n > 0) {
-        st.decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)), monotonic_now());
-        if (!fits(st.size)) st.decoder.discard();  // nothing can be answered on the size message
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        terminal_gone();  // readable yet empty: the terminal hung up
+    for (;;) {
+        const ssize_t n = ::read(st.fds.in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (n < 0 && errno != EAGAIN)) {
+            if (bytes.empty()) terminal_gone();  // readable yet empty: the terminal hung up
+            break;
+        }
+        if (n < 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) < sizeof buffer) break;
+        pollfd more{st.fds.in, POLLIN, 0};
+        if (::poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
     }
+    if (bytes.empty()) return;
+    st.decoder.feed(bytes, monotonic_now());
+    if (!fits(st.size)) st.decoder.discard();  // nothing can be answered on the size message
 }
 
 void TerminalConsole::serve_terminal(std::optional<Millis> timeout, bool read_keys) {

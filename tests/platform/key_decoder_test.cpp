@@ -98,9 +98,31 @@ TEST(KeyDecoder, ALoneEscBecomesEscAfterAShortWait) {
     KeyDecoder d;
     d.feed("\x1b", Millis(1000));
     EXPECT_EQ(d.deadline(), Millis(1000) + KeyDecoder::lone_escape_wait);
-    EXPECT_FALSE(d.next(Millis(1029)));
-    EXPECT_EQ(d.next(Millis(1030)), esc);
+    EXPECT_FALSE(d.next(Millis(1000) + KeyDecoder::lone_escape_wait - Millis(1)));
+    EXPECT_EQ(d.next(Millis(1000) + KeyDecoder::lone_escape_wait), esc);
     EXPECT_FALSE(d.deadline());
+}
+
+// A terminal sends a key's sequence in one write: an ESC that ends a read after other bytes is
+// the Esc key at once; an ESC alone waits, and a begun sequence waits longer.
+TEST(KeyDecoder, AnEscAtTheEndOfAReadWithOtherBytesNeedsNoWait) {
+    struct Case {
+        const char* read;
+        std::vector<Key> keys;   // decoded at once
+        bool waits;              // something left to decide after a wait
+    } cases[] = {
+        {"a\x1b", {char_key('a'), esc}, false},
+        {"\x1b\x1b", {esc, esc}, false},
+        {"\x1bOP", {scan_key(scan_f1)}, false},
+        {"\x1b", {}, true},
+        {"x\x1b[", {char_key('x')}, true},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder d;
+        d.feed(c.read, Millis(1000));
+        EXPECT_EQ(show(drain(d, Millis(1000))), show(c.keys)) << c.read;
+        EXPECT_EQ(d.deadline().has_value(), c.waits) << c.read;
+    }
 }
 
 TEST(KeyDecoder, EscThenKeysAfterTheWaitAreTypedKeys) {
