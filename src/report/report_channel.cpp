@@ -25,6 +25,9 @@ constexpr char form_feed_char = '\f';
 constexpr int abort_text_col = 30;
 constexpr int bright_green = 10;
 constexpr int yellow = 14;
+// Lines between two looks for [F1]: a look costs a frame and a poll of the terminal, too dear for
+// every line of a list of thousands, while a screenful of lines after [F1] is soon enough.
+constexpr int lines_between_looks = 16;
 
 // The column after text that began at `column`: a line end or form feed starts again at 1.
 int column_after(int column, std::string_view text) {
@@ -209,6 +212,7 @@ ReportChannel::ReportChannel(ReportChannel&& other) noexcept
       job_stopped_(other.job_stopped_),
       lines_on_page_(other.lines_on_page_),
       page_(other.page_),
+      lines_since_look_(other.lines_since_look_),
       pause_when_full_(other.pause_when_full_),
       first_unseen_row_(other.first_unseen_row_),
       stopped_(other.stopped_),
@@ -273,7 +277,7 @@ void ReportChannel::end_line() {
     // before a key can be taken for anything else.
     with_retry([&] { sink_->flush(); });
     ++lines_on_page_;
-    check_for_abort();
+    if (++lines_since_look_ >= lines_between_looks) check_for_abort();
 }
 
 void ReportChannel::line(std::string_view s) {
@@ -309,6 +313,7 @@ void ReportChannel::clear_bottom_row() {
 
 void ReportChannel::arm_abort(bool show_indicator) {
     state_ = AbortState::armed;
+    lines_since_look_ = lines_between_looks - 1;  // the first line end looks, then every 16th
     indicator_shown_ = show_indicator;
     if (show_indicator) draw_indicator();
 }
@@ -320,6 +325,7 @@ void ReportChannel::disarm_abort() {
 }
 
 void ReportChannel::check_for_abort() {
+    lines_since_look_ = 0;
     if (state_ != AbortState::armed) return;
     with_retry([&] { sink_->flush(); });  // what is held goes out before a key is taken
     const auto key = s_->console.poll_key();

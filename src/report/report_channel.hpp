@@ -13,10 +13,10 @@
 // After [F1] and "Y", an Esc at the printer-fault prompt, or a fatal error the channel ends the
 // report and starts KIRV itself (the ProgramSwitch unwinds the program, closing its files).
 //
-// Keys pressed while the abort is armed are read between lines: [F1] asks, others are dropped.
-// So are the keys pressed while a print command prints the report, where [F1] asks whether to
-// stop the job. Headless scripts therefore put a check step before the keys meant for after a
-// report.
+// Keys pressed while the abort is armed are read between lines, every 16th: [F1] asks, others
+// are dropped. So are the keys pressed while a print command prints the report, where [F1] asks
+// whether to stop the job. Headless scripts therefore put a check step before the keys meant for
+// after a report.
 #pragma once
 
 #include <functional>
@@ -134,7 +134,8 @@ public:
     void tab(int col);
     // A number on its own: the sign blank, the digits and one blank after (" 12 ").
     void number(long long n);
-    // Ends the line and sends it, counts it on the page, then answers a waiting [F1] while armed.
+    // Ends the line and sends it, counts it on the page, and every 16th line answers a waiting
+    // [F1] while armed.
     void end_line();
     // text, then the line end.
     void line(std::string_view s);
@@ -154,7 +155,7 @@ public:
     // Disables [F1] and clears the bottom row.
     void disarm_abort();
     AbortState abort_state() const { return state_; }
-    // Looks for a waiting [F1] now (the channel also does so at every line end).
+    // Looks for a waiting [F1] now (the channel also does so every 16th line end).
     void check_for_abort();
 
     // Screen reports: "-- Press <Enter> to continue or [ESC] to abort --" at row 25; true for Esc.
@@ -202,6 +203,7 @@ private:
     bool job_stopped_ = false;     // [F1] and "Y" stopped the print command's job
     int lines_on_page_ = 0;
     int page_ = 0;
+    int lines_since_look_ = 0;  // for [F1]
     bool pause_when_full_ = false;
     int first_unseen_row_ = 0;  // the screen row of the first line written since the last pause
     bool stopped_ = false;      // Esc at a pause when full

@@ -120,6 +120,34 @@ TEST(ReportChannel, F1AndYesEndsThePrinterReportWithTheAbortTextThenStartsKirv) 
     }
 }
 
+// [F1] is looked for at the first line end after arming and then once every 16 lines: a key
+// pressed while a list runs stops it within a screenful, and the terminal is not asked at every
+// line. (The headless console hands over the next key at each look.)
+TEST(ReportChannel, F1IsLookedForWithinAScreenfulOfLines) {
+    Harness h(Script().type("x").key("F1").type("y"));
+    MemoryReport r(h, false);
+    r.channel.arm_abort();
+    EXPECT_EQ(write_lines(r.channel, 200), "KIRV");
+    EXPECT_EQ(r.sink().text(), lines_text(1, 17)) << "x at the first line, [F1] at the next look";
+}
+
+// A screen report that pauses when the screen is full stops at Esc: nothing more is written.
+TEST(ReportChannel, EscAtAPauseWhenFullStopsTheScreenReport) {
+    Harness h(Script().check([](const platform::Screen& s) {
+        EXPECT_EQ(s.text_at(25, 18, 9), "-- Press ");
+        EXPECT_EQ(s.text_at(1, 1, 6), "LINE 1");
+        EXPECT_EQ(s.text_at(24, 1, 7), "LINE 24");
+    }).key("Esc"));
+    auto& sc = h.console().screen();
+    sc.set_print_area(1, 24);
+    sc.locate(1, 1);
+    auto out = shared::open_report_channel(h.session(), shared::ReportDestination::screen, {});
+    out.pause_when_full();
+    EXPECT_EQ(write_lines(out, 40), "");
+    EXPECT_TRUE(out.stopped());
+    EXPECT_EQ(sc.text_at(24, 1, 7), "LINE 24") << "no line after the pause";
+}
+
 TEST(ReportChannel, F1IsIgnoredWhileNotArmed) {
     Harness h(Script().key("F1"));
     MemoryReport r(h);
