@@ -79,11 +79,12 @@ constexpr ChurchFile files[] = {
     {swap_list_copy_name, K::copy},
 
     // The disks of the yearly archive (docs/files.md, "Archive disks"): KIRVn.VER, ATTENDn.VER,
-    // ATTENDO.VER, MEMPRG.VER and the kinds' ATTccc.DAT and ATTcccO.DAT; the rest are the live
-    // files' names.
+    // ATTENDO.VER, MEMPRG.VER, the set's stamp and the kinds' ATTccc.DAT and ATTcccO.DAT; the rest
+    // are the live files' names.
     {"KIRV*.VER", K::archive_disk},
     {"ATTEND*.VER", K::archive_disk},
     {"MEMPRG.VER", K::archive_disk},
+    {"SETSTAMP.DAT", K::archive_disk},
     {"ATT*.DAT", K::archive_disk},
     {"ATT*O.DAT", K::archive_disk},
 };

@@ -515,7 +515,7 @@ TEST(FileNames, EveryFileOfTheSuiteAndEveryCopyOfOneIsRefusedInAnyCaseAndFolder)
         // a saved request's copy, the retrieval's staging and swap list
         "LISTREQ.DAT.new", "RETRIEVE.NEW", "RETRIEVE.OLD", "SWAP.LST", "SWAP.TMP",
         // the archive disks
-        "KIRV7.VER", "ATTEND3.VER", "ATTENDO.VER", "MEMPRG.VER", "ATTCOM.DAT", "ATTCHRO.DAT"};
+        "KIRV7.VER", "ATTEND3.VER", "ATTENDO.VER", "MEMPRG.VER", "SETSTAMP.DAT", "ATTCOM.DAT", "ATTCHRO.DAT"};
     const auto spellings = [](std::string n) {
         std::string lower = n, upper = n, mixed = n;
         for (std::size_t i = 0; i < n.size(); ++i) {
