@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "kirv_sample_church.hpp"
 
@@ -39,6 +40,13 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// A text as an SQL string literal, its quotes doubled.
+inline std::string sql_text(std::string_view t) {
+    std::string out = "'";
+    for (char c : t) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
 
 inline const BenchChurch& church() {
     static const BenchChurch c;

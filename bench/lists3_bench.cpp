@@ -38,6 +38,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using bench::sql_text;
 using Clock = std::chrono::steady_clock;
 
 using bench::church_size;
@@ -98,12 +99,6 @@ int run_command(std::vector<std::string> args) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string sql_text(std::string_view t) {
-    std::string out = "'";
-    for (char c : t) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
 }
 
 // The persons of the sample in a database of indexed tables, as the shell's query reads them.

@@ -45,6 +45,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::sql_text;
 using Clock = std::chrono::steady_clock;
 using bench::church_size;
 
@@ -217,12 +218,6 @@ private:
     Pty pty_;
     pid_t pid_ = -1;
 };
-
-std::string sql_text(std::string_view t) {
-    std::string out = "'";
-    for (char c : t) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
 
 // The persons as the comma-separated list shows them (fields written as the list writes them,
 // the alternate address of today applied) with their place in name order; and a table of lines.
