@@ -1,5 +1,6 @@
 #include "lists/list_texts.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/code_tables.hpp"
@@ -122,7 +123,8 @@ std::string csv_field(std::string_view text) {
 
 void append_csv_field(std::string& record, std::string_view text) {
     if (text.empty()) return;
-    if (std::memchr(text.data(), ',', text.size()) == nullptr && std::memchr(text.data(), '"', text.size()) == nullptr) {
+    // Names and addresses are short: one pass over them is cheaper than a search for each mark.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"'; })) {
         record += text;
         return;
     }

@@ -46,7 +46,10 @@ void visit_name_index(std::vector<long>& out, const std::vector<NameEntry>& entr
             if (!person) continue;
             run.emplace_back(name_fields(person->record), n);
         }
-        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The index's own order is most often the order of the names already: such a run is
+        // left as it is (a stable sort would leave it so too, at the cost of a sort).
+        const auto by_name = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(run.begin(), run.end(), by_name)) std::stable_sort(run.begin(), run.end(), by_name);
         for (const auto& e : run) out.push_back(e.second);
         p = q - 1;
     }

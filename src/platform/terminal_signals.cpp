@@ -31,6 +31,7 @@ struct RestoreSlot {
     std::size_t text_length = 0;
     std::atomic<int> wake_read{-1};
     std::atomic<int> wake_write{-1};
+    std::atomic<bool> woken{false};  // a byte may wait in the wake pipe
     std::atomic<bool> resized{false};
     std::atomic<bool> continued{false};
 };
@@ -70,6 +71,7 @@ void write_restore_bytes() noexcept {
 
 void wake_the_program() noexcept {
     const int fd = slot.wake_write.load();
+    slot.woken.store(true);
     if (fd >= 0) {
         const char byte = 1;
         [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);  // a full pipe already wakes
@@ -240,6 +242,8 @@ void release_terminal() noexcept {
 int wake_fd() noexcept { return slot.wake_read.load(); }
 
 void drain_wake() noexcept {
+    // Asked between the lines of a long list: no read of the pipe unless a signal wrote to it.
+    if (!slot.woken.exchange(false)) return;
     const int fd = slot.wake_read.load();
     if (fd < 0) return;
     char buffer[64];

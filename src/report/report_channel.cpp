@@ -29,14 +29,15 @@ constexpr int yellow = 14;
 // every line of a list of thousands, while a screenful of lines after [F1] is soon enough.
 constexpr int lines_between_looks = 16;
 
-// The column after text that began at `column`: a line end or form feed starts again at 1.
-int column_after(int column, std::string_view text) {
-    // Only what follows the last line end counts.
-    for (std::size_t i = text.size(); i > 0; --i) {
-        const char c = text[i - 1];
-        if (c == '\n' || c == '\r' || c == form_feed_char) return 1 + static_cast<int>(text.size() - i);
+// The column after the text held, which began at `column`: a line end or form feed starts again
+// at 1. It is asked only by a tab, and looks back no further than the last line end, so that a
+// list of tens of thousands of lines is not read twice.
+int column_at_end(std::string_view held, int column) {
+    for (std::size_t i = held.size(); i > 0; --i) {
+        const char c = held[i - 1];
+        if (c == '\n' || c == '\r' || c == form_feed_char) return 1 + static_cast<int>(held.size() - i);
     }
-    return column + static_cast<int>(text.size());
+    return column + static_cast<int>(held.size());
 }
 
 // The report on the console: text at the cursor in the current colour, a form feed clears.
@@ -67,16 +68,14 @@ private:
 class PrinterSink : public ReportSink {
 public:
     explicit PrinterSink(platform::Printer& printer) : printer_(printer) {}
-    void write(std::string_view text) override {
-        held_ += text;
-        column_ = column_after(column_, text);
-    }
+    void write(std::string_view text) override { held_ += text; }
     void flush() override {
         if (held_.empty()) return;
         printer_.write(held_);
+        column_ = column();
         held_.clear();
     }
-    int column() const override { return column_; }
+    int column() const override { return column_at_end(held_, column_); }
     void end() override { end_watched({}); }
     void end_watched(const std::function<bool()>& watch) override {
         flush();
@@ -110,14 +109,11 @@ public:
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
-    void write(std::string_view text) override {
-        held_ += text;
-        column_ = column_after(column_, text);
-    }
+    void write(std::string_view text) override { held_ += text; }
     void flush() override {
         if (held_.size() - sent_ >= batch_size) send_held();
     }
-    int column() const override { return column_; }
+    int column() const override { return column_at_end(held_, column_); }
     void end() override {
         if (fd_ >= 0) send_held();
         close_file();
@@ -143,6 +139,7 @@ private:
             rest.remove_prefix(static_cast<std::size_t>(n));
             sent_ += static_cast<std::size_t>(n);
         }
+        column_ = column();
         held_.clear();
         sent_ = 0;
     }
@@ -169,8 +166,9 @@ void MemorySink::write(std::string_view text) {
         throw RunError(fail_number_, "memory printer");
     }
     text_ += text;
-    column_ = column_after(column_, text);
 }
+
+int MemorySink::column() const { return column_at_end(text_, 1); }
 
 std::string printed_date(std::string_view mmddyy) {
     const std::string t = left_justified(mmddyy, 6);

@@ -69,7 +69,7 @@ class MemorySink : public ReportSink {
 public:
     explicit MemorySink(bool printer = true) : printer_(printer) {}
     void write(std::string_view text) override;
-    int column() const override { return column_; }
+    int column() const override;
     void end() override { ++ended_; }
     void abandon() override { abandoned_ = true; }
     bool is_printer() const override { return printer_; }
@@ -86,7 +86,6 @@ public:
 private:
     bool printer_;
     std::string text_;
-    int column_ = 1;
     int fail_number_ = 0;
     int fail_times_ = 0;
     int ended_ = 0;
