@@ -5,6 +5,7 @@
 
 #include "data/person_record.hpp"
 #include "platform/keys.hpp"
+#include "screen/field_rules.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
 
@@ -368,7 +369,6 @@ bool FieldReader::enter_accepted() const {
 }
 
 bool FieldReader::class_accepts(char c) const {
-    const auto u = static_cast<unsigned char>(c);
     if (f_.char_class == 0) {
         if (c == '?' && f_.layout == FieldLayout::date) return true;
         if (c < '0' || c > '9') return false;
@@ -376,8 +376,7 @@ bool FieldReader::class_accepts(char c) const {
         return !(p_ == f_.length && f_.layout != FieldLayout::date && !options_.zero_allowed &&
                  number_value(typed_ + c) == 0);
     }
-    if (c == ' ') return p_ > 1 && !typed_.empty() && typed_.back() != ' ';
-    return u >= 35 && u <= 122;
+    return text_field_takes(c, typed_);
 }
 
 bool FieldReader::list_accepts(char c) const {
@@ -395,22 +394,7 @@ bool FieldReader::list_accepts(char c) const {
 }
 
 // The month in positions 1-2 and the day in 3-4, checked as each digit comes.
-bool FieldReader::date_accepts(char c) const {
-    const std::string value = typed_ + c;
-    switch (p_) {
-        case 1: return c == '0' || c == '1' || c == '?';
-        case 2: return number_value(value.substr(0, 2)) <= 12 && value.substr(0, 2) != "00";
-        case 3: return c >= '0' && c <= '3';
-        case 4: {
-            std::string_view days = s_.block.month_days;
-            if (days.size() < 24) days = full_month_days;
-            const auto month = std::max<std::int64_t>(1, number_value(value.substr(0, 2)));
-            const auto in_month = number_value(days.substr(static_cast<std::size_t>(2 * month - 2), 2));
-            return value.substr(2, 2) != "00" && number_value(value.substr(2, 2)) <= in_month;
-        }
-        default: return true;
-    }
-}
+bool FieldReader::date_accepts(char c) const { return date_key_fits(typed_ + c, s_.block.month_days); }
 
 }  // namespace
 

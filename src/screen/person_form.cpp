@@ -1,6 +1,7 @@
 #include "screen/person_form.hpp"
 
 #include "runner/colours.hpp"
+#include "screen/field_rules.hpp"
 #include "screen/help_handover.hpp"
 #include "data/person_record.hpp"
 #include "screen/screen_routines.hpp"
@@ -87,12 +88,12 @@ RowStep carrier_route_rule(FormPage& page, const FormRow& row, std::string& valu
 
 // Address configuration 1 to 28: one digit gets a "0" in front, "00" or nothing becomes "03".
 RowStep address_configuration_rule(FormPage& page, const FormRow& row, std::string& value) {
-    const auto n = number_value(value);
-    if (n > 28) {
+    const auto stored = address_configuration_value(value);
+    if (!stored) {
         show_mask(page.run, row.field);
         return RowStep::again;
     }
-    value = n == 0 ? "03" : zero_padded(n, 2);
+    value = *stored;
     show_value(page.run, row.field, value);
     return RowStep::next;
 }
@@ -255,11 +256,12 @@ bool has_termination_date(const FormPage& page, const FormRow&) {
 
 // The include code 1 to 3; none is 1.
 RowStep include_rule(FormPage& page, const FormRow& row, std::string& value) {
-    if (number_value(value) > 3) {
+    const auto stored = include_code_value(value);
+    if (!stored) {
         show_mask(page.run, row.field);
         return RowStep::again;
     }
-    if (value.empty()) value = "1";
+    value = *stored;
     show_value(page.run, row.field, value);
     return RowStep::next;
 }
