@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 
 #include "records/format_limits.hpp"
 #include "records/mbf_single.hpp"
@@ -468,6 +470,72 @@ EnvelopeRefusal update_envelope(IndexFiles& files, CommonBlock& block, long pers
 EnvelopeRefusal change_envelope(IndexFiles& files, CommonBlock& block, long person, long old_number,
                                 long new_number) {
     return update_envelope(files, block, person, old_number, new_number);
+}
+
+// ---- The orders SORT leaves the indexes in ----
+
+namespace {
+
+// The 7 key characters packed in order into one number, so that keys compare as numbers in
+// character-code order (a sort of 16,000 names compares numbers, not strings).
+std::uint64_t packed_key(std::string_view key) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < name_key_length; ++i)
+        packed = packed << 8 | static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
+    return packed;
+}
+
+std::string unpacked_key(std::uint64_t packed) {
+    std::string key(name_key_length, ' ');
+    for (std::size_t i = name_key_length; i-- > 0; packed >>= 8) key[i] = static_cast<char>(packed & 0xFF);
+    return key;
+}
+
+}  // namespace
+
+std::string sorted_name_index(const std::vector<NameEntry>& entries) {
+    struct Packed {
+        std::uint64_t key;
+        long person;
+    };
+    std::vector<Packed> names;
+    names.reserve(entries.size());
+    for (const NameEntry& e : entries) names.push_back({packed_key(e.key), e.person});
+    std::sort(names.begin(), names.end(), [](const Packed& a, const Packed& b) {
+        return a.key != b.key ? a.key < b.key : a.person < b.person;
+    });
+    std::string out;
+    out.reserve(names.size() * name_entry_length);
+    for (const Packed& e : names) out += name_entry_record(NameEntry{unpacked_key(e.key), e.person});
+    return out;
+}
+
+std::string sorted_zip_index(std::vector<ZipEntry> entries) {
+    std::sort(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) {
+        if (a.code != b.code) return a.code < b.code;
+        if (a.extension != b.extension) return a.extension < b.extension;
+        return a.person < b.person;
+    });
+    std::string out;
+    out.reserve(entries.size() * zip_entry_length);
+    for (const ZipEntry& e : entries) out += zip_entry_record(e);
+    return out;
+}
+
+EnvelopePair sorted_envelope_pair(std::string_view env_entries, std::string_view envny_entries) {
+    const std::size_t count = std::min(env_entries.size(), envny_entries.size()) / envelope_entry_length;
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto number_of = [&](std::size_t i) { return get_int16(env_entries, i * envelope_entry_length + env::number.offset); };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return number_of(a) < number_of(b); });
+    EnvelopePair sorted;
+    sorted.env.reserve(count * envelope_entry_length);
+    sorted.envny.reserve(count * envelope_entry_length);
+    for (std::size_t i : order) {
+        sorted.env += env_entries.substr(i * envelope_entry_length, envelope_entry_length);
+        sorted.envny += envny_entries.substr(i * envelope_entry_length, envelope_entry_length);
+    }
+    return sorted;
 }
 
 }  // namespace shared

@@ -253,4 +253,20 @@ EnvelopeRefusal check_envelope_update(const IndexFiles& files, long envelope_cou
 EnvelopeRefusal change_envelope(IndexFiles& files, CommonBlock& block, long person, long old_number,
                                 long new_number);
 
+// ---- The orders SORT leaves the indexes in ----
+
+// NAM.NDX as whole records: ascending by key (as byte strings), equal keys in person-number order.
+std::string sorted_name_index(const std::vector<NameEntry>& entries);
+// ZIP.NDX as whole records: by ZIP code, then extension, then person number.
+std::string sorted_zip_index(std::vector<ZipEntry> entries);
+
+// ENV.NDX and ENVNY.NDX as whole records, entry k of one beside entry k of the other.
+struct EnvelopePair {
+    std::string env;
+    std::string envny;
+};
+// The pair sorted by envelope number, each ENVNY.NDX entry kept beside its ENV.NDX entry and
+// equal numbers in the order they had. The two texts hold the same number of whole entries.
+EnvelopePair sorted_envelope_pair(std::string_view env_entries, std::string_view envny_entries);
+
 }  // namespace shared

@@ -1,7 +1,6 @@
 #include "index_sort/index_sort.hpp"
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 #include "platform/run_error.hpp"
@@ -33,28 +32,8 @@ void put_in_place(const fs::path& folder, const std::string& copy, const std::st
     replace_file(folder / copy, platform::resolve_file(folder, index));
 }
 
-// A name entry while sorting: the 7 key characters packed in order into one number, so that
-// keys compare as numbers in character-code order.
-struct NameSortEntry {
-    std::uint64_t key = 0;
-    long person = 0;
-};
-
-std::uint64_t packed_key(std::string_view key) {
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < name_key_length; ++i)
-        packed = packed << 8 | static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
-    return packed;
-}
-
-std::string unpacked_key(std::uint64_t packed) {
-    std::string key(name_key_length, ' ');
-    for (std::size_t i = name_key_length; i-- > 0; packed >>= 8) key[i] = static_cast<char>(packed & 0xFF);
-    return key;
-}
-
 struct PersonKeys {
-    std::vector<NameSortEntry> names;
+    std::vector<NameEntry> names;
     std::vector<ZipEntry> zips;
 };
 
@@ -75,64 +54,19 @@ PersonKeys person_keys(const fs::path& folder, const CommonBlock& block, const R
         const auto person = scan.view(entries[static_cast<std::size_t>(n - 1)].page1_record);
         const std::string_view page1 = person ? person->page1 : std::string_view(blank);
         if (names_due)
-            keys.names.push_back({packed_key(make_name_key(field_of(page1, page1::last_name), field_of(page1, page1::first_name),
-                                                           field_of(page1, page1::middle_initial))),
+            keys.names.push_back({make_name_key(field_of(page1, page1::last_name), field_of(page1, page1::first_name),
+                                                field_of(page1, page1::middle_initial)),
                                   n});
         if (zips_due) keys.zips.push_back(zip_entry_of(field_of(page1, page1::zip), n));
     }
     return keys;
 }
 
-std::string name_index_bytes(std::vector<NameSortEntry> names) {
-    std::sort(names.begin(), names.end(), [](const NameSortEntry& a, const NameSortEntry& b) {
-        return a.key != b.key ? a.key < b.key : a.person < b.person;
-    });
-    std::string out;
-    out.reserve(names.size() * name_entry_length);
-    for (const auto& e : names) out += name_entry_record(NameEntry{unpacked_key(e.key), e.person});
-    return out;
-}
-
-std::string zip_index_bytes(std::vector<ZipEntry> zips) {
-    std::sort(zips.begin(), zips.end(), [](const ZipEntry& a, const ZipEntry& b) {
-        if (a.code != b.code) return a.code < b.code;
-        if (a.extension != b.extension) return a.extension < b.extension;
-        return a.person < b.person;
-    });
-    std::string out;
-    out.reserve(zips.size() * zip_entry_length);
-    for (const auto& e : zips) out += zip_entry_record(e);
-    return out;
-}
-
-// The envelope pair sorted by envelope number, ENVNY.NDX entry for entry beside ENV.NDX: the
-// entries within the count only (those beyond it, or beyond the end of ENV.NDX, stay where they
-// are).
-struct SortedEnvelopes {
-    long count = 0;
-    std::string env;
-    std::string envny;
-};
-
-SortedEnvelopes sorted_envelopes_of(const RecordFile& env, const RecordFile& envny, long envelope_count) {
-    SortedEnvelopes sorted;
-    sorted.count = std::clamp(envelope_count, 0L, env.record_count());
-    const std::string entries = env.read_block(1, sorted.count);
-    const std::string next_year = envny.read_block(1, sorted.count);
-    std::vector<long> order(static_cast<std::size_t>(sorted.count));
-    std::iota(order.begin(), order.end(), 0L);
-    const auto number_of = [&](long i) {
-        return get_int16(entries, static_cast<std::size_t>(i) * envelope_entry_length + env::number.offset);
-    };
-    std::stable_sort(order.begin(), order.end(), [&](long a, long b) { return number_of(a) < number_of(b); });
-    sorted.env.reserve(entries.size());
-    sorted.envny.reserve(next_year.size());
-    for (long i : order) {
-        const auto at = static_cast<std::size_t>(i) * envelope_entry_length;
-        sorted.env += entries.substr(at, envelope_entry_length);
-        sorted.envny += next_year.substr(at, envelope_entry_length);
-    }
-    return sorted;
+// The envelope pair sorted, the entries within the count only (those beyond it, or beyond the
+// end of ENV.NDX, stay where they are).
+EnvelopePair sorted_envelopes_of(const RecordFile& env, const RecordFile& envny, long envelope_count) {
+    const long count = std::clamp(envelope_count, 0L, env.record_count());
+    return sorted_envelope_pair(env.read_block(1, count), envny.read_block(1, count));
 }
 
 // The records from `first` on, `count` of them, where a sorted index differs from its file.
@@ -219,10 +153,10 @@ void sort_indexes(const fs::path& folder, CommonBlock& block) {
     if (names_due || block.zip_index_changed) {
         const RecordFile mas = open_record_file(folder, prefix + master_index_name, master_entry_length);
         PersonKeys keys = person_keys(folder, block, mas, names_due, block.zip_index_changed);
-        if (names_due) names = name_index_bytes(std::move(keys.names));
-        if (block.zip_index_changed) zips = zip_index_bytes(std::move(keys.zips));
+        if (names_due) names = sorted_name_index(keys.names);
+        if (block.zip_index_changed) zips = sorted_zip_index(std::move(keys.zips));
     }
-    SortedEnvelopes envelopes;
+    EnvelopePair envelopes;
     if (block.envelope_index_changed) envelopes = sorted_envelopes_of(env, envny, block.envelope_count);
 
     const Stretch name_stretch = changed_stretch(nam, names);
