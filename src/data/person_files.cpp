@@ -1,5 +1,7 @@
 #include "data/person_files.hpp"
 
+#include <map>
+
 #include "records/format_limits.hpp"
 #include "records/journal.hpp"
 #include "records/text.hpp"
@@ -91,14 +93,18 @@ long find_relative(const IndexFiles& index, const RecordFile& masfl, long person
     return 0;
 }
 
+bool link_both_ways(std::string& page2_of_n, long n, char sex_of_n, int i, std::string& page2_of_m, long m) {
+    set_family_link(page2_of_n, i, m);
+    return set_link_back(page2_of_m, i, n, sex_of_n);
+}
+
 void link_relative(RecordFile& masfl, const IndexFiles& index, long person_count, std::string& page2_of_n, long n,
                    char sex_of_n, int i, long m) {
     const auto place = locate_person(index.mas, person_count, m);
     if (!place || m == n) return;
     auto relative = read_person(masfl, *place);
     if (!relative) return;
-    set_family_link(page2_of_n, i, m);
-    if (set_link_back(relative->page2, i, n, sex_of_n)) masfl.write(place->page2_record, relative->page2);
+    if (link_both_ways(page2_of_n, n, sex_of_n, i, relative->page2, m)) masfl.write(place->page2_record, relative->page2);
 }
 
 void read_counters(const SystemFile& sys, CommonBlock& block) {
@@ -152,10 +158,8 @@ struct NewPlace {
     long shut_in_record = 1;
 };
 
-// The refusals of a new person's save, before anything is written: the format limits, and a
-// record or entry that already belongs to somebody (counters out of step).
-NewPlace place_for_new_person(const PersonFiles& persons, const VisitFiles& visits, const IndexFiles& index,
-                              const CommonBlock& block, const PersonRecord& record) {
+// The place the block's counters give the next new person.
+NewPlace next_place(const CommonBlock& block, const PersonRecord& record) {
     NewPlace p;
     p.n = block.person_count + 1;
     p.slot = block.counter_5 > 0 ? block.counter_5 : 1;
@@ -163,6 +167,22 @@ NewPlace place_for_new_person(const PersonFiles& persons, const VisitFiles& visi
     p.shut_in = get(record.page1, page1::shut_in) == "Y";
     p.potential_record = block.counter_6 > 0 ? block.counter_6 : 1;
     p.shut_in_record = block.counter_7 > 0 ? block.counter_7 : 1;
+    return p;
+}
+
+// The counters once the person of place p is saved.
+void count_in(CommonBlock& block, const NewPlace& p) {
+    block.person_count = p.n;
+    block.zip_index_changed = 1;
+    block.counter_5 = p.slot + 1;
+    if (p.potential) block.counter_6 = p.potential_record + 1;
+    if (p.shut_in) block.counter_7 = p.shut_in_record + 1;
+}
+
+// The refusals of a new person's save, before anything is written: the format limits, and a
+// record or entry that already belongs to somebody (counters out of step).
+void check_place_is_free(const PersonFiles& persons, const VisitFiles& visits, const IndexFiles& index,
+                         const NewPlace& p) {
     check_room_for_person(p.n, p.slot);
     if (p.potential) check_room_for_potential_record(p.potential_record);
     if (p.shut_in) check_room_for_shut_in_record(p.shut_in_record);
@@ -172,7 +192,34 @@ NewPlace place_for_new_person(const PersonFiles& persons, const VisitFiles& visi
         check_record_is_free(persons.potfl, p.potential_record, potential::record_number, number, "POTFL.DAT");
     if (p.shut_in) check_record_is_free(visits.svis, p.shut_in_record, svis::record_number, number, "SVIS.DAT");
     check_master_entry_is_free(index.mas, p.n, page1_record_of_slot(p.slot));
-    return p;
+}
+
+// The records as a save writes them: whole, with the person's number, no family links yet.
+void stamp_new_person(PersonRecord& record, long n) {
+    const std::string number = record_number_text(n);
+    record.page1 = left_justified(record.page1, person_record_length);
+    record.page2 = left_justified(record.page2, person_record_length);
+    set(record.page1, page1::record_number, number);
+    set(record.page2, page2::record_number, number);
+    set(record.page2, page2::family_links, filled(page2::family_links, '0'));
+}
+
+PersonPlace person_place(const NewPlace& p, const CommonBlock& block) {
+    PersonPlace place;
+    place.person = p.n;
+    place.page1_record = page1_record_of_slot(p.slot);
+    place.page2_record = place.page1_record + 1;
+    place.slot = p.slot;
+    place.data_disk = static_cast<char>('0' + (block.counter_8 % 10 + 10) % 10);
+    if (p.potential) place.potential_record = p.potential_record;
+    if (p.shut_in) place.shut_in_record = p.shut_in_record;
+    return place;
+}
+
+// The envelope number a new person's page 1 gives him; 0 for none.
+long envelope_of(const PersonRecord& record) {
+    const long envelope = static_cast<long>(number_value(get(record.page1, page1::envelope)));
+    return envelope > 0 && envelope <= highest_envelope ? envelope : 0;
 }
 
 // What lies within the counts (the counters, the name entries that move up, the relatives'
@@ -195,28 +242,44 @@ void declare_new_person(JournaledAction& action, PersonFiles& persons, VisitFile
     }
 }
 
-// Everything of the new person that lies beyond the counts: his records, his visit records, his
-// MAS.NDX and ZIP.NDX entries.
-void write_beyond_the_counts(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, const NewPerson& person,
-                             const NewPlace& p, PersonPlace& place) {
-    const std::string number = record_number_text(p.n);
-    write_person(persons.masfl, place, person.record);
-    visits.mvis.write(p.slot, new_member_visit_record(number));
-    if (p.potential) {
-        std::string pot = person.potential_record.empty() ? new_potential_record(p.n) : person.potential_record;
-        pot = left_justified(pot, potential_record_length);
-        set(pot, potential::record_number, number);
-        persons.potfl.write(p.potential_record, pot);
-        place.potential_record = p.potential_record;
+// The records of new persons that lie beyond the counts (their two records, visit records,
+// potential-member and shut-in records, MAS.NDX entries), gathered so that each file is written
+// in one block: new persons take consecutive slots, numbers and records.
+class RecordsBeyondTheCounts {
+public:
+    void add(const NewPerson& person, const NewPlace& p, const PersonPlace& place) {
+        if (masfl_.empty()) first_ = p;
+        const std::string number = record_number_text(p.n);
+        masfl_ += person.record.page1;
+        masfl_ += person.record.page2;
+        mvis_ += new_member_visit_record(number);
+        if (p.potential) {
+            if (potfl_.empty()) first_.potential_record = p.potential_record;
+            std::string pot = person.potential_record.empty() ? new_potential_record(p.n) : person.potential_record;
+            pot = left_justified(pot, potential_record_length);
+            set(pot, potential::record_number, number);
+            potfl_ += pot;
+        }
+        if (p.shut_in) {
+            if (svis_.empty()) first_.shut_in_record = p.shut_in_record;
+            svis_ += new_shut_in_visit_record(number, "  ");
+        }
+        mas_ += master_entry_record({p.n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
     }
-    if (p.shut_in) {
-        visits.svis.write(p.shut_in_record, new_shut_in_visit_record(number, "  "));
-        place.shut_in_record = p.shut_in_record;
+
+    void write(PersonFiles& persons, VisitFiles& visits, IndexFiles& index) const {
+        if (masfl_.empty()) return;
+        persons.masfl.write_block(page1_record_of_slot(first_.slot), masfl_);
+        visits.mvis.write_block(first_.slot, mvis_);
+        if (!potfl_.empty()) persons.potfl.write_block(first_.potential_record, potfl_);
+        if (!svis_.empty()) visits.svis.write_block(first_.shut_in_record, svis_);
+        index.mas.write_block(first_.n, mas_);
     }
-    write_master_entry(index.mas, p.n,
-                       {p.n, place.page1_record, place.potential_record, place.shut_in_record, place.data_disk});
-    index.zip.write(p.n, zip_entry_record(zip_entry_of(get(person.record.page1, page1::zip), p.n)));
-}
+
+private:
+    NewPlace first_;
+    std::string masfl_, mvis_, potfl_, svis_, mas_;
+};
 
 // The relatives on file linked both ways; the new person's own page 2 is written again only
 // when it got a link.
@@ -236,29 +299,18 @@ void link_new_person(PersonFiles& persons, const IndexFiles& index, const NewPer
 
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
                             CommonBlock& block, NewPerson person, SaveSync sync) {
-    const NewPlace p = place_for_new_person(persons, visits, index, block, person.record);
+    const NewPlace p = next_place(block, person.record);
+    check_place_is_free(persons, visits, index, p);
     const long n = p.n;
-    const std::string number = record_number_text(n);
     PersonRecord& record = person.record;
-    record.page1 = left_justified(record.page1, person_record_length);
-    record.page2 = left_justified(record.page2, person_record_length);
-    set(record.page1, page1::record_number, number);
-    set(record.page2, page2::record_number, number);
-    set(record.page2, page2::family_links, filled(page2::family_links, '0'));
-
-    PersonPlace place;
-    place.person = n;
-    place.page1_record = page1_record_of_slot(p.slot);
-    place.page2_record = place.page1_record + 1;
-    place.slot = p.slot;
-    place.data_disk = static_cast<char>('0' + (block.counter_8 % 10 + 10) % 10);
-    const long envelope = static_cast<long>(number_value(get(record.page1, page1::envelope)));
-    const bool has_envelope = envelope > 0 && envelope <= highest_envelope;
+    stamp_new_person(record, n);
+    const PersonPlace place = person_place(p, block);
+    const long envelope = envelope_of(record);
     SavedPerson saved;
     saved.person = n;
-    saved.envelope_refused = has_envelope && is_duplicate_envelope(index.env, block.envelope_count, envelope, n);
+    saved.envelope_refused = envelope > 0 && is_duplicate_envelope(index.env, block.envelope_count, envelope, n);
     if (saved.envelope_refused) set(record.page1, page1::envelope, "0000");
-    const bool adds_envelope = has_envelope && !saved.envelope_refused;
+    const bool adds_envelope = envelope > 0 && !saved.envelope_refused;
     const std::string key = name_key_of(record.page1);
 
     std::optional<JournaledAction> action;
@@ -269,15 +321,14 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     }
 
     // Everything beyond the counts first, then the counters, then the entries that shift.
-    write_beyond_the_counts(persons, visits, index, person, p, place);
+    RecordsBeyondTheCounts beyond;
+    beyond.add(person, p, place);
+    beyond.write(persons, visits, index);
+    index.zip.write(n, zip_entry_record(zip_entry_of(get(record.page1, page1::zip), n)));
     // The block takes the new counters only once the action is complete, so that after a failed
     // save it still holds those of the last complete one.
     CommonBlock next = block;
-    next.person_count = n;
-    next.zip_index_changed = 1;
-    next.counter_5 = p.slot + 1;
-    if (p.potential) next.counter_6 = p.potential_record + 1;
-    if (p.shut_in) next.counter_7 = p.shut_in_record + 1;
+    count_in(next, p);
     if (adds_envelope) add_envelope(index, next, envelope, n);
     write_counters(sys, next);
 
@@ -286,6 +337,132 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     if (action) action->commit();
     block = std::move(next);
     saved.place = place;
+    return saved;
+}
+
+namespace {
+
+// Where each person of a batch goes, the places checked before anything is written.
+std::vector<NewPlace> places_of_batch(const PersonFiles& persons, const VisitFiles& visits, const IndexFiles& index,
+                                      const CommonBlock& block, const std::vector<NewPerson>& batch) {
+    std::vector<NewPlace> places;
+    places.reserve(batch.size());
+    CommonBlock next = block;
+    for (const NewPerson& person : batch) {
+        places.push_back(next_place(next, person.record));
+        check_place_is_free(persons, visits, index, places.back());
+        count_in(next, places.back());
+    }
+    return places;
+}
+
+// Refuses an envelope number that a person on file or an earlier person of the batch holds.
+void check_batch_envelopes(const IndexFiles& index, const CommonBlock& block, const std::vector<NewPerson>& batch,
+                           long first) {
+    std::vector<bool> taken(highest_envelope + 1, false);
+    for (const EnvelopeEntry& e : read_envelope_index(index.env, block.envelope_count))
+        if (e.number > 0 && e.number <= highest_envelope) taken[static_cast<std::size_t>(e.number)] = true;
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        const long envelope = envelope_of(batch[k].record);
+        if (envelope == 0) continue;
+        if (taken[static_cast<std::size_t>(envelope)])
+            throw SaveRefused("Not saved: envelope number " + zero_padded(envelope, 4) + " of person " +
+                              record_number_text(first + static_cast<long>(k)) + " is taken already.");
+        taken[static_cast<std::size_t>(envelope)] = true;
+    }
+}
+
+// The relatives of the batch linked both ways, person by person as member entry would have saved
+// them one after another: a relative is a person of the batch (his record in memory) or one on
+// file (his page 2 read, and written back by the caller).
+struct RelativesOnFile {
+    std::map<long, std::pair<PersonPlace, std::string>> page2;  // person -> place, page 2
+};
+
+void link_batch(std::vector<NewPerson>& batch, long first, RecordFile& masfl, const IndexFiles& index,
+                long person_count, RelativesOnFile& on_file) {
+    const auto page2_of = [&](long m) -> std::string* {
+        if (m >= first && m < first + static_cast<long>(batch.size()))
+            return &batch[static_cast<std::size_t>(m - first)].record.page2;
+        if (auto it = on_file.page2.find(m); it != on_file.page2.end()) return &it->second.second;
+        const auto place = locate_person(index.mas, person_count, m);
+        const auto relative = place ? read_person(masfl, *place) : std::nullopt;
+        if (!relative) return nullptr;
+        return &on_file.page2.emplace(m, std::make_pair(*place, relative->page2)).first->second.second;
+    };
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        const long n = first + static_cast<long>(k);
+        NewPerson& person = batch[k];
+        const char sex = get(person.record.page2, page2::sex)[0];
+        for (int i = 1; i <= page2::link_count; ++i) {
+            const long m = person.relatives[static_cast<std::size_t>(i - 1)];
+            if (m <= 0 || m == n) continue;
+            if (std::string* relative = page2_of(m)) link_both_ways(person.record.page2, n, sex, i, *relative, m);
+        }
+    }
+}
+
+}  // namespace
+
+SavedPersons save_new_persons(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
+                              CommonBlock& block, std::vector<NewPerson> batch, const std::string& action_name) {
+    SavedPersons saved;
+    saved.first_person = block.person_count + 1;
+    saved.count = static_cast<long>(batch.size());
+    if (batch.empty()) return saved;
+    const std::vector<NewPlace> places = places_of_batch(persons, visits, index, block, batch);
+    check_batch_envelopes(index, block, batch, saved.first_person);
+
+    CommonBlock next = block;
+    RecordsBeyondTheCounts beyond;
+    std::vector<NameEntry> names = read_name_index(index.nam, block.person_count);
+    std::vector<ZipEntry> zips = read_zip_index(index.zip, block.person_count);
+    std::string env = index.env.read_block(1, block.envelope_count);
+    std::string envny = index.envny.read_block(1, block.envelope_count);
+    for (std::size_t k = 0; k < batch.size(); ++k) stamp_new_person(batch[k].record, places[k].n);
+    RelativesOnFile relatives;
+    link_batch(batch, saved.first_person, persons.masfl, index, block.person_count, relatives);
+    for (std::size_t k = 0; k < batch.size(); ++k) {
+        const NewPerson& person = batch[k];
+        const NewPlace& p = places[k];
+        beyond.add(person, p, person_place(p, block));
+        names.push_back({name_key_of(person.record.page1), p.n});
+        zips.push_back(zip_entry_of(get(person.record.page1, page1::zip), p.n));
+        if (const long envelope = envelope_of(person.record)) {
+            env += envelope_entry_record(envelope, p.n);
+            envny += next_year_envelope_entry_record(envelope, p.n);
+            ++next.envelope_count;
+            ++saved.envelopes;
+        }
+        count_in(next, p);
+    }
+    const std::string sorted_names = sorted_name_index(names);
+    const std::string sorted_zips = sorted_zip_index(std::move(zips));
+    const EnvelopePair sorted_envelopes = sorted_envelope_pair(env, envny);
+
+    JournaledAction action(sys.file().path().parent_path(), action_name);
+    action.overwrites(sys.file(), sysrec::person_count, 5);
+    action.overwrites(index.nam, 1, block.person_count);
+    action.overwrites(index.zip, 1, block.person_count);
+    action.overwrites(index.env, 1, block.envelope_count);
+    action.overwrites(index.envny, 1, block.envelope_count);
+    for (auto& [m, relative] : relatives.page2) action.overwrites(persons.masfl, relative.first.page2_record, 1);
+    for (RecordFile* f : {&persons.masfl, &visits.mvis, &index.mas, &persons.potfl, &visits.svis}) action.extends(*f);
+    action.write_journal();
+
+    // Everything beyond the counts first, then the counters, then the indexes whole.
+    beyond.write(persons, visits, index);
+    for (const auto& [m, relative] : relatives.page2) persons.masfl.write(relative.first.page2_record, relative.second);
+    next.name_index_changed = next.zip_index_changed = next.envelope_index_changed = 0;
+    write_counters(sys, next);
+    index.nam.write_block(1, sorted_names);
+    index.zip.write_block(1, sorted_zips);
+    if (!sorted_envelopes.env.empty()) {
+        index.env.write_block(1, sorted_envelopes.env);
+        index.envny.write_block(1, sorted_envelopes.envny);
+    }
+    action.commit();
+    block = std::move(next);
     return saved;
 }
 

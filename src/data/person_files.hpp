@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runner/common_block.hpp"
 #include "data/index_files.hpp"
@@ -71,6 +72,11 @@ struct FamilyName {
 long find_relative(const IndexFiles& index, const RecordFile& masfl, long person_count, int i,
                    const FamilyName& name, long skip_person = 0);
 
+// Links person n to m in link i on both sides, as member entry links a relative named on page 2:
+// n's link i becomes m, and m's page 2 gets the link back (set_link_back). True when m's page 2
+// changed.
+bool link_both_ways(std::string& page2_of_n, long n, char sex_of_n, int i, std::string& page2_of_m, long m);
+
 // Links person n to person m in link i on both sides: n's link i becomes m, and m's page-2
 // record gets the link back (set_link_back; only its family links change). n's own record is
 // not written here: the caller stores his page 2 with all links at the end.
@@ -108,6 +114,25 @@ enum class SaveSync { journaled, fresh_folder };
 // The block's counters and flags follow once the action is complete.
 SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
                             CommonBlock& block, NewPerson person, SaveSync sync = SaveSync::journaled);
+
+struct SavedPersons {
+    long first_person = 0;  // the number of the first; the others follow in order
+    long count = 0;
+    long envelopes = 0;     // envelope entries added
+};
+
+// New persons saved together as one action (a roster moved in), in order: numbers person_count
+// + 1 on, slots and records from the counters on. Person k names his relatives by number in
+// `relatives`: persons on file, or persons of the batch by the numbers they are given here (the
+// caller counts them from person_count + 1); each is linked both ways in batch order, as saving
+// them one after another would link them, also to a later person of the batch. Refuses before
+// anything is written at the format limits, at a record or index entry that holds somebody
+// already (counters out of step), and at an envelope number that is taken (SaveRefused). Writes
+// everything beyond the counts, a block a file, the relatives on file, the counters, then
+// NAM.NDX, ZIP.NDX and the envelope pair whole in the orders SORT leaves them (the block's index
+// flags cleared); cut anywhere, it is undone whole. The block follows once it is complete.
+SavedPersons save_new_persons(PersonFiles& persons, VisitFiles& visits, IndexFiles& index, SystemFile& sys,
+                              CommonBlock& block, std::vector<NewPerson> batch, const std::string& action_name);
 
 // Refuses (SaveRefused) to give out a record that already holds another person: a record past
 // the end, a blank one, or one holding `number` (left by a save of the same person that was cut
