@@ -146,6 +146,10 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     files.push_back(open_file(folder, program_prefix, shared::attendance_kinds_file_name, shared::attendance_kind_length));
     files.push_back(open_file(folder, program_prefix, shared::accounts_file_name, shared::accounts_record_length));
     for (const char* marker : {shared::attendance_year_marker, shared::accounting_year_marker, shared::membership_year_marker}) files.push_back(open_file(folder, program_prefix, marker, 4));
+    // A roster moved in before the first profile left persons and their counters (records 3 to
+    // 8): they are kept, as blank counters would hand the persons' records out again.
+    const bool persons_on_file = sys.read_number(rec::person_count) > 0;
+    const std::string counters = sys.file().read_block(rec::person_count, rec::data_disk - rec::person_count + 1);
     shared::JournaledAction action(folder, "The first church profile");
     action.overwrites(sys.file(), 1, shared::system_record_count);
     for (auto& f : files) action.overwrites(f, 1, f.record_count());
@@ -172,7 +176,10 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     write_year_marker(folder, program_prefix, shared::accounting_year_marker, p.year);
     write_year_marker(folder, program_prefix, shared::membership_year_marker, p.year);
 
-    for (int r = rec::next_person_slot; r <= rec::data_disk; ++r) sys.write_right(r, "1");
+    if (persons_on_file)
+        sys.write_records(rec::person_count, counters);
+    else
+        for (int r = rec::next_person_slot; r <= rec::data_disk; ++r) sys.write_right(r, "1");
     sys.write_left(rec::installation_tag, shared::installation_tag_text);
     action.commit();
 }

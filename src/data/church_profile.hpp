@@ -48,7 +48,8 @@ void save_church_profile(const std::filesystem::path& folder, const ChurchProfil
 // A new installation's first profile: blanks SYSFL.DAT records 1 to 40 and church.dat records
 // 2 to 4, stores the profile and every record a new installation starts with (the year markers,
 // the default attendance kinds and chart of accounts, the counters), and writes the
-// installation tag last.
+// installation tag last. Persons moved in before it (a person count above 0) keep their
+// counters, records 3 to 8.
 void save_first_profile(const std::filesystem::path& folder, const ChurchProfile& p,
                         std::string_view data_prefix = "", std::string_view program_prefix = "");
 

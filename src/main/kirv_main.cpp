@@ -43,10 +43,15 @@ void set_run_values(shared::Session& s) {
 }
 
 // An installation without its tag but with persons on file lost its system file: the
-// first-time form must not run over the data.
+// first-time form must not run over the data. Persons moved in from a roster before the first
+// profile are counted in it, and the profile keeps their counters.
 bool system_file_lost(shared::Session& s) {
     const std::string& prefix = s.block.data_prefix;
-    return shared::file_has_content(s.folder, prefix + "MASFL.DAT") || shared::file_has_content(s.folder, prefix + "MAS.NDX");
+    const bool persons = shared::file_has_content(s.folder, prefix + "MASFL.DAT") ||
+                         shared::file_has_content(s.folder, prefix + "MAS.NDX");
+    if (!persons) return false;
+    return !shared::file_has_content(s.folder, prefix + shared::system_file_name) ||
+           shared::open_system_file(s.folder, prefix).read_number(rec::person_count) <= 0;
 }
 
 bool installed(shared::Session& s) {
