@@ -1,5 +1,6 @@
 #include "platform/settings.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,10 @@ void apply(Settings& s, const std::string& section, const std::string& key, cons
         }
     } else if (section == "defaults" && key == "state") {
         s.default_state = value.substr(0, 2);
+    } else if (section == "defaults" && key == "area_code") {
+        // Three digits or nothing: a phone must never take a wrong area code.
+        const bool digits = value.size() == 3 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        s.default_area_code = digits ? value : "";
     }
 }
 
@@ -82,7 +87,8 @@ std::string Settings::to_ini() const {
         << printer_timeout << "\n\n"
         << "[drives]\n; folders that stand for the floppy drives A: and B:\na = " << drive_a << "\nb = " << drive_b
         << "\n; bytes of one disk\ncapacity = " << disk_capacity << "\n\n"
-        << "[defaults]\n; state offered for new addresses\nstate = " << default_state << "\n";
+        << "[defaults]\n; state offered for new addresses\nstate = " << default_state
+        << "\n; the church's own area code, for phones moved in without one\narea_code = " << default_area_code << "\n";
     return out.str();
 }
 

@@ -25,6 +25,8 @@ struct Settings {
     std::int64_t disk_capacity = 1457664;
     // [defaults] state = the state offered for new addresses
     std::string default_state;
+    // [defaults] area_code = the church's own area code, for phones given without one (3 digits)
+    std::string default_area_code;
 
     static Settings load(const std::filesystem::path& file);
     // The text of a kirv.ini holding these settings, with comments.

@@ -27,13 +27,22 @@ TEST(Settings, ReadsSectionsKeysAndComments) {
     testing_support::TempFolder dir;
     testing_support::write_file_bytes(dir.path() / "kirv.ini",
                                       "; comment\n[Display]\nmode = Mono\n[printer]\ncommand = lp -d office  # the office printer\n"
-                                      "[drives]\ncapacity = 720000\na = /media/a\n[defaults]\nstate = OHIO\n");
+                                      "[drives]\ncapacity = 720000\na = /media/a\n[defaults]\nstate = OHIO\narea_code = 937\n");
     Settings s = Settings::load(dir.path() / "kirv.ini");
     EXPECT_TRUE(s.mono_display);
     EXPECT_EQ(s.printer_command, "lp -d office");
     EXPECT_EQ(s.disk_capacity, 720000);
     EXPECT_EQ(s.drive_a, "/media/a");
     EXPECT_EQ(s.default_state, "OH");
+    EXPECT_EQ(s.default_area_code, "937");
+}
+
+TEST(Settings, AnAreaCodeThatIsNotThreeDigitsIsNone) {
+    testing_support::TempFolder dir;
+    for (const char* value : {"93", "9375", "9a7", "(937)"}) {
+        testing_support::write_file_bytes(dir.path() / "kirv.ini", std::string("[defaults]\narea_code = ") + value + "\n");
+        EXPECT_EQ(Settings::load(dir.path() / "kirv.ini").default_area_code, "") << value;
+    }
 }
 
 TEST(Settings, WrittenDefaultsReadBackTheSame) {
@@ -41,9 +50,11 @@ TEST(Settings, WrittenDefaultsReadBackTheSame) {
     Settings original;
     original.printer_command = "lp";
     original.printer_timeout = 90;
+    original.default_area_code = "217";
     testing_support::write_file_bytes(dir.path() / "kirv.ini", original.to_ini());
     Settings s = Settings::load(dir.path() / "kirv.ini");
     EXPECT_EQ(s.printer_command, "lp");
     EXPECT_EQ(s.printer_timeout, 90);
     EXPECT_EQ(s.drive_b, original.drive_b);
+    EXPECT_EQ(s.default_area_code, "217");
 }
