@@ -1,5 +1,7 @@
 #include "data/church_file.hpp"
 
+#include <cctype>
+
 #include "records/record_file.hpp"
 #include "records/text.hpp"
 
@@ -48,6 +50,23 @@ void write_church_address(const std::filesystem::path& folder, std::string_view 
 void blank_church_address(const std::filesystem::path& folder, std::string_view prefix) {
     RecordFile file = open_church(folder, prefix);
     for (int r = 2; r <= 4; ++r) file.write(r, std::string(church_record_length, ' '));
+}
+
+std::string state_of_city_line(std::string_view line) {
+    std::size_t end = line.find_last_of("0123456789");
+    if (end == std::string_view::npos) return "";
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(line[end - 1]))) --end;
+    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == ',')) --end;
+    if (end < 2) return "";
+    const std::string state(line.substr(end - 2, 2));
+    for (char c : state)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return "";
+    return upper_case(state);
+}
+
+std::string state_for_empty_state(std::string_view setting, const std::filesystem::path& folder, std::string_view prefix) {
+    if (!is_blank(setting)) return trim_field(setting);
+    return state_of_city_line(read_church_address(folder, prefix).city_line);
 }
 
 }  // namespace shared

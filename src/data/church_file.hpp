@@ -30,4 +30,12 @@ void write_church_address(const std::filesystem::path& folder, std::string_view 
 // Blanks records 2 to 4 (a new installation's first profile).
 void blank_church_address(const std::filesystem::path& folder, std::string_view prefix);
 
+// The two letters before the ZIP code of a city line ("SPRINGFIELD, OH 45501"); empty when
+// there are none.
+std::string state_of_city_line(std::string_view line);
+// The state put in for a state left empty: the installation's `[defaults] state` setting, else
+// the state of the church's city line (record 3); empty when neither gives one.
+std::string state_for_empty_state(std::string_view setting, const std::filesystem::path& folder,
+                                  std::string_view prefix = "");
+
 }  // namespace shared

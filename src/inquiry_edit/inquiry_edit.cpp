@@ -15,25 +15,10 @@ namespace inquiry_edit {
 
 namespace {
 
-// The two letters before the ZIP code of a city line ("SPRINGFIELD, OH 45501"); empty when
-// there are none.
-std::string state_of_city_line(std::string_view line) {
-    std::size_t end = line.find_last_of("0123456789");
-    if (end == std::string_view::npos) return "";
-    while (end > 0 && std::isdigit(static_cast<unsigned char>(line[end - 1]))) --end;
-    while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == ',')) --end;
-    if (end < 2) return "";
-    const std::string state(line.substr(end - 2, 2));
-    for (char c : state)
-        if (!std::isalpha(static_cast<unsigned char>(c))) return "";
-    return shared::upper_case(state);
-}
-
 // The state put in for a state left empty: the installation's setting, else the two letters
 // before the ZIP code of the church's city line.
 std::string default_state(const EditRun& run) {
-    if (!shared::is_blank(run.s.settings.default_state)) return shared::trim_field(run.s.settings.default_state);
-    return state_of_city_line(shared::read_church_address(run.s.folder, run.s.block.data_prefix).city_line);
+    return shared::state_for_empty_state(run.s.settings.default_state, run.s.folder, run.s.block.data_prefix);
 }
 
 void start_program_values(EditRun& run, bool resumed) {
