@@ -127,6 +127,11 @@ std::optional<char32_t> take_utf8(std::string_view& text) {
 
 }  // namespace
 
+std::optional<char32_t> take_utf8_character(std::string_view& text) {
+    if (text.empty()) return std::nullopt;
+    return take_utf8(text);
+}
+
 std::string_view cp437_glyph(std::uint8_t byte) {
     const Utf8Glyph& g = utf8_glyphs[byte];
     return std::string_view(g.bytes, g.length);

@@ -17,6 +17,9 @@ char32_t cp437_code_point(std::uint8_t byte);
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point);
 // A CP437 text as UTF-8 (for dumps and printed reports shown on a terminal).
 std::string cp437_to_utf8(std::string_view text);
+// Takes one UTF-8 character from the front of text (at least one byte); nothing for a malformed
+// one.
+std::optional<char32_t> take_utf8_character(std::string_view& text);
 // UTF-8 text as CP437; characters without a CP437 byte are dropped.
 std::string utf8_to_cp437(std::string_view text);
 

@@ -55,6 +55,12 @@ std::optional<std::string> address_configuration_value(std::string_view typed) {
     return n <= 0 ? std::string("03") : zero_padded(n, 2);
 }
 
+std::optional<std::string> state_value(std::string_view typed) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (typed.size() != 2 || !letter(typed[0]) || !letter(typed[1])) return std::nullopt;
+    return upper_case(typed);
+}
+
 std::optional<std::string> include_code_value(std::string_view typed) {
     const auto n = number_value(typed);
     if (n > 3) return std::nullopt;

@@ -34,6 +34,9 @@ bool date_digits_fit(std::string_view date, std::string_view month_days);
 // The address configuration as the person page stores it: 1 to 28 as two digits, none (or 0)
 // as "03"; nothing for a number above 28, which the page refuses.
 std::optional<std::string> address_configuration_value(std::string_view typed);
+// A state as addresses store it: two letters, in capitals; nothing for anything else.
+std::optional<std::string> state_value(std::string_view typed);
+
 // The directory include code as page 2 stores it: 1 to 3, none as "1"; nothing above 3.
 std::optional<std::string> include_code_value(std::string_view typed);
 
