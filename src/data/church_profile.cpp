@@ -149,7 +149,8 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     // A roster moved in before the first profile left persons and their counters (records 3 to
     // 8): they are kept, as blank counters would hand the persons' records out again.
     const bool persons_on_file = sys.read_number(rec::person_count) > 0;
-    const std::string counters = sys.file().read_block(rec::person_count, rec::data_disk - rec::person_count + 1);
+    std::vector<std::string> counters;
+    for (int r = rec::person_count; r <= rec::data_disk; ++r) counters.push_back(sys.read_record(r));
     shared::JournaledAction action(folder, "The first church profile");
     action.overwrites(sys.file(), 1, shared::system_record_count);
     for (auto& f : files) action.overwrites(f, 1, f.record_count());
@@ -176,10 +177,13 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     write_year_marker(folder, program_prefix, shared::accounting_year_marker, p.year);
     write_year_marker(folder, program_prefix, shared::membership_year_marker, p.year);
 
-    if (persons_on_file)
-        sys.write_records(rec::person_count, counters);
-    else
-        for (int r = rec::next_person_slot; r <= rec::data_disk; ++r) sys.write_right(r, "1");
+    for (int r = rec::person_count; r <= rec::data_disk; ++r) {
+        const std::string& kept = counters[static_cast<std::size_t>(r - rec::person_count)];
+        if (persons_on_file && (r < rec::next_person_slot || shared::number_value(kept) > 0))
+            sys.write_records(r, kept);
+        else if (r >= rec::next_person_slot)
+            sys.write_right(r, "1");
+    }
     sys.write_left(rec::installation_tag, shared::installation_tag_text);
     action.commit();
 }
