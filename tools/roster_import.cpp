@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "data/church_file.hpp"
 #include "data/church_profile.hpp"
@@ -45,7 +46,6 @@ constexpr int adult_age = 18;
 // What the folder gives the import: its counters, code tables, settings and the persons on file
 // that a row may stand for again.
 struct Church {
-    fs::path folder;
     CommonBlock block;
     CellContext context;
     std::string default_state;
@@ -86,7 +86,6 @@ std::optional<std::string> folder_refusal(const fs::path& folder) {
 
 Church read_church(const fs::path& folder) {
     Church c;
-    c.folder = folder;
     const platform::Settings settings = platform::Settings::load(folder / platform::settings_file_name);
     const SystemFile sys = open_system_file(folder);
     read_counters(sys, c.block);
@@ -113,7 +112,6 @@ Church read_church(const fs::path& folder) {
 struct ColumnMap {
     std::vector<const PersonColumn*> of_cell;  // by cell index; nullptr for a column left aside
     std::vector<std::string> unknown;          // headings of the columns left aside
-    bool household = false;                    // a household column is there
     bool links = false;                        // links by person number are there
     std::string refusal;                       // why the file cannot be read as a roster
 };
@@ -134,7 +132,6 @@ ColumnMap map_columns(const std::vector<std::string>& headings, const Church& ch
             return map;
         }
         seen.emplace(c, heading);
-        map.household = map.household || c->kind == CellKind::household;
         map.links = map.links || c->kind == CellKind::link;
     }
     std::string missing;
@@ -152,24 +149,26 @@ struct Row {
     std::string household;                 // the key of his household
     std::string number;                    // the file's person number, empty when none
     std::array<std::string, page2::link_count> links;  // the relatives' person numbers in the file
-    std::set<const PersonColumn*> given;   // the columns whose cells held something
+    std::vector<bool> given;               // by column of person_columns(): the cell held something
     std::vector<std::string> refusals;
     long on_file = 0;      // the person on file this row stands for again
     long entered_as = 0;   // the person number he is entered under
-    long household_number = 0;
 };
 
-bool given(const Row& row, Field field, CellRecord record) {
-    return std::any_of(row.given.begin(), row.given.end(), [&](const PersonColumn* c) {
-        return c->record == record && c->field.offset == field.offset && c->field.width == field.width;
-    });
+std::size_t index_of(const PersonColumn& c) { return static_cast<std::size_t>(&c - person_columns().data()); }
+
+// The column of a field of the person record.
+std::size_t column_of(Field field, CellRecord record) {
+    static const std::map<std::tuple<CellRecord, std::size_t, std::size_t>, std::size_t> columns = [] {
+        std::map<std::tuple<CellRecord, std::size_t, std::size_t>, std::size_t> m;
+        for (const PersonColumn& c : person_columns()) m.emplace(std::tuple{c.record, c.field.offset, c.field.width}, index_of(c));
+        return m;
+    }();
+    return columns.at({record, field.offset, field.width});
 }
 
-const PersonColumn& column_of(Field field, CellRecord record) {
-    for (const PersonColumn& c : person_columns())
-        if (c.record == record && c.field.offset == field.offset && c.field.width == field.width) return c;
-    throw std::logic_error("no column for a field");
-}
+bool given(const Row& row, const PersonColumn& c) { return row.given[index_of(c)]; }
+bool given(const Row& row, Field field, CellRecord record) { return row.given[column_of(field, record)]; }
 
 std::string name_shown(const PersonRecord& p) {
     std::string name = trim_field(get(p.page1, page1::last_name)) + ", " + trim_field(get(p.page1, page1::first_name));
@@ -182,6 +181,7 @@ Row read_row(const RosterRow& in, const std::vector<std::string>& headings, cons
     Row row;
     row.line = in.line;
     row.person.record = new_person_record();
+    row.given.assign(person_columns().size(), false);
     if (in.cells.size() > headings.size()) {
         for (std::size_t i = headings.size(); i < in.cells.size(); ++i)
             if (in.cells[i].find_first_not_of(' ') != std::string::npos) {
@@ -199,7 +199,7 @@ Row read_row(const RosterRow& in, const std::vector<std::string>& headings, cons
             continue;
         }
         if (cell.empty) continue;
-        row.given.insert(c);
+        row.given[index_of(*c)] = true;
         switch (c->kind) {
             case CellKind::person_number: row.number = cell.value; break;
             case CellKind::household: row.household = "H" + cell.value; break;
@@ -230,7 +230,7 @@ void keep_family_fields(std::vector<Row>& rows) {
             for (const Field f : kept) {
                 if (given(row, f, CellRecord::page1) || !given(*it->second, f, CellRecord::page1)) continue;
                 set(row.person.record.page1, f, get(it->second->person.record.page1, f));
-                row.given.insert(&column_of(f, CellRecord::page1));
+                row.given[column_of(f, CellRecord::page1)] = true;
             }
         }
         previous[row.household] = &row;
@@ -252,7 +252,7 @@ void complete_and_check(Row& row, const Church& church) {
         else set(one, page1::state, church.default_state);
     }
     for (const PersonColumn& c : person_columns())
-        if (c.required && c.kind != CellKind::state && !given(row, c.field, c.record))
+        if (c.required && c.kind != CellKind::state && !given(row, c))
             refuse("\"" + c.name + "\": none given; the member form needs one");
 
     if (get(one, page1::status) == "M") {
