@@ -68,6 +68,10 @@ check_runs() {
     for f in CHURCH.DAT LCOLOR.DAT kirv.ini; do [ -s "$work/church/$f" ] || fail "kirv-setup wrote no $f"; done
     PATH="$bin:$PATH" kirv-sample "$work/sample" 12 >/dev/null || fail "kirv-sample"
     [ -s "$work/sample/MASFL.DAT" ] || fail "kirv-sample wrote no persons"
+    # A roster moved in before the first profile, which kirv then asks for as in any new church.
+    printf 'Last Name,First Name,Address,City,State,Zip\r\nLEE,BOB,1 ELM STREET,ENON,OH,45323\r\n' >"$work/roster.csv"
+    PATH="$bin:$PATH" kirv-import "$work/church" "$work/roster.csv" >"$work/out" || fail "kirv-import: $(cat "$work/out")"
+    [ -s "$work/church/MASFL.DAT" ] || fail "kirv-import wrote no persons"
 
     command -v tmux >/dev/null || fail "tmux is not installed (tools/install-build-deps --test)"
     local t=(tmux -S "$socket" -f /dev/null)

@@ -4,7 +4,9 @@
 #include "roster_import.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -444,4 +446,47 @@ TEST_F(Import, ASampleChurchWrittenWithEverythingOnFileComesBackTheSame) {
         ADD_FAILURE() << name << " differs first at byte " << at;
     }
     EXPECT_EQ(read_file_bytes(church() / "SYSFL.DAT").substr(12, 30), read_file_bytes(sample / "SYSFL.DAT").substr(12, 30));
+}
+
+// ---- The command ------------------------------------------------------------------------------
+
+namespace {
+
+struct Ran {
+    int status = 0;
+    std::string said;
+};
+
+// Runs the kirv-import of the build with the arguments (each given to the shell in quotes).
+Ran kirv_import(std::initializer_list<std::string> arguments) {
+    TempFolder out;
+    std::string command = "'" KIRV_IMPORT "'";
+    for (const std::string& a : arguments) command += " '" + a + "'";
+    command += " >'" + (out.path() / "said").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file_bytes(out.path() / "said")};
+}
+
+}  // namespace
+
+TEST_F(Import, TheCommandTellsItsUsageListsItsColumnsAndEntersTheExampleRoster) {
+    EXPECT_EQ(kirv_import({}).status, 2);
+    const Ran wrong = kirv_import({church().string(), "x.csv", "--quick"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.said.find("kirv-import: unknown option --quick"), std::string::npos) << wrong.said;
+    const Ran columns = kirv_import({"--columns"});
+    EXPECT_EQ(columns.status, 0);
+    EXPECT_NE(columns.said.find("\nLast name (also Surname, Last, Family name), needed\n"), std::string::npos) << columns.said;
+    EXPECT_NE(columns.said.find("\nChild 10 number\n"), std::string::npos);
+
+    platform::Settings settings = platform::Settings::load(church() / "kirv.ini");
+    settings.default_area_code = "937";
+    write_file_bytes(church() / "kirv.ini", settings.to_ini());
+    const Ran example = kirv_import({church().string(), KIRV_SOURCE_DIR "/docs/roster-example.csv"});
+    EXPECT_EQ(example.status, 0) << example.said;
+    EXPECT_NE(example.said.find("Entered 9 persons (00001 to 00009) in 4 households, 8 family links, 3 envelopes."),
+              std::string::npos)
+        << example.said;
+    EXPECT_EQ(links(3), links_of(0, 1, 2));
+    EXPECT_EQ(testing_support::consistency_faults(church()), std::vector<std::string>{});
 }
