@@ -372,6 +372,21 @@ void check_batch_envelopes(const IndexFiles& index, const CommonBlock& block, co
     }
 }
 
+// The indexes are written again whole from what they hold within the counts: one that holds
+// fewer entries than its count (a damaged file) would lose the persons past its end.
+void check_indexes_hold_their_counts(const IndexFiles& index, const CommonBlock& block) {
+    const auto check = [](const RecordFile& file, long count, const char* counted) {
+        if (file.record_count() >= count) return;
+        throw SaveRefused("Not saved: " + file.path().filename().string() + " holds " +
+                          std::to_string(file.record_count()) + " entries while SYSFL.DAT counts " +
+                          std::to_string(count) + " " + counted + "; restore it from a backup.");
+    };
+    check(index.nam, block.person_count, "persons");
+    check(index.zip, block.person_count, "persons");
+    check(index.env, block.envelope_count, "envelopes");
+    check(index.envny, block.envelope_count, "envelopes");
+}
+
 // The relatives of the batch linked both ways, person by person as member entry would have saved
 // them one after another: a relative is a person of the batch (his record in memory) or one on
 // file (his page 2 read, and written back by the caller).
@@ -412,6 +427,7 @@ SavedPersons save_new_persons(PersonFiles& persons, VisitFiles& visits, IndexFil
     if (batch.empty()) return saved;
     const std::vector<NewPlace> places = places_of_batch(persons, visits, index, block, batch);
     check_batch_envelopes(index, block, batch, saved.first_person);
+    check_indexes_hold_their_counts(index, block);
 
     CommonBlock next = block;
     RecordsBeyondTheCounts beyond;

@@ -127,7 +127,8 @@ struct SavedPersons {
 // caller counts them from person_count + 1); each is linked both ways in batch order, as saving
 // them one after another would link them, also to a later person of the batch. Refuses before
 // anything is written at the format limits, at a record or index entry that holds somebody
-// already (counters out of step), and at an envelope number that is taken (SaveRefused). Writes
+// already (counters out of step), at an envelope number that is taken, and at an index that
+// holds fewer entries than its count (SaveRefused). Writes
 // everything beyond the counts, a block a file, the relatives on file, the counters, then
 // NAM.NDX, ZIP.NDX and the envelope pair whole in the orders SORT leaves them (the block's index
 // flags cleared); cut anywhere, it is undone whole. The block follows once it is complete.

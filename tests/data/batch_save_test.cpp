@@ -13,50 +13,29 @@
 #include "support/cut_points.hpp"
 #include "support/file_checks.hpp"
 #include "support/harness.hpp"
+#include "support/person_store.hpp"
 
 using namespace shared;
 using testing_support::files_of;
 using testing_support::FolderFiles;
-using testing_support::TempFolder;
 
 namespace {
 
 NewPerson someone(std::string_view last, std::string_view first, char sex, std::string_view zip,
                   std::string_view envelope = "0000", std::array<long, 13> relatives = {}) {
-    NewPerson p;
-    p.record = new_person_record();
-    set(p.record.page1, page1::status, "A");
-    set(p.record.page1, page1::household, "H");
-    set(p.record.page1, page1::last_name, last);
-    set(p.record.page1, page1::first_name, first);
+    NewPerson p = testing_support::PersonStore::person(last, first, "", sex);
     set(p.record.page1, page1::zip, zip);
     set(p.record.page1, page1::envelope, envelope);
-    set(p.record.page2, page2::sex, std::string(1, sex));
     p.relatives = relatives;
     return p;
 }
 
 // A church folder with its files open and the counters of a new installation.
-struct Church {
-    Church() {
-        block.counter_5 = block.counter_6 = block.counter_7 = block.counter_8 = 1;
-        write_counters(sys, block);
-    }
-    void add(NewPerson p) { save_new_person(persons, visits, index, sys, block, std::move(p)); }
+struct Church : testing_support::PersonStore {
     SavedPersons add_all(std::vector<NewPerson> batch) {
         return save_new_persons(persons, visits, index, sys, block, std::move(batch), "Moving in new persons");
     }
-    std::string links_of(long n) const {
-        const auto place = locate_person(index.mas, block.person_count, n);
-        return place ? get(read_person(persons.masfl, *place)->page2, page2::family_links) : "";
-    }
-
-    TempFolder dir;
-    PersonFiles persons = open_person_files(dir.path());
-    VisitFiles visits = open_visit_files(dir.path());
-    IndexFiles index = open_index_files(dir.path());
-    SystemFile sys = open_system_file(dir.path());
-    CommonBlock block;
+    std::string links_of(long n) const { return get(record_of(n).page2, page2::family_links); }
 };
 
 // Two persons on file, then a family: a husband, his wife, a potential member, a shut-in with an
@@ -128,14 +107,15 @@ TEST(BatchSave, ARefusedBatchWritesNothing) {
         {"an envelope twice in the batch", [](Church&, std::vector<NewPerson>& b) { set(b[5].record.page1, page1::envelope, "0007"); }},
         {"past the slots of the formats", [](Church& c, std::vector<NewPerson>&) { c.block.counter_5 = max_person_slots - 4; }},
         {"a slot counter behind the files", [](Church& c, std::vector<NewPerson>&) { c.block.counter_5 = 2; }},
+        {"a name index shorter than its count", [](Church& c, std::vector<NewPerson>&) { c.index.nam.truncate(1); }},
     };
     for (const Case& k : cases) {
         Church c;
         two_on_file(c);
-        const FolderFiles before = files_of(c.dir.path());
-        const CommonBlock block = c.block;
         std::vector<NewPerson> batch = family();
         k.make(c, batch);
+        const FolderFiles before = files_of(c.dir.path());
+        const CommonBlock block = c.block;
         EXPECT_THROW(c.add_all(std::move(batch)), SaveRefused) << k.what;
         EXPECT_EQ(files_of(c.dir.path()), before) << k.what;
         EXPECT_EQ(c.block.person_count, block.person_count) << k.what;
