@@ -79,31 +79,41 @@ std::optional<std::string> folder_refusal(const fs::path& folder) {
             return "the church's files are of an older version (" + version +
                    "); start kirv once to convert them, then import again";
     }
+    // The checks of every start of kirv, once there are counters or persons to check.
+    if (!file_has_content(folder, system_file_name) && !file_has_content(folder, master_index_name)) return std::nullopt;
     for (auto fault : {counter_fault(folder, ""), master_index_fault(folder, ""), person_file_fault(folder, "", "")})
         if (fault) return fault->substr(fault->find(": ") + 2);
     return std::nullopt;
 }
 
+// Read without making a file: a dry run, or a refused import, leaves the folder as it was.
 Church read_church(const fs::path& folder) {
     Church c;
     const platform::Settings settings = platform::Settings::load(folder / platform::settings_file_name);
-    const SystemFile sys = open_system_file(folder);
-    read_counters(sys, c.block);
+    if (file_has_content(folder, system_file_name)) {
+        const SystemFile sys = open_system_file(folder);
+        read_counters(sys, c.block);
+        if (has_installation_tag(sys)) {
+            c.user_date_label = sys.read_label(sysrec::user_date_label);
+            c.user_field_label = sys.read_label(sysrec::user_field_label);
+        }
+    }
     // A folder whose first profile is still to come counts as the profile will start it.
     for (long* counter : {&c.block.counter_5, &c.block.counter_6, &c.block.counter_7, &c.block.counter_8})
         if (*counter <= 0) *counter = 1;
     c.context = read_cell_context(folder, settings.default_area_code);
     c.default_state = state_for_empty_state(settings.default_state, folder);
-    if (has_installation_tag(sys)) {
-        c.user_date_label = sys.read_label(sysrec::user_date_label);
-        c.user_field_label = sys.read_label(sysrec::user_field_label);
+    if (c.block.person_count > 0 && file_has_content(folder, master_index_name) && file_has_content(folder, person_file_name)) {
+        const RecordFile mas = open_record_file_for_reading(folder, master_index_name, master_entry_length);
+        const RecordFile masfl = open_record_file_for_reading(folder, person_file_name, person_record_length);
+        for_each_person(mas, masfl, c.block.person_count,
+                        [&](const PersonPlace& place, const PersonRecord& p) { c.persons.emplace(identity_of(p), place.person); });
     }
-    const IndexFiles index = open_index_files(folder);
-    const PersonFiles files = open_person_files(folder);
-    for_each_person(index.mas, files.masfl, c.block.person_count,
-                    [&](const PersonPlace& place, const PersonRecord& p) { c.persons.emplace(identity_of(p), place.person); });
-    for (const EnvelopeEntry& e : read_envelope_index(index.env, c.block.envelope_count))
-        if (e.number > 0 && e.number <= highest_envelope) c.envelopes.emplace(e.number, e.person);
+    if (c.block.envelope_count > 0 && file_has_content(folder, envelope_index_name)) {
+        const RecordFile env = open_record_file_for_reading(folder, envelope_index_name, envelope_entry_length);
+        for (const EnvelopeEntry& e : read_envelope_index(env, c.block.envelope_count))
+            if (e.number > 0 && e.number <= highest_envelope) c.envelopes.emplace(e.number, e.person);
+    }
     return c;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "data/code_tables.hpp"
@@ -262,12 +263,18 @@ TEST_F(Import, APersonOnFileIsToldAndNotEnteredAgainAndHisNewFamilyIsLinkedToHim
 }
 
 TEST_F(Import, ADryRunTellsWhatWouldBeEnteredAndWritesNothing) {
-    const FolderFiles before = files_of(church());
+    const auto names = [&] {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(church())) out.insert(e.path().filename().string());
+        out.erase(platform::lock_file_name);
+        return out;
+    };
+    const std::set<std::string> before = names();
     ASSERT_EQ(import(heading + "\nLEE,BOB,1 ELM ST,ENON,OH,45323,01/02/1960,M\nLEE,SUE,1 ELM ST,ENON,OH,45323,03/04/1962,F\n"
                                "LEE,TIM,1 ELM ST,ENON,OH,45323,05/06/2015,M\n",
                      true),
               0);
-    EXPECT_EQ(files_of(church()), before);
+    EXPECT_EQ(names(), before) << "not even an empty file is made";
     const std::string gap(26, ' ');
     EXPECT_TRUE(told("Household of 00001:\n"
                      "  00001 H LEE, BOB\n"
