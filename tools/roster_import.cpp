@@ -438,7 +438,6 @@ void link_household(Household& h, Relatives& relatives) {
     Row* mother = spouse;
     if (sex_of(*head) == 'F' || (spouse && sex_of(*spouse) == 'M')) std::swap(father, mother);
     for (Row* r : h.rows) {
-        if (get(r->person.record.page1, page1::status) == "M" && !role_given(*r)) continue;
         if (role_of(*r) == 'C') {
             if (father) relatives.link(*r, relation::father, *father);
             if (mother) relatives.link(*r, relation::mother, *mother);
@@ -533,36 +532,9 @@ int refuse(std::ostream& out, const std::string& why) {
     return 1;
 }
 
-}  // namespace
-
-int import_roster(const ImportRequest& request, std::ostream& out) {
-    const fs::path& folder = request.folder;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec) || !file_has_content(folder, church_file_name))
-        return refuse(out, *folder_refusal(folder));
-    // No kirv may write the folder meanwhile, nor may it change under the check of the rows.
-    const platform::FolderLock lock(folder);
-    if (!lock.held()) return refuse(out, lock.why_not_held());
-    if (const auto why = folder_refusal(folder)) return refuse(out, *why);
-
-    Roster roster;
-    try {
-        roster = read_roster(read_whole_file(request.file));
-    } catch (const RosterUnreadable& e) {
-        return refuse(out, request.file.string() + ": " + e.what());
-    }
-    const Church church = read_church(folder);
-    const ColumnMap map = map_columns(roster.headings, church);
-    if (!map.refusal.empty()) return refuse(out, request.file.string() + ": " + map.refusal);
-    out << request.file.string() << ": " << roster.rows.size() << " rows (" << roster.encoding << ", cells separated by "
-        << (roster.separator == ';' ? "semicolons" : "commas") << ")\n";
-    if (!map.unknown.empty()) {
-        out << "Columns not known, left aside:";
-        for (const std::string& u : map.unknown) out << " \"" << u << "\"";
-        out << "\n";
-    }
-    if (roster.rows.empty()) return refuse(out, request.file.string() + " holds no rows of persons");
-
+// Every row as a person, checked: its values, the rules between them, persons on file,
+// envelopes and person numbers; each row knows its household.
+std::vector<Row> checked_rows(const Roster& roster, const ColumnMap& map, const Church& church) {
     std::vector<Row> rows;
     rows.reserve(roster.rows.size());
     for (const RosterRow& r : roster.rows) rows.push_back(read_row(r, roster.headings, map, church));
@@ -576,74 +548,74 @@ int import_roster(const ImportRequest& request, std::ostream& out) {
             row.household = name_and_address_key(row);
     }
     check_against_file_and_rows(rows, church);
+    return rows;
+}
 
-    long refused_rows = 0;
+// Tells every refusal and every person on file; returns the rows refused.
+long tell_refusals(std::ostream& out, const std::vector<Row>& rows) {
+    long refused = 0;
     for (const Row& row : rows) {
         for (const std::string& why : row.refusals) out << "line " << row.line << ": " << why << "\n";
-        refused_rows += !row.refusals.empty();
+        refused += !row.refusals.empty();
     }
     for (const Row& row : rows)
         if (row.on_file)
             out << "line " << row.line << ": " << name_shown(row.person.record) << " born "
                 << date_shown(get(row.person.record.page1, page1::birth_date)) << " is on file already as person "
                 << record_number_text(row.on_file) << "; not entered again\n";
-    if (refused_rows > 0 && !request.skip_bad_rows) {
-        out << (request.dry_run ? "Nothing would be entered: " : "Nothing entered: ") << refused_rows
-            << (refused_rows == 1 ? " row is" : " rows are")
-            << " refused. Mend the file, or give --skip-bad-rows to enter the other rows.\n";
-        return 1;
-    }
+    return refused;
+}
 
-    // The persons entered get their numbers in the order of the file.
-    std::vector<Row*> kept;
+// What the rows not refused come to: the persons entered, numbered in the order of the file
+// after those on file, their households with the roles and the relatives each names.
+struct Families {
     std::vector<Row*> entered;
+    std::vector<Household> households;
+    Relatives relatives;
+    std::vector<std::string> notes;  // links by number that could not be made
+};
+
+Families families_of(std::vector<Row>& rows, const Church& church, const ColumnMap& map, const std::string& today) {
+    Families f;
+    std::vector<Row*> kept;
+    std::map<std::string, std::size_t> household_of;
     for (Row& row : rows) {
         if (!row.refusals.empty()) continue;
         kept.push_back(&row);
         if (!row.on_file) {
-            entered.push_back(&row);
-            row.entered_as = church.block.person_count + static_cast<long>(entered.size());
+            f.entered.push_back(&row);
+            row.entered_as = church.block.person_count + static_cast<long>(f.entered.size());
         }
+        const auto [it, added] = household_of.emplace(row.household, f.households.size());
+        if (added) f.households.emplace_back();
+        f.households[it->second].rows.push_back(&row);
     }
-    if (const auto why = limit_refusal(church.block, entered)) return refuse(out, *why);
-
-    std::vector<Household> households;
-    std::map<std::string, std::size_t> household_of;
-    for (Row* r : kept) {
-        const auto [it, added] = household_of.emplace(r->household, households.size());
-        if (added) households.emplace_back();
-        households[it->second].rows.push_back(r);
+    for (Household& h : f.households) work_out_roles(h, today);
+    if (map.links) {
+        link_by_numbers(kept, f.relatives, f.notes);
+    } else {
+        for (Household& h : f.households) link_household(h, f.relatives);
     }
-    Relatives relatives;
-    std::vector<std::string> notes;
-    for (Household& h : households) work_out_roles(h, request.today);
-    if (map.links) link_by_numbers(kept, relatives, notes);
-    else
-        for (Household& h : households) link_household(h, relatives);
-    for (const std::string& note : notes) out << note << "\n";
+    return f;
+}
 
+// "12 persons (00001 to 00012) in 5 households, 9 family links, 4 envelopes".
+std::string what_is_entered(const Families& f) {
     long envelopes = 0;
-    for (const Row* r : entered) envelopes += number_value(get(r->person.record.page1, page1::envelope)) > 0;
-    const long n = static_cast<long>(entered.size());
-    const std::string range = n == 0 ? "" : " (" + record_number_text(entered.front()->entered_as) + " to " +
-                                                 record_number_text(entered.back()->entered_as) + ")";
-    const std::string what = persons_word(n) + range + " in " +
-                             counted(static_cast<long>(households.size()), "household", "households") + ", " +
-                             counted(static_cast<long>(relatives.pairs()), "family link", "family links") + ", " +
-                             counted(envelopes, "envelope", "envelopes");
-    if (request.dry_run) {
-        show_households(out, households);
-        out << "Would enter " << what << (refused_rows ? ", leaving out " + counted(refused_rows, "row", "rows") + " refused" : "")
-            << ". Nothing was written (--dry-run).\n";
-        return 0;
-    }
-    if (n == 0) {
-        out << "Nothing to enter.\n";
-        return 0;
-    }
+    for (const Row* r : f.entered) envelopes += number_value(get(r->person.record.page1, page1::envelope)) > 0;
+    const long n = static_cast<long>(f.entered.size());
+    const std::string range = n == 0 ? "" : " (" + record_number_text(f.entered.front()->entered_as) + " to " +
+                                                 record_number_text(f.entered.back()->entered_as) + ")";
+    return persons_word(n) + range + " in " + counted(static_cast<long>(f.households.size()), "household", "households") +
+           ", " + counted(static_cast<long>(f.relatives.pairs()), "family link", "family links") + ", " +
+           counted(envelopes, "envelope", "envelopes");
+}
+
+// The persons entered as one action; the reason when nothing was.
+std::optional<std::string> enter(const fs::path& folder, const Church& church, const Families& f) {
     std::vector<NewPerson> batch;
-    batch.reserve(entered.size());
-    for (Row* r : entered) batch.push_back(std::move(r->person));
+    batch.reserve(f.entered.size());
+    for (Row* r : f.entered) batch.push_back(std::move(r->person));
     try {
         PersonFiles persons = open_person_files(folder);
         VisitFiles visits = open_visit_files(folder);
@@ -652,14 +624,70 @@ int import_roster(const ImportRequest& request, std::ostream& out) {
         CommonBlock block = church.block;
         save_new_persons(persons, visits, index, sys, block, std::move(batch), action_name);
     } catch (const SaveRefused& e) {
-        return refuse(out, std::string(e.what()) + " Nothing was entered.");
+        return std::string(e.what()) + " Nothing was entered.";
     } catch (const platform::RunError& e) {
-        return refuse(out, "error " + std::to_string(e.number()) + " in " + e.location() +
-                               (e.number() == platform::error_number::disk_full ? " (the disk is full)" : "") +
-                               "; nothing was entered, the church is as it was");
+        return "error " + std::to_string(e.number()) + " in " + e.location() +
+               (e.number() == platform::error_number::disk_full ? " (the disk is full)" : "") +
+               "; nothing was entered, the church is as it was";
     }
-    out << "Entered " << what << (refused_rows ? "; " + counted(refused_rows, "row refused was", "rows refused were") + " left out" : "")
-        << ".\n";
+    return std::nullopt;
+}
+
+}  // namespace
+
+int import_roster(const ImportRequest& request, std::ostream& out) {
+    const fs::path& folder = request.folder;
+    const std::string file = request.file.string();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) || !file_has_content(folder, church_file_name))
+        return refuse(out, *folder_refusal(folder));
+    // No kirv may write the folder meanwhile, nor may it change under the check of the rows.
+    const platform::FolderLock lock(folder);
+    if (!lock.held()) return refuse(out, lock.why_not_held());
+    if (const auto why = folder_refusal(folder)) return refuse(out, *why);
+
+    Roster roster;
+    try {
+        roster = read_roster(read_whole_file(request.file));
+    } catch (const RosterUnreadable& e) {
+        return refuse(out, file + ": " + e.what());
+    }
+    const Church church = read_church(folder);
+    const ColumnMap map = map_columns(roster.headings, church);
+    if (!map.refusal.empty()) return refuse(out, file + ": " + map.refusal);
+    out << file << ": " << counted(static_cast<long>(roster.rows.size()), "row", "rows") << " (" << roster.encoding
+        << ", cells separated by " << (roster.separator == ';' ? "semicolons" : "commas") << ")\n";
+    if (!map.unknown.empty()) {
+        out << "Columns not known, left aside:";
+        for (const std::string& u : map.unknown) out << " \"" << u << "\"";
+        out << "\n";
+    }
+    if (roster.rows.empty()) return refuse(out, file + " holds no rows of persons");
+
+    std::vector<Row> rows = checked_rows(roster, map, church);
+    const long refused = tell_refusals(out, rows);
+    if (refused > 0 && !request.skip_bad_rows) {
+        out << (request.dry_run ? "Nothing would be entered: " : "Nothing entered: ")
+            << counted(refused, "row is", "rows are") << " refused. Mend the file, or give --skip-bad-rows to enter the other rows.\n";
+        return 1;
+    }
+    Families families = families_of(rows, church, map, request.today);
+    if (const auto why = limit_refusal(church.block, families.entered)) return refuse(out, *why);
+    for (const std::string& note : families.notes) out << note << "\n";
+    const std::string what = what_is_entered(families);
+    if (request.dry_run) {
+        show_households(out, families.households);
+        out << "Would enter " << what << (refused ? ", leaving out " + counted(refused, "row", "rows") + " refused" : "")
+            << ". Nothing was written (--dry-run).\n";
+        return 0;
+    }
+    if (families.entered.empty()) {
+        out << "Nothing to enter.\n";
+        return 0;
+    }
+    if (const auto why = enter(folder, church, families)) return refuse(out, *why);
+    out << "Entered " << what
+        << (refused ? "; " + counted(refused, "row refused was", "rows refused were") + " left out" : "") << ".\n";
     if (!has_installation_tag(open_system_file(folder)))
         out << "The first start of kirv in " << folder.string() << " asks for the church profile.\n";
     return 0;
