@@ -262,6 +262,22 @@ TEST_F(Import, APersonOnFileIsToldAndNotEnteredAgainAndHisNewFamilyIsLinkedToHim
     EXPECT_EQ(testing_support::consistency_faults(church()), std::vector<std::string>{});
 }
 
+TEST_F(Import, LinksByPersonNumberAreMadeBothWaysAsTheFileGivesThem) {
+    // Numbers of another program; the wife names her husband, the child only his mother, and a
+    // father who is not in the file.
+    ASSERT_EQ(import("Member ID,Last Name,First Name,Address,City,State,Zip,Sex,Spouse number,Mother number,Father number\n"
+                     "M-7,LEE,SUE,1 ELM ST,ENON,OH,45323,F,M-3,,\n"
+                     "M-3,LEE,BOB,1 ELM ST,ENON,OH,45323,M,,,\n"
+                     "M-9,LEE,TIM,1 ELM ST,ENON,OH,45323,M,,M-7,M-44\n"),
+              0)
+        << said;
+    EXPECT_TRUE(told("line 4: \"Father number\" M-44 is no person of the file that is entered; not linked")) << said;
+    EXPECT_TRUE(told("3 persons (00001 to 00003) in 1 household, 2 family links")) << said;
+    EXPECT_EQ(links(1), links_of(2, 0, 0, {3}));
+    EXPECT_EQ(links(2), links_of(1));
+    EXPECT_EQ(links(3), links_of(0, 0, 1));
+}
+
 TEST_F(Import, ADryRunTellsWhatWouldBeEnteredAndWritesNothing) {
     const auto names = [&] {
         std::set<std::string> out;
