@@ -49,6 +49,14 @@ struct Columns {
         c.least = least;
         return c;
     }
+    // A person's name, which the form gives the capitals of a name.
+    PersonColumn& name(std::string name, std::vector<std::string> others, CellRecord record, Field field, int least,
+                       CellKind kind = CellKind::text) {
+        PersonColumn& c = add(std::move(name), std::move(others), kind, record, field, "");
+        c.least = least;
+        c.persons_name = true;
+        return c;
+    }
     PersonColumn& letter(std::string name, std::vector<std::string> others, CellRecord record, Field field,
                          const char* words, std::string meaning) {
         PersonColumn& c = add(std::move(name), std::move(others), CellKind::letter, record, field, std::move(meaning));
@@ -90,12 +98,13 @@ void identity_and_codes(Columns& t) {
 
 void names_and_address(Columns& t) {
     t.text("Title", {"Prefix"}, page1_record, p1::title, 1, "MR, MRS, DR ...");
-    t.text("Last name", {"Surname", "Last", "Family name"}, page1_record, p1::last_name, 2, "").required = true;
-    t.text("First name", {"First", "Given name", "Forename"}, page1_record, p1::first_name, 1, "").required = true;
-    t.add("Middle initial", {"MI", "Middle", "Middle name", "Initial"}, CellKind::initial, page1_record,
-          p1::middle_initial, "a middle name gives its first letter");
-    t.text("Nickname", {"Preferred name", "Goes by"}, page2_record, p2::nickname, 2, "");
-    t.text("Maiden name", {}, page2_record, p2::maiden_name, 1, "");
+    t.name("Last name", {"Surname", "Last", "Family name"}, page1_record, p1::last_name, 2).required = true;
+    t.name("First name", {"First", "Given name", "Forename"}, page1_record, p1::first_name, 1).required = true;
+    t.name("Middle initial", {"MI", "Middle", "Middle name", "Initial"}, page1_record, p1::middle_initial, 0,
+           CellKind::initial)
+        .meaning = "a middle name gives its first letter";
+    t.name("Nickname", {"Preferred name", "Goes by"}, page2_record, p2::nickname, 2);
+    t.name("Maiden name", {}, page2_record, p2::maiden_name, 1);
     t.text("Address 1", {"Address", "Address one", "Address line 1", "Street", "Street address"}, page1_record,
            p1::address_one, 5, "").required = true;
     t.text("Address 2", {"Address two", "Address line 2", "Street 2"}, page1_record, p1::address_two, 1, "");
@@ -164,7 +173,7 @@ void family_contact_and_mailing(Columns& t) {
                                 i == 1 ? "the person number of the relative" : "");
         c.link = i;
     }
-    t.text("Emergency contact", {"Emergency contact name", "Emergency name"}, page1_record, p1::emergency_name, 3, "");
+    t.name("Emergency contact", {"Emergency contact name", "Emergency name"}, page1_record, p1::emergency_name, 3);
     t.text("Emergency address", {"Emergency contact address"}, page1_record, p1::emergency_address, 1, "");
     t.text("Emergency relation", {"Emergency contact relation", "Emergency relationship"}, page1_record,
            p1::emergency_relation, 1, "");
@@ -252,7 +261,7 @@ StoredCell text_value(const PersonColumn& column, std::string_view cell) {
         return refused(in_quotes(cell) + " is longer than " + std::to_string(column.field.width) + " characters");
     if (static_cast<int>(c.text.size()) < column.least)
         return refused(in_quotes(cell) + " is shorter than " + std::to_string(column.least) + " characters");
-    return taken(with_capitals(c.text));
+    return taken(with_capitals(c.text, column.persons_name));
 }
 
 // "WORD=L" pairs after the letters: the letter of a word, or of a letter typed.

@@ -54,6 +54,7 @@ struct PersonColumn {
     int link = 0;            // link: 1 spouse, 2 father, 3 mother, 4 to 13 children 1 to 10
     int least = 0;           // the fewest characters the form takes of a value that is given
     bool required = false;   // the form takes no empty value (the name and address of page 1)
+    bool persons_name = false;  // a person's name: each of its parts begins with a capital
     std::string meaning;     // for the printed table of columns
 };
 

@@ -357,9 +357,7 @@ bool FieldReader::help_asked() const {
 // apostrophe, in a state always.
 char FieldReader::with_capital(char c) const {
     if (state_letters_) return upper_case(c);
-    const char before = p_ == 1 ? '\0' : previous_;
-    if (name_) return letter_in_name(before, c);
-    return before == '\0' || before == ' ' ? upper_case(c) : c;
+    return letter_in_text(p_ == 1 ? '\0' : previous_, c, name_);
 }
 
 bool FieldReader::enter_accepted() const {

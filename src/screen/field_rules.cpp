@@ -7,16 +7,15 @@
 
 namespace shared {
 
-bool takes_capital(char previous, bool first) { return first || previous == ' '; }
-
-char with_capital(char c, char previous, bool first) {
-    return c >= 'a' && c <= 'z' && takes_capital(previous, first) ? upper_case(c) : c;
+char letter_in_text(char previous, char c, bool name) {
+    if (name) return letter_in_name(previous, c);
+    return previous == '\0' || previous == ' ' ? upper_case(c) : c;
 }
 
-std::string with_capitals(std::string_view text) {
+std::string with_capitals(std::string_view text, bool name) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) out += with_capital(c, out.empty() ? '\0' : out.back(), out.empty());
+    for (char c : text) out += letter_in_text(out.empty() ? '\0' : out.back(), c, name);
     return out;
 }
 

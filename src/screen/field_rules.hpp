@@ -11,13 +11,12 @@
 
 namespace shared {
 
-// Whether a lower-case letter typed after `previous` becomes a capital: in the first position
-// of a field (first), or after a blank.
-bool takes_capital(char previous, bool first);
-// The letter as the field takes it after `previous`.
-char with_capital(char c, char previous, bool first);
-// A whole text as typed key by key: "john smith" -> "John Smith".
-std::string with_capitals(std::string_view text);
+// The letter as a text field takes it after `previous` (0 at the start of the field): in a
+// person's name the capital of each of its parts (letter_in_name), in another text a capital at
+// the start and after a blank.
+char letter_in_text(char previous, char c, bool name);
+// A whole text as typed key by key: "john o'brien" -> "John O'Brien" as a name.
+std::string with_capitals(std::string_view text, bool name);
 
 // Whether a text field (class 1 or 2) takes character c after the value typed so far: any
 // character from "#" to "z", and a blank that neither starts the field nor follows a blank.

@@ -139,7 +139,9 @@ TEST(PersonColumns, OtherCellsAsTheFormTakesThem) {
         {"Last name", "smith", "Smith"},
         {"Last name", "SMITH", "SMITH"},
         {"First name", "mary  ann ", "Mary Ann"},
-        {"Last name", "O'Neil", "O'Neil"},
+        {"Last name", "o'neil", "O'Neil"},
+        {"Last name", "nguyen-park", "Nguyen-Park"},
+        {"Employer", "acme-works", "Acme-works"},  // not a name: a capital after a blank only
         {"Last name", "S", nullptr, "shorter than 2"},
         {"Address 1", "1 Elm", "1 Elm"},
         {"Address 1", "1 Elm Street, Apartment 12 B", nullptr, "longer than 25"},
