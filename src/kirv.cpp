@@ -77,15 +77,23 @@ int main(int argc, char** argv) {
         tell("kirv: the current folder cannot be read");
         return 1;
     }
-    const auto settings = platform::Settings::load(folder / platform::settings_file_name);
+    auto settings = platform::Settings::load(folder / platform::settings_file_name);
     const bool is_main = shared::find_program(suite_programs(), name)->name == std::string_view("KIRV");
+    const auto terminal = platform::look_up_terminal(platform::TerminalEnvironment::of_this_process());
     if (is_main) {
         // Told before the lock file or the terminal is touched, so that nothing is created.
         if (const auto line = main_program::no_church_line(folder)) {
             std::cerr << *line << "\n";
             return 1;
         }
+        // A terminal that cannot place the cursor (dumb) is told so before anything is touched.
+        if (!terminal.addressable) {
+            std::cerr << platform::unusable_terminal_line(terminal) << "\n";
+            return 1;
+        }
     }
+    // Without colours the screens take the monochrome attributes, as on a monochrome display.
+    if (terminal.colours == 0) settings.mono_display = true;
     std::optional<platform::FolderLock> lock;
     if (is_main) {
         lock.emplace(folder);
@@ -95,7 +103,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    platform::TerminalConsole console;
+    platform::TerminalConsole console(terminal);
     platform::Printer printer(folder, settings);
     shared::CommonBlock block;
     shared::Session session{block, console, settings, folder, printer, suite_programs()};
@@ -105,6 +113,10 @@ int main(int argc, char** argv) {
     } catch (const platform::NoTerminal& e) {
         console.restore();
         tell(std::string("kirv: ") + e.what());
+        return 1;
+    } catch (const platform::UnusableTerminal& e) {
+        console.restore();
+        tell(e.what());
         return 1;
     } catch (const platform::TerminalGone&) {
         console.restore();

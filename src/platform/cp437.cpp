@@ -56,6 +56,40 @@ constexpr std::pair<char32_t, std::uint8_t> look_alikes[] = {
     {0x2208, 238},  // ∈ for ε
 };
 
+// The ASCII stand-in of each byte: bytes 0-31 and 128-255 here, 32-126 are themselves and 127
+// (the house) is "^".
+constexpr char ascii_low[] = " oo*****#o#oo***><|!PS-|^v><L-^v";
+constexpr char ascii_high[] =
+    "CueaaaaceeeiiiAA"  // 128-143
+    "EaAooouuyOUcLYPf"  // 144-159
+    "aiounNao?--?" "?!<>"  // 160-175 (split: no trigraph)
+    "###|++++++|+++++"  // 176-191
+    "++++-++++++++-++"  // 192-207
+    "+++++++++++#####"  // 208-223
+    "asGpSsutFOOd8fen"  // 224-239
+    "=+><||/~o..vn2# ";  // 240-255
+static_assert(sizeof ascii_low == 33 && sizeof ascii_high == 129);
+
+// Bytes that are letters made from a letter of the alphabet (128-154, 160-165, and 225 as ß).
+bool is_accented_letter(std::uint8_t byte) {
+    return (byte >= 128 && byte <= 154) || (byte >= 160 && byte <= 165) || byte == 225;
+}
+
+// VT100 line-drawing characters: q - x | and the corners l k m j, tees t u v w, cross n, the
+// checkerboard a for every shade, the block 0, degree f, plus-minus g, <= y, >= z, pi {, pound },
+// bullet ~, diamond `, and the arrows + , - . that the Linux console and screen add.
+constexpr std::pair<std::uint8_t, char> line_drawing_of[] = {
+    {179, 'x'}, {180, 'u'}, {181, 'u'}, {182, 'u'}, {183, 'k'}, {184, 'k'}, {185, 'u'}, {186, 'x'},
+    {187, 'k'}, {188, 'j'}, {189, 'j'}, {190, 'j'}, {191, 'k'}, {192, 'm'}, {193, 'v'}, {194, 'w'},
+    {195, 't'}, {196, 'q'}, {197, 'n'}, {198, 't'}, {199, 't'}, {200, 'm'}, {201, 'l'}, {202, 'v'},
+    {203, 'w'}, {204, 't'}, {205, 'q'}, {206, 'n'}, {207, 'v'}, {208, 'v'}, {209, 'w'}, {210, 'w'},
+    {211, 'm'}, {212, 'm'}, {213, 'l'}, {214, 'l'}, {215, 'n'}, {216, 'n'}, {217, 'j'}, {218, 'l'},
+    {176, 'a'}, {177, 'a'}, {178, 'a'}, {219, '0'}, {220, '0'}, {221, '0'}, {222, '0'}, {223, '0'},
+    {248, 'f'}, {241, 'g'}, {243, 'y'}, {242, 'z'}, {227, '{'}, {156, '}'}, {7, '~'}, {249, '~'},
+    {250, '~'}, {4, '`'}, {26, '+'}, {16, '+'}, {27, ','}, {17, ','}, {24, '-'}, {30, '-'},
+    {25, '.'}, {31, '.'},
+};
+
 struct Utf8Glyph {
     char bytes[4]{};
     std::uint8_t length = 0;
@@ -152,6 +186,26 @@ std::string cp437_to_utf8(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) out += cp437_glyph(static_cast<std::uint8_t>(c));
     return out;
+}
+
+char cp437_ascii(std::uint8_t byte) {
+    if (byte < 32) return ascii_low[byte];
+    if (byte < 127) return static_cast<char>(byte);
+    if (byte == 127) return '^';
+    return ascii_high[byte - 128];
+}
+
+std::uint8_t cp437_base_letter(std::uint8_t byte) {
+    return is_accented_letter(byte) ? static_cast<std::uint8_t>(cp437_ascii(byte)) : byte;
+}
+
+char cp437_line_drawing(std::uint8_t byte) {
+    static constexpr auto table = [] {
+        std::array<char, 256> t{};
+        for (auto [cell, drawn] : line_drawing_of) t[cell] = drawn;
+        return t;
+    }();
+    return table[byte];
 }
 
 std::string utf8_to_cp437(std::string_view text) {

@@ -23,4 +23,14 @@ std::optional<char32_t> take_utf8_character(std::string_view& text);
 // UTF-8 text as CP437; characters without a CP437 byte are dropped.
 std::string utf8_to_cp437(std::string_view text);
 
+// The plain ASCII character that stands for a cell byte on a terminal that shows nothing else:
+// letters without their accents (é as e, Ñ as N), lines as + - |, shades and blocks as #.
+char cp437_ascii(std::uint8_t byte);
+// The letter of the alphabet a CP437 letter is made from (é -> e, Ñ -> N), in its own case;
+// every other byte is returned as it is, so ASCII text is unchanged.
+std::uint8_t cp437_base_letter(std::uint8_t byte);
+// The character of the VT100 line-drawing set that shows a cell byte (a corner, a line, the
+// checkerboard for shades, a block), or 0 when that set has none for it.
+char cp437_line_drawing(std::uint8_t byte);
+
 }  // namespace platform

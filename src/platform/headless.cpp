@@ -101,6 +101,11 @@ void HeadlessConsole::pause(std::chrono::milliseconds time) {
     now_ += time;
 }
 
+void HeadlessConsole::set_terminal(const TerminalProfile& profile, int rows) {
+    encoder_ = FrameEncoder(profile);
+    encoder_.set_terminal_rows(rows);
+}
+
 void HeadlessConsole::present() {
     // An unchanged screen makes an empty frame: no need to compare it cell by cell.
     if (encoder_.valid() && screen().changes() == shown_changes_) return;

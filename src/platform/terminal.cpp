@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 #include <system_error>
 
@@ -19,6 +18,8 @@ namespace platform {
 using Millis = std::chrono::milliseconds;
 
 struct TerminalConsole::State {
+    explicit State(const TerminalProfile& profile) : encoder(profile) {}
+
     tty::TerminalFds fds;
     termios raw{};
     tty::TerminalSize size;
@@ -34,20 +35,12 @@ Millis monotonic_now() {
     return std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-bool fits(tty::TerminalSize size) { return size.cols >= screen_cols && size.rows >= screen_rows; }
-
-// The restore string, prepared before anything can need it. The Linux console has no alternate
-// screen, so there the screen is cleared on the way out instead.
-std::string restore_bytes() {
-    std::string bytes = FrameEncoder::restore_sequence();
-    const char* term = std::getenv("TERM");
-    if (term && std::string_view(term).starts_with("linux")) bytes += "\x1b[H\x1b[2J";
-    return bytes;
-}
+// 24 rows are enough: the encoder folds the screen onto them.
+bool fits(tty::TerminalSize size) { return size.cols >= screen_cols && size.rows >= folded_rows; }
 
 // The too-small message on a cleared terminal, broken at blanks to the width it has.
-std::string too_small_frame(tty::TerminalSize size) {
-    std::string out = "\x1b[?25l" + FrameEncoder::attribute_sequence(make_attribute(7, 0)) + "\x1b[2J";
+std::string too_small_frame(const FrameEncoder& encoder, tty::TerminalSize size) {
+    std::string out = encoder.profile().hide_cursor + encoder.attribute_sequence(make_attribute(7, 0)) + "\x1b[2J";
     const std::string message = terminal_too_small_message(size.cols, size.rows);
     std::string_view text_left = message;
     const auto width = static_cast<std::size_t>(std::max(size.cols, 1));
@@ -68,20 +61,30 @@ std::string too_small_frame(tty::TerminalSize size) {
 }  // namespace
 
 std::string terminal_too_small_message(int cols, int rows) {
-    return "kirv needs a terminal of at least " + std::to_string(screen_cols) + " x " + std::to_string(screen_rows) +
-           "; this one is " + std::to_string(cols) + " x " + std::to_string(rows);
+    return "kirv needs a terminal of at least " + std::to_string(screen_cols) + " x " + std::to_string(folded_rows) +
+           "; this one is " + std::to_string(cols) + " x " + std::to_string(rows) +
+           ". Make the window larger (drag its corner or maximize it) or its font smaller (Ctrl and - in most "
+           "terminal programs); in tmux, zoom the pane with Ctrl-b z.";
 }
 
-TerminalConsole::TerminalConsole() = default;
+std::string grow_to_25_rows_sequence(int cols) {
+    return "\x1b[8;" + std::to_string(screen_rows) + ";" + std::to_string(cols) + "t";
+}
 
-TerminalConsole::TerminalConsole(int terminal_fd) : given_fd_(terminal_fd) {}
+TerminalConsole::TerminalConsole() : TerminalConsole(look_up_terminal(TerminalEnvironment::of_this_process())) {}
+
+TerminalConsole::TerminalConsole(TerminalProfile profile) : profile_(std::move(profile)) {}
+
+TerminalConsole::TerminalConsole(int terminal_fd, TerminalProfile profile)
+    : profile_(std::move(profile)), given_fd_(terminal_fd) {}
 
 TerminalConsole::~TerminalConsole() { restore(); }
 
 TerminalConsole::State& TerminalConsole::take_over() {
     if (state_) return *state_;
     if (gone_) throw TerminalGone();
-    auto st = std::make_unique<State>();
+    if (!profile_.addressable) throw UnusableTerminal(unusable_terminal_line(profile_));
+    auto st = std::make_unique<State>(profile_);
     if (given_fd_ >= 0) {
         st->fds = tty::TerminalFds{given_fd_, given_fd_, false};
     } else if (auto found = tty::find_terminal()) {
@@ -96,7 +99,7 @@ TerminalConsole::State& TerminalConsole::take_over() {
     }
     try {
         // The way back is ready before the terminal is changed in any way.
-        terminal_signals::hold_terminal(st->fds.in, st->fds.out, saved, restore_bytes());
+        terminal_signals::hold_terminal(st->fds.in, st->fds.out, saved, st->encoder.restore_sequence());
     } catch (...) {
         tty::close_terminal(st->fds);
         throw;
@@ -107,8 +110,13 @@ TerminalConsole::State& TerminalConsole::take_over() {
             if (errno == EIO) throw TerminalGone();
             throw std::system_error(errno, std::generic_category(), "raw mode of the terminal");
         }
-        if (!tty::write_all(st->fds.out, FrameEncoder::enter_sequence())) throw TerminalGone();
+        std::string enter = st->encoder.enter_sequence();
         st->size = tty::terminal_size(st->fds.out);
+        // A window of 24 rows is asked to grow; when it does, SIGWINCH brings the 25 rows.
+        if (st->size.rows == folded_rows && st->size.cols >= screen_cols)
+            enter += grow_to_25_rows_sequence(st->size.cols);
+        if (!tty::write_all(st->fds.out, enter)) throw TerminalGone();
+        st->encoder.set_terminal_rows(st->size.rows);
     } catch (const TerminalGone&) {
         gone_ = true;
         terminal_signals::release_terminal();
@@ -144,11 +152,11 @@ void TerminalConsole::answer_wake_signals() {
     if (continued) {
         // While the program was stopped a shell may have set the terminal back to its own modes.
         ::tcsetattr(st.fds.in, TCSANOW, &st.raw);
-        if (!tty::write_all(st.fds.out, FrameEncoder::enter_sequence())) terminal_gone();
+        if (!tty::write_all(st.fds.out, st.encoder.enter_sequence())) terminal_gone();
     }
     if (continued || resized) {
         st.size = tty::terminal_size(st.fds.out);
-        st.encoder.invalidate();
+        st.encoder.set_terminal_rows(st.size.rows);
         st.message_shown = false;
     }
 }
@@ -158,7 +166,7 @@ void TerminalConsole::draw() {
     answer_wake_signals();
     if (!fits(st.size)) {
         if (!st.message_shown) {
-            if (!tty::write_all(st.fds.out, too_small_frame(st.size))) terminal_gone();
+            if (!tty::write_all(st.fds.out, too_small_frame(st.encoder, st.size))) terminal_gone();
             st.message_shown = true;
             st.encoder.invalidate();
         }

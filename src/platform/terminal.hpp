@@ -1,6 +1,7 @@
-// The console on a real terminal: raw mode with keyboard signals off, our own escape output and
-// key decoding, the 80 x 25 size check, and one restore of the terminal on every way out
-// (normal end, an escaping exception, and the termination and fault signals).
+// The console on a real terminal: raw mode with keyboard signals off, our own escape output (by
+// the terminal's profile) and key decoding, the size check (80 x 25, or 80 x 24 with the screen
+// folded), and one restore of the terminal on every way out (normal end, an escaping exception,
+// and the termination and fault signals).
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/console.hpp"
+#include "platform/terminal_profile.hpp"
 
 namespace platform {
 
@@ -15,6 +17,12 @@ namespace platform {
 class NoTerminal : public std::runtime_error {
 public:
     NoTerminal() : std::runtime_error("kirv needs a terminal to run in") {}
+};
+
+// The terminal cannot place the cursor (TERM=dumb): nothing can be drawn on it.
+class UnusableTerminal : public std::runtime_error {
+public:
+    explicit UnusableTerminal(const std::string& line) : std::runtime_error(line) {}
 };
 
 // The terminal went away (hang-up, EIO): nothing more can be shown or read.
@@ -26,10 +34,12 @@ public:
 class TerminalConsole : public Console {
 public:
     // Does not touch the terminal: it is taken over at the first frame, so a program that ends
-    // before drawing anything leaves the terminal untouched.
+    // before drawing anything leaves the terminal untouched. Draws by the given profile (by
+    // default the one TERM and the locale of this process name).
     TerminalConsole();
+    explicit TerminalConsole(TerminalProfile profile);
     // The same on an open terminal device (a pseudo-terminal in tests); the caller keeps it open.
-    explicit TerminalConsole(int terminal_fd);
+    explicit TerminalConsole(int terminal_fd, TerminalProfile profile = {});
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -54,13 +64,17 @@ private:
     void read_typed_bytes();
     [[noreturn]] void terminal_gone();
 
+    TerminalProfile profile_;
     std::unique_ptr<State> state_;  // present while the terminal is taken over
     int given_fd_ = -1;
     bool gone_ = false;
     bool bell_pending_ = false;
 };
 
-// The line shown instead of the screen on a terminal smaller than 80 x 25.
+// The line shown instead of the screen on a terminal smaller than 80 x 24, with how to enlarge it.
 std::string terminal_too_small_message(int cols, int rows);
+// Asks the terminal to grow to 25 rows, keeping its width (xterm obeys when its window operations
+// are allowed; others ignore it).
+std::string grow_to_25_rows_sequence(int cols);
 
 }  // namespace platform

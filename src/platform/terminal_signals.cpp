@@ -27,7 +27,7 @@ struct RestoreSlot {
     int tty_fd = -1;
     int out_fd = -1;
     termios saved{};
-    std::array<char, 128> text{};
+    std::array<char, 256> text{};  // the terminal's own strings can be long
     std::size_t text_length = 0;
     std::atomic<int> wake_read{-1};
     std::atomic<int> wake_write{-1};

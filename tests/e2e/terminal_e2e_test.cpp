@@ -115,7 +115,7 @@ TEST_F(TerminalThroughTmux, ASmallPaneShowsTheSizeNeededThenTheScreen) {
     small.cols = 70;
     small.rows = 20;
     TmuxSession probe(small);
-    ASSERT_TRUE(probe.wait_for("kirv needs a terminal of at least 80 x 25; this one is 70 x 20"));
+    ASSERT_TRUE(probe.wait_for("kirv needs a terminal of at least 80 x 24; this one is 70 x 20"));
     probe.send_text("z");  // typed on the message: discarded
     probe.resize(80, 25);
     ASSERT_TRUE(probe.wait_for("READY"));

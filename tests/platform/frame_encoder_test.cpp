@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "support/vt_interpreter.hpp"
@@ -15,7 +16,7 @@ namespace {
 // A terminal that was taken over: alternate screen, autowrap off.
 VtInterpreter taken_over_terminal(VtInterpreter::Options options = {}) {
     VtInterpreter vt(options);
-    vt.feed(FrameEncoder::enter_sequence());
+    vt.feed(FrameEncoder().enter_sequence());
     return vt;
 }
 
@@ -129,7 +130,7 @@ TEST(FrameEncoder, ColoursAreAlwaysExplicitWithRedAndBlueSwapped) {
         {make_attribute(15 + 16, 4), "\x1b[0;97;41;5m"},  // blinking white on red
         {make_attribute(0, 7), "\x1b[0;30;47m"},       // reverse video
     };
-    for (const auto& row : rows) EXPECT_EQ(FrameEncoder::attribute_sequence(row.attr), row.sequence);
+    for (const auto& row : rows) EXPECT_EQ(FrameEncoder().attribute_sequence(row.attr), row.sequence);
 }
 
 TEST(FrameEncoder, RestoreAbandonsAHalfWrittenFrameAndGivesTheTerminalBack) {
@@ -142,9 +143,130 @@ TEST(FrameEncoder, RestoreAbandonsAHalfWrittenFrameAndGivesTheTerminalBack) {
     const std::string frame = encoder.encode(screen);
     const std::size_t cut = frame.rfind("\x1b[0;") + 4;  // in the middle of an SGR sequence
     vt.feed(frame.substr(0, cut));
-    vt.feed(FrameEncoder::restore_sequence());
+    vt.feed(FrameEncoder().restore_sequence());
     EXPECT_TRUE(vt.errors().empty()) << vt.errors().front();
     EXPECT_TRUE(vt.cursor_shown());
     EXPECT_TRUE(vt.autowrap());
     EXPECT_FALSE(vt.alternate_screen());
+}
+
+namespace {
+
+TerminalProfile terminal(const char* term, const char* lang) { return look_up_terminal({.term = term, .lang = lang}); }
+
+// Where two terminals first show something different: glyph, colours, renditions or cursor.
+std::string difference_between(const VtInterpreter& a, const VtInterpreter& b, int rows) {
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= screen_cols; ++c)
+            if (a.at(r, c) != b.at(r, c) || a.rendition(r, c) != b.rendition(r, c))
+                return "row " + std::to_string(r) + " col " + std::to_string(c) + ": " + a.glyph(r, c) + " against " +
+                       b.glyph(r, c);
+    if (a.cursor_shown() != b.cursor_shown()) return "cursor shown or not";
+    if (a.cursor_shown() && (a.cursor_row() != b.cursor_row() || a.cursor_col() != b.cursor_col())) return "cursor place";
+    return {};
+}
+
+// What a terminal shows after one full redraw of the screen by a fresh encoder.
+VtInterpreter redrawn(const TerminalProfile& profile, const Screen& screen, int rows) {
+    VtInterpreter vt({.rows = rows});
+    FrameEncoder encoder(profile);
+    encoder.set_terminal_rows(rows);
+    vt.feed(encoder.enter_sequence());
+    vt.feed(encoder.encode(screen));
+    return vt;
+}
+
+}  // namespace
+
+// Frame after frame, only the changes are sent: on every kind of terminal they must leave the
+// picture a full redraw gives, and where the terminal has UTF-8 and colours, the very screen
+// (folded on 24 rows).
+TEST(FrameEncoder, RandomFramesOnEveryKindOfTerminalShowWhatAFullRedrawShows) {
+    struct Row {
+        const char* term;
+        const char* lang;
+        bool exact;  // UTF-8 and colours: every cell can be read back
+    } rows[] = {
+        {"xterm-256color", "C.UTF-8", true}, {"linux", "C.UTF-8", true}, {"xterm-256color", "C", false},
+        {"linux", "C", false},               {"vt100", "C", false},      {"sun", "C", false},
+        {"ansi", "C", false},
+    };
+    for (const auto& row : rows) {
+        for (int terminal_rows : {25, 24}) {
+            SCOPED_TRACE(std::string(row.term) + " LANG=" + row.lang + " on " + std::to_string(terminal_rows) + " rows");
+            const TerminalProfile profile = terminal(row.term, row.lang);
+            std::mt19937 rng(static_cast<unsigned>(terminal_rows) * 31 + static_cast<unsigned>(std::strlen(row.term)));
+            VtInterpreter vt({.rows = terminal_rows});
+            FrameEncoder encoder(profile);
+            encoder.set_terminal_rows(terminal_rows);
+            vt.feed(encoder.enter_sequence());
+            Screen screen;
+            for (int frame = 0; frame < 150; ++frame) {
+                change_randomly(screen, rng);
+                vt.feed(encoder.encode(screen));
+                ASSERT_TRUE(vt.errors().empty()) << "frame " << frame << ": " << vt.errors().front();
+                ASSERT_EQ(difference_between(vt, redrawn(profile, screen, terminal_rows), terminal_rows), "")
+                    << "frame " << frame;
+                if (row.exact) {
+                    const Screen shown = terminal_rows == screen_rows ? screen : folded(screen, fold_of(screen));
+                    ASSERT_EQ(vt.difference_from(shown), "") << "frame " << frame;
+                }
+            }
+        }
+    }
+}
+
+TEST(FrameEncoder, EachKindOfTerminalShowsLinesShadesLettersAndColoursItsOwnWay) {
+    Screen screen;
+    screen.write_cells(1, 1, "\xc9\xcd\xbb", make_attribute(14, 1));  // ╔═╗ yellow on blue
+    screen.put(1, 5, 176, 7);                                       // ░
+    screen.put(1, 7, 130, 7);                                       // é
+    screen.put(1, 9, 'X', make_attribute(0, 7));                    // black on grey
+    screen.put(1, 11, 'P', make_attribute(0, 0));                   // black on black: a typed password
+    screen.put(1, 13, 'B', make_attribute(15 + 16, 4));             // blinking white on red
+    struct Row {
+        const char* term;
+        const char* lang;
+        const char* corner;
+        const char* line;
+        const char* shade;
+        const char* letter;
+        bool drawn_from_the_set;  // the corner from the line-drawing set
+        bool bold_for_bright;     // yellow as bold (8 colours or none)
+        bool mono;                // renditions instead of colours
+    } rows[] = {
+        {"xterm-256color", "C.UTF-8", "╔", "═", "░", "é", false, false, false},
+        {"linux", "C.UTF-8", "╔", "═", "░", "é", false, true, false},
+        {"xterm-256color", "C", "┌", "─", "▒", "e", true, false, false},
+        {"vt100", "C", "┌", "─", "▒", "e", true, true, true},
+        {"sun", "C", "+", "-", "#", "e", false, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.term) + " LANG=" + row.lang);
+        const VtInterpreter vt = redrawn(terminal(row.term, row.lang), screen, 25);
+        ASSERT_TRUE(vt.errors().empty()) << vt.errors().front();
+        EXPECT_EQ(vt.glyph(1, 1), row.corner);
+        EXPECT_EQ(vt.glyph(1, 2), row.line);
+        EXPECT_EQ(vt.glyph(1, 5), row.shade);
+        EXPECT_EQ(vt.glyph(1, 7), row.letter);
+        EXPECT_EQ(vt.rendition(1, 1).line_drawing, row.drawn_from_the_set);
+        EXPECT_EQ(vt.rendition(1, 1).bold, row.bold_for_bright);
+        if (row.mono) {
+            EXPECT_FALSE(vt.rendition(1, 1).reverse) << "light text on a dark ground";
+            EXPECT_TRUE(vt.rendition(1, 9).reverse) << "dark text on a light ground";
+            EXPECT_EQ(vt.glyph(1, 11), " ") << "text in its own background colour stays unseen";
+            EXPECT_TRUE(vt.rendition(1, 13).blink);
+        } else {
+            EXPECT_EQ(vt.at(1, 1).attr, make_attribute(14, 1));
+            EXPECT_EQ(vt.at(1, 13).attr, make_attribute(15 + 16, 4));
+        }
+    }
+}
+
+TEST(FrameEncoder, TheWayOutEndsTheLineDrawingSetAndClearsWhereThereIsNoAlternateScreen) {
+    const FrameEncoder vt100(terminal("vt100", "C"));
+    EXPECT_EQ(vt100.enter_sequence(), "\x1b[?7l\x1b(B\x1b)0") << "no alternate screen; the set designated once";
+    EXPECT_EQ(vt100.restore_sequence(), "\x18\x1b[0m\x0f\x1b[?7h\x1b[H\x1b[J");
+    const FrameEncoder xterm(terminal("xterm-256color", "C.UTF-8"));
+    EXPECT_EQ(xterm.restore_sequence(), "\x18\x1b[0m\x1b[?12l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0;0t");
 }

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "platform/frame_encoder.hpp"
+#include "platform/row_fold.hpp"
 #include "platform/signals.hpp"
 #include "support/vt_interpreter.hpp"
 
@@ -143,7 +144,7 @@ TEST(TerminalConsole, TakesOverAtTheFirstFrameAndGivesTheTerminalBack) {
     console.restore();
     console.restore();
     const std::string after = pty.output();
-    EXPECT_EQ(after, FrameEncoder::restore_sequence()) << "restored once";
+    EXPECT_EQ(after, FrameEncoder().restore_sequence()) << "restored once";
     const termios back = pty.modes();
     EXPECT_EQ(back.c_lflag, before.c_lflag);
     EXPECT_EQ(back.c_iflag, before.c_iflag);
@@ -173,7 +174,16 @@ TEST(TerminalConsole, ASmallTerminalShowsWhatItNeedsUntilItIsLargeEnough) {
     console.screen().write_cells(1, 1, "MASTER MENU", 7);
     console.present();
     std::string shown = pty.output();
-    EXPECT_NE(shown.find("kirv needs a terminal of at least 80 x 25; this one is 70 x 20"), std::string::npos);
+    testing_support::VtInterpreter message({.rows = 20, .cols = 70});
+    message.feed(shown);
+    std::string words;  // the message as read from its rows
+    for (int row = 1; row <= 4; ++row) {
+        std::string line = message.row_glyphs(row);
+        words += line.substr(0, line.find_last_not_of(' ') + 1) + " ";
+    }
+    EXPECT_EQ(words.find("kirv needs a terminal of at least 80 x 24; this one is 70 x 20. Make the window larger"), 0u)
+        << words;
+    EXPECT_NE(words.find("in tmux, zoom the pane with Ctrl-b z."), std::string::npos) << words;
     EXPECT_EQ(shown.find("MASTER MENU"), std::string::npos);
 
     pty.type("x");
@@ -189,6 +199,42 @@ TEST(TerminalConsole, ASmallTerminalShowsWhatItNeedsUntilItIsLargeEnough) {
     EXPECT_EQ(vt.at(1, 81).ch, ' ') << "the message is gone";
     pty.type("y");
     EXPECT_EQ(console.read_key(), char_key('y'));
+}
+
+TEST(TerminalConsole, AWindowOf24RowsIsAskedToGrowAndShowsTheScreenFoldedUntilItDoes) {
+    Pty pty(80, 24);
+    TerminalConsole console(pty.slave());
+    Screen& s = console.screen();
+    s.write_cells(1, 1, "MEMBER ENTRY", 7);
+    s.write_cells(23, 1, "relation to head: _", 7);
+    s.write_cells(25, 20, "** INVALID SEX- PLEASE RE-ENTER **", make_attribute(15 + 16, 4));
+    console.present();
+    testing_support::VtInterpreter small({.rows = 24});
+    small.feed(pty.output());
+    EXPECT_EQ(small.resize_requests(), 1) << "ESC [ 8 ; 25 ; 80 t";
+    EXPECT_EQ(small.difference_from(folded(s, fold_of(s))), "");
+    EXPECT_EQ(small.row_glyphs(24).substr(19, 34), "** INVALID SEX- PLEASE RE-ENTER **") << "row 25 on the last row";
+    pty.type("x");
+    EXPECT_EQ(console.read_key(), char_key('x')) << "keys are taken on 24 rows";
+
+    pty.resize(80, 25);  // the terminal grew
+    std::raise(SIGWINCH);
+    EXPECT_EQ(console.poll_key(), std::nullopt);
+    testing_support::VtInterpreter full;
+    full.feed(pty.output());
+    EXPECT_EQ(full.difference_from(s), "") << "all 25 rows, redrawn";
+    EXPECT_EQ(full.resize_requests(), 0) << "asked once";
+}
+
+TEST(TerminalConsole, ATerminalThatCannotPlaceTheCursorIsLeftUntouched) {
+    Pty pty;
+    const termios before = pty.modes();
+    TerminalProfile dumb = look_up_terminal({.term = "dumb", .lang = "C.UTF-8"});
+    TerminalConsole console(pty.slave(), dumb);
+    console.screen().write_cells(1, 1, "MENU", 7);
+    EXPECT_THROW(console.present(), UnusableTerminal);
+    EXPECT_EQ(pty.output(), "");
+    EXPECT_EQ(pty.modes().c_lflag, before.c_lflag);
 }
 
 TEST(TerminalConsole, AContinuedProgramTakesTheTerminalBackAndRedraws) {
@@ -305,7 +351,7 @@ TEST(TerminalConsole, EveryWayOutRestoresTheTerminalOnce) {
             EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == row.exit_code) << row.way_out;
         }
         EXPECT_NE(end.output.find("CHILD"), std::string::npos) << row.way_out << ": the frame was drawn";
-        EXPECT_EQ(count(end.output, FrameEncoder::restore_sequence()), 1u) << row.way_out;
+        EXPECT_EQ(count(end.output, FrameEncoder().restore_sequence()), 1u) << row.way_out;
         EXPECT_TRUE(in_normal_mode(pty.modes())) << row.way_out;
     }
 }
@@ -329,7 +375,7 @@ TEST(TerminalConsole, ATerminationSignalDuringADeferredSectionWaitsForItsEnd) {
         ::close(marks[0]);
         EXPECT_STREQ(buffer, "saved") << sig;
         EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == sig) << sig;
-        EXPECT_EQ(count(end.output, FrameEncoder::restore_sequence()), 1u) << sig;
+        EXPECT_EQ(count(end.output, FrameEncoder().restore_sequence()), 1u) << sig;
         EXPECT_TRUE(in_normal_mode(pty.modes())) << sig;
     }
 }
@@ -361,18 +407,18 @@ TEST(TerminalConsole, AStopFromOutsideGivesTheTerminalBackAndAContinueTakesItAga
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
     EXPECT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTSTP);
-    EXPECT_EQ(pty.output(), FrameEncoder::restore_sequence()) << "the alternate screen left before the stop";
+    EXPECT_EQ(pty.output(), FrameEncoder().restore_sequence()) << "the alternate screen left before the stop";
     EXPECT_TRUE(in_normal_mode(pty.modes()));
 
     ASSERT_EQ(::kill(child, SIGCONT), 0);
     const std::string again = output_until(pty, "CHILD");
-    EXPECT_NE(again.find(FrameEncoder::enter_sequence()), std::string::npos);
+    EXPECT_NE(again.find(FrameEncoder().enter_sequence()), std::string::npos);
     EXPECT_NE(again.find("CHILD"), std::string::npos) << "redrawn";
     EXPECT_FALSE(pty.modes().c_lflag & (ICANON | ECHO | ISIG));
 
     pty.type("\x1aq");  // Ctrl-Z typed is a key like any other
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(count(pty.output(), FrameEncoder::restore_sequence()), 1u);
+    EXPECT_EQ(count(pty.output(), FrameEncoder().restore_sequence()), 1u);
     EXPECT_TRUE(in_normal_mode(pty.modes()));
 }
