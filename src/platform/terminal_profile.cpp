@@ -116,8 +116,7 @@ TerminalProfile look_up_terminal(const TerminalEnvironment& env) {
 }
 
 std::string unusable_terminal_line(const TerminalProfile& profile) {
-    return "kirv: a terminal of type " + profile.type +
-           " cannot place the cursor; start kirv in a terminal window (such as xterm) or set TERM to the type of yours";
+    return "kirv: TERM=" + profile.type + " cannot place the cursor; start kirv in a terminal window";
 }
 
 }  // namespace platform

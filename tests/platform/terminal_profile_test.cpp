@@ -100,6 +100,6 @@ TEST(TerminalProfile, TerminalsThatCannotPlaceTheCursorAreRefusedInOneLine) {
         EXPECT_FALSE(p.addressable) << term;
         const std::string line = unusable_terminal_line(p);
         EXPECT_EQ(line.find('\n'), std::string::npos);
-        EXPECT_NE(line.find(std::string("type ") + term + " cannot place the cursor"), std::string::npos) << line;
+        EXPECT_EQ(line, std::string("kirv: TERM=") + term + " cannot place the cursor; start kirv in a terminal window");
     }
 }
