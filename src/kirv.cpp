@@ -48,7 +48,7 @@ std::optional<int> answer_options(std::span<char*> arguments) {
         std::cout << usage
                   << "Runs the membership suite on the church whose files are in the current folder.\n"
                      "A new church's folder is made with  kirv-setup FOLDER \"CHURCH NAME\",  a sample\n"
-                     "church with  kirv-sample FOLDER N.  The terminal needs 80 columns and 25 rows.\n"
+                     "church with  kirv-sample FOLDER N.  The terminal needs 80 columns and 24 rows.\n"
                      "  --help     show this help and end\n"
                      "  --version  show the version and end\n"
                      "More in the manual page: man kirv\n";
