@@ -227,7 +227,7 @@ void enter_persons(AttendanceRun& run, const EntryDate& date) {
         }
         if (!key.extended() && c >= '0' && c <= '9') {
             enter_by_number(run, date, c, counter, message_shown);
-        } else if (!key.extended() && c >= 'A' && c <= 'Z') {
+        } else if (!key.extended() && shared::is_letter(c)) {
             enter_by_name(run, date, c, counter);
         } else {
             run.beep();
@@ -246,8 +246,8 @@ bool match_name(AttendanceRun& run, const QueuedName& name, const std::vector<sh
     if (!start) return false;
     const std::string last_part = last_name_part(prefix);
     auto is_exact = [&](const AttPerson& p) {
-        return shared::upper_case(p.last_name_field) == shared::upper_case(name.last_name) &&
-               shared::upper_case(p.first_name_field) == shared::upper_case(name.first_name);
+        return shared::compared_name(p.last_name_field) == shared::compared_name(name.last_name) &&
+               shared::compared_name(p.first_name_field) == shared::compared_name(name.first_name);
     };
     // The candidates in index order; the exact name is taken unasked only when it is the only one.
     std::vector<AttPerson> candidates;
@@ -286,7 +286,7 @@ std::string name_search_prefix(std::string_view last_name, std::string_view firs
 }
 
 bool name_starts_with(std::string_view text, std::string_view prefix) {
-    return shared::upper_case(text.substr(0, prefix.size())) == shared::upper_case(prefix);
+    return shared::compared_name(text.substr(0, prefix.size())) == shared::compared_name(prefix);
 }
 
 std::string last_name_part(std::string_view prefix) {

@@ -109,7 +109,8 @@ std::string make_name_key(std::string_view last_name, std::string_view first_nam
     const std::string last = left_justified(last_name, 4);
     const std::string first = left_justified(first_name, 3);
     const std::string middle = left_justified(middle_initial, 1);
-    return last + first[0] + first[2] + middle[0];
+    // Letters beyond ASCII count as the letters they are made from: José stands beside Jose.
+    return without_accents(last + first[0] + first[2] + middle[0]);
 }
 
 std::string name_key_of(std::string_view page1_record) {
@@ -230,13 +231,14 @@ std::vector<NameHit> entries_with_key(const RecordFile& nam, long count, std::st
     return hits;
 }
 
-// The names of a search are compared without regard to case: a person stored as "Smith" is
-// found by "SMITH" and the other way round (the form raises only the first letter typed).
+// The names of a search are compared without regard to case or accents: a person stored as
+// "Smith" is found by "SMITH" and the other way round (the form raises only the first letter
+// typed), "José" by "jose".
 bool key_fits_search(std::string_view key, const NameSearch& search) {
-    const std::string k = upper_case(left_justified(key, name_key_length));
-    const std::string last = upper_case(trim_field(search.last_name));
-    const std::string first = upper_case(trim_field(search.first_name));
-    const std::string middle = upper_case(trim_field(search.middle_initial));
+    const std::string k = compared_name(left_justified(key, name_key_length));
+    const std::string last = compared_name(trim_field(search.last_name));
+    const std::string first = compared_name(trim_field(search.first_name));
+    const std::string middle = compared_name(trim_field(search.middle_initial));
     const std::size_t a = std::min<std::size_t>(last.size(), 4);
     if (k.compare(0, a, last, 0, a) != 0) return false;
     if (!first.empty() && k[4] != first[0]) return false;
@@ -245,10 +247,10 @@ bool key_fits_search(std::string_view key, const NameSearch& search) {
 }
 
 bool record_fits_search(std::string_view page1_record, const NameSearch& search) {
-    const std::string last = upper_case(trim_field(search.last_name));
-    const std::string first = upper_case(trim_field(search.first_name));
-    return upper_case(get(page1_record, page1::last_name)).compare(0, last.size(), last) == 0 &&
-           upper_case(get(page1_record, page1::first_name)).compare(0, first.size(), first) == 0;
+    const std::string last = compared_name(trim_field(search.last_name));
+    const std::string first = compared_name(trim_field(search.first_name));
+    return compared_name(get(page1_record, page1::last_name)).compare(0, last.size(), last) == 0 &&
+           compared_name(get(page1_record, page1::first_name)).compare(0, first.size(), first) == 0;
 }
 
 std::vector<NameHit> search_names(const RecordFile& nam, long count, const NameSearch& search) {

@@ -57,9 +57,9 @@ void for_each_person(const RecordFile& mas, const RecordFile& masfl, long person
 
 namespace {
 
-// A stored name and a typed one are the same without regard to case.
+// A stored name and a typed one are the same without regard to case or accents.
 bool same_name(std::string_view stored, std::string_view typed, std::size_t width) {
-    return upper_case(left_justified(stored, width)) == upper_case(left_justified(typed, width));
+    return compared_name(left_justified(stored, width)) == compared_name(left_justified(typed, width));
 }
 
 bool names_relative(const RecordFile& mas, const RecordFile& masfl, long person_count, long person, int i,
@@ -87,9 +87,9 @@ long find_relative(const IndexFiles& index, const RecordFile& masfl, long person
     // key, found by a scan of the name index.
     for (const NameHit& hit : entries_with_key(index.nam, person_count, key))
         if (is_relative(hit.person)) return hit.person;
-    const std::string wanted = upper_case(key);
+    const std::string wanted = compared_name(key);
     for (const NameEntry& e : read_name_index(index.nam, person_count))
-        if (e.key != key && upper_case(e.key) == wanted && is_relative(e.person)) return e.person;
+        if (e.key != key && compared_name(e.key) == wanted && is_relative(e.person)) return e.person;
     return 0;
 }
 

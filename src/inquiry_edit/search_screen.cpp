@@ -1,7 +1,5 @@
 // The search screen: a record number or a name, the persons offered one by one for a name, and
 // the messages for a person not on file.
-#include <cctype>
-
 #include "inquiry_edit/edit_run.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
@@ -141,7 +139,7 @@ bool find_person(EditRun& run) {
                 clear_row(run, 24);
                 run.message_shown = false;
             }
-            const char c = static_cast<char>(std::toupper(key.ch));
+            const char c = shared::upper_case(static_cast<char>(key.ch));
             if (key.is(platform::escape)) return false;
             if (key.is(platform::enter)) {
                 cursor_on_name = true;
@@ -149,7 +147,7 @@ bool find_person(EditRun& run) {
             } else if (c >= '0' && c <= '9') {
                 outcome = by_number(run, c);
                 break;
-            } else if (c >= 'A' && c <= 'Z') {
+            } else if (!key.extended() && shared::is_letter(c)) {
                 outcome = by_name(run, c);
                 break;
             }

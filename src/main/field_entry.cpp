@@ -33,7 +33,7 @@ bool character_accepted(const EntryField& f, const std::string& typed, platform:
     if (f.month) return month_digit_accepted(typed, c);
     if (f.name_characters) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (f.text) {
-        if (c < 32 || c == 33 || c > 122) return false;
+        if ((c < 32 || c == 33 || c > 122) && !shared::is_letter(static_cast<char>(c))) return false;
         return !(c == ' ' && !typed.empty() && typed.back() == ' ');
     }
     if (c < '0' || c > '9') return false;

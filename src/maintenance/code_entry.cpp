@@ -139,7 +139,7 @@ private:
 };
 
 bool description_character(char c, const std::string& typed) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/') return true;
+    if (shared::is_letter(c) || (c >= '0' && c <= '9') || c == '/') return true;
     return c == ' ' && !typed.empty() && typed.back() != ' ';
 }
 

@@ -70,10 +70,10 @@ constexpr char ascii_high[] =
     "=+><||/~o..vn2# ";  // 240-255
 static_assert(sizeof ascii_low == 33 && sizeof ascii_high == 129);
 
-// Bytes that are letters made from a letter of the alphabet (128-154, 160-165, and 225 as ß).
-bool is_accented_letter(std::uint8_t byte) {
-    return (byte >= 128 && byte <= 154) || (byte >= 160 && byte <= 165) || byte == 225;
-}
+// The small letters beyond ASCII whose capital code page 437 has, with that capital.
+constexpr std::pair<std::uint8_t, std::uint8_t> capitals[] = {
+    {135, 128}, {129, 154}, {130, 144}, {132, 142}, {134, 143}, {145, 146}, {148, 153}, {164, 165},
+};
 
 // VT100 line-drawing characters: q - x | and the corners l k m j, tees t u v w, cross n, the
 // checkerboard a for every shade, the block 0, degree f, plus-minus g, <= y, >= z, pi {, pound },
@@ -195,8 +195,19 @@ char cp437_ascii(std::uint8_t byte) {
     return ascii_high[byte - 128];
 }
 
+bool is_cp437_letter(std::uint8_t byte) {
+    return (byte >= 128 && byte <= 154) || (byte >= 160 && byte <= 165) || byte == 225;
+}
+
+std::uint8_t cp437_capital(std::uint8_t byte) {
+    if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a' + 'A');
+    for (auto [small, capital] : capitals)
+        if (small == byte) return capital;
+    return byte;
+}
+
 std::uint8_t cp437_base_letter(std::uint8_t byte) {
-    return is_accented_letter(byte) ? static_cast<std::uint8_t>(cp437_ascii(byte)) : byte;
+    return is_cp437_letter(byte) ? static_cast<std::uint8_t>(cp437_ascii(byte)) : byte;
 }
 
 char cp437_line_drawing(std::uint8_t byte) {
@@ -206,6 +217,17 @@ char cp437_line_drawing(std::uint8_t byte) {
         return t;
     }();
     return table[byte];
+}
+
+std::string cp437_text_as_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 128) out += c;
+        else out += cp437_glyph(byte);
+    }
+    return out;
 }
 
 std::string utf8_to_cp437(std::string_view text) {

@@ -20,12 +20,22 @@ std::string cp437_to_utf8(std::string_view text);
 // Takes one UTF-8 character from the front of text (at least one byte); nothing for a malformed
 // one.
 std::optional<char32_t> take_utf8_character(std::string_view& text);
+// A CP437 text as the UTF-8 of a text file (a list file, a report for the printer): line ends,
+// form feeds and the other control bytes stay as they are, bytes 128-255 become their
+// characters. ASCII text comes out unchanged.
+std::string cp437_text_as_utf8(std::string_view text);
 // UTF-8 text as CP437; characters without a CP437 byte are dropped.
 std::string utf8_to_cp437(std::string_view text);
 
 // The plain ASCII character that stands for a cell byte on a terminal that shows nothing else:
 // letters without their accents (é as e, Ñ as N), lines as + - |, shades and blocks as #.
 char cp437_ascii(std::uint8_t byte);
+// Whether a byte is one of the letters of code page 437 beyond ASCII (128-154, 160-165, and 225
+// as ß): the accented letters of names and texts.
+bool is_cp437_letter(std::uint8_t byte);
+// The capital of a letter: a-z and the CP437 letters that have a capital in the code page (ç ü é
+// ä å æ ö ñ); every other byte as it is (à, ê, á have none there and stay).
+std::uint8_t cp437_capital(std::uint8_t byte);
 // The letter of the alphabet a CP437 letter is made from (é -> e, Ñ -> N), in its own case;
 // every other byte is returned as it is, so ASCII text is unchanged.
 std::uint8_t cp437_base_letter(std::uint8_t byte);

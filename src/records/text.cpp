@@ -2,9 +2,11 @@
 
 #include <limits>
 
+#include "platform/cp437.hpp"
+
 namespace shared {
 
-char upper_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper_case(char c) { return static_cast<char>(platform::cp437_capital(static_cast<std::uint8_t>(c))); }
 
 char letter_in_name(char previous, char c) {
     const bool part_begins = previous == 0 || previous == ' ' || previous == '-' || previous == '\'';
@@ -16,6 +18,18 @@ std::string upper_case(std::string_view text) {
     for (char& c : out) c = upper_case(c);
     return out;
 }
+
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || platform::is_cp437_letter(static_cast<std::uint8_t>(c));
+}
+
+std::string without_accents(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(platform::cp437_base_letter(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+std::string compared_name(std::string_view text) { return upper_case(without_accents(text)); }
 
 std::string trim_field(std::string_view text) {
     std::size_t k = text.find("  ");

@@ -9,9 +9,16 @@
 
 namespace shared {
 
-// "a" to "z" become "A" to "Z"; everything else stays.
+// "a" to "z" become "A" to "Z", and the letters beyond ASCII that have a capital in code page
+// 437 become it (é -> É, ñ -> Ñ); everything else stays.
 std::string upper_case(std::string_view text);
 char upper_case(char c);
+// A letter: A-Z, a-z, or a letter of code page 437 beyond ASCII (é, Ñ, ß, ...).
+bool is_letter(char c);
+// The letters beyond ASCII as the letters they are made from, in their case (José -> Jose).
+std::string without_accents(std::string_view text);
+// A name as names are compared: without accents and in capitals ("José" and "jose" -> "JOSE").
+std::string compared_name(std::string_view text);
 
 // The capital rule of a person's name, one letter at a time: a lower-case letter at the start
 // of the name or of one of its parts (after a blank, a hyphen or an apostrophe) becomes its

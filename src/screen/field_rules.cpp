@@ -22,7 +22,7 @@ std::string with_capitals(std::string_view text, bool name) {
 bool text_field_takes(char c, std::string_view typed) {
     if (c == ' ') return !typed.empty() && typed.back() != ' ';
     const auto u = static_cast<unsigned char>(c);
-    return u >= 35 && u <= 122;
+    return (u >= 35 && u <= 122) || is_letter(c);
 }
 
 bool date_key_fits(std::string_view typed, std::string_view month_days) {

@@ -58,6 +58,10 @@ TEST(EnterField, TextFieldRefusals) {
     auto t = type_into(name, Script{}.type("A  B!").bytes("\x7e").key("Ctrl-A").key("Enter"));
     EXPECT_EQ(t.result.text, "A B");
     EXPECT_EQ(t.beeps, 4);
+    // Letters beyond ASCII are taken (typed in UTF-8, kept in CP437); symbols there are not.
+    t = type_into(name, Script{}.type("Montr\x82" "al\x9c").key("Enter"));  // £ refused
+    EXPECT_EQ(t.result.text, "Montr\x82" "al");
+    EXPECT_EQ(t.beeps, 1);
 }
 
 TEST(EnterField, WipedFieldAndFifteenCharacterFields) {

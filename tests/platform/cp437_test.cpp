@@ -43,3 +43,41 @@ TEST(Cp437, TypedTextWithoutACp437ByteIsDropped) {
     EXPECT_EQ(utf8_to_cp437("\xce\xb2\xce\xbc"), "\xe1\xe6");               // Greek β μ as ß µ
     EXPECT_EQ(utf8_to_cp437("a\xff\xc3" "b\xe2\x96"), "ab");               // broken UTF-8
 }
+
+TEST(Cp437, StandInsForTerminalsWithoutUtf8) {
+    struct Row {
+        int byte;
+        char ascii;         // on a terminal of plain ASCII
+        char line_drawing;  // in the VT100 line-drawing set, 0 for none
+    } rows[] = {
+        {201, '+', 'l'}, {205, '-', 'q'}, {186, '|', 'x'}, {197, '+', 'n'}, {176, '#', 'a'}, {178, '#', 'a'},
+        {219, '#', '0'}, {130, 'e', 0},   {144, 'E', 0},   {165, 'N', 0},   {225, 's', 0},   {24, '^', '-'},
+        {27, '<', ','},  {'A', 'A', 0},   {0, ' ', 0},     {255, ' ', 0},
+    };
+    for (const auto& row : rows) {
+        const auto byte = static_cast<std::uint8_t>(row.byte);
+        EXPECT_EQ(cp437_ascii(byte), row.ascii) << row.byte;
+        EXPECT_EQ(cp437_line_drawing(byte), row.line_drawing) << row.byte;
+    }
+    for (int b = 0; b < 256; ++b) {
+        const char c = cp437_ascii(static_cast<std::uint8_t>(b));
+        EXPECT_TRUE(c >= 32 && c < 127) << b << ": a printable ASCII character";
+    }
+}
+
+TEST(Cp437, LettersTheirCapitalsAndTheLettersTheyAreMadeFrom) {
+    EXPECT_EQ(cp437_capital(130), 144);  // é É
+    EXPECT_EQ(cp437_capital(164), 165);  // ñ Ñ
+    EXPECT_EQ(cp437_capital(133), 133);  // à: no capital in the code page
+    EXPECT_EQ(cp437_capital('q'), 'Q');
+    EXPECT_EQ(cp437_base_letter(144), 'E');
+    EXPECT_EQ(cp437_base_letter(145), 'a');  // æ
+    EXPECT_EQ(cp437_base_letter(176), 176) << "a shade is no letter";
+    EXPECT_TRUE(is_cp437_letter(154));
+    EXPECT_FALSE(is_cp437_letter(155));  // ¢
+}
+
+TEST(Cp437, ATextFileKeepsItsControlBytesAndGetsItsLettersInUtf8) {
+    EXPECT_EQ(cp437_text_as_utf8("Jos\x82\r\n\f" "END\t"), "Jos\xc3\xa9\r\n\fEND\t");
+    EXPECT_EQ(cp437_text_as_utf8("SMITH, JOHN\r\n"), "SMITH, JOHN\r\n");
+}

@@ -19,7 +19,19 @@ TEST(Text, TrimFieldCutsAtTheFirstDoubleBlank) {
 TEST(Text, UpperCaseChangesOnlyLetters) {
     EXPECT_EQ(upper_case("o'Neil 3rd"), "O'NEIL 3RD");
     EXPECT_EQ(upper_case('y'), 'Y');
-    EXPECT_EQ(upper_case('\x81'), '\x81');
+    // The letters beyond ASCII (CP437 bytes) whose capital the code page has: é ñ ç ü ö å æ ä.
+    EXPECT_EQ(upper_case("Ren\x82" "e \xa4 \x87 \x81 \x94 \x86 \x91 \x84"), "REN\x90" "E \xa5 \x80 \x9a \x99 \x8f \x92 \x8e");
+    // à ê á have no capital there and stay; so do the symbols (½, the lines).
+    EXPECT_EQ(upper_case("\x85\x88\xa0\xab\xcd"), "\x85\x88\xa0\xab\xcd");
+}
+
+TEST(Text, NamesCompareWithoutCapitalsOrAccents) {
+    EXPECT_EQ(without_accents("Jos\x82 \xa5u\xa4" "ez \x8fsa \x92" "be"), "Jose Nunez Asa Abe");
+    EXPECT_EQ(without_accents("O'NEIL 3rd \xab"), "O'NEIL 3rd \xab") << "ASCII and symbols stay";
+    EXPECT_EQ(compared_name("Jos\x82"), compared_name("JOSE"));
+    EXPECT_EQ(compared_name("jos\x90"), "JOSE");
+    for (char c : {'a', 'Z', '\x82', '\x90', '\xa4', '\xe1'}) EXPECT_TRUE(is_letter(c)) << int(c);
+    for (char c : {'1', ' ', '\'', '\x9b', '\xb0', '\xe0'}) EXPECT_FALSE(is_letter(c)) << int(c);  // ¢ ░ α
 }
 
 TEST(Text, NumbersReadAsTheirValueAndNeverThrow) {

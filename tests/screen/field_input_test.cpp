@@ -135,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"class1_no_double_blank", last_name, "van  der{Enter}", "Van Der", ' ', 1},
         // After Backspace the next letter is not raised, and a blank still may not follow a blank.
         KeyCase{"class1_after_backspace", last_name, "a x{Backspace} y{Enter}", "A y", ' ', 1},
+        // Letters beyond ASCII are letters (typed in UTF-8, kept as CP437 bytes: é 130, É 144):
+        // é is raised to É as a is to A; ê has no capital in the code page and stays.
+        KeyCase{"class1_accented_letters", last_name, "ren\x82" "e \x82mile{Enter}", "Ren\x82" "e \x90mile"},
+        KeyCase{"class1_accent_without_capital", last_name, "\x88ve{Enter}", "\x88ve"},
+        KeyCase{"class1_symbols_beyond_ascii_refused", last_name, "a\x9c\xb0" "b{Enter}", "Ab", ' ', 2},  // £ ░
         KeyCase{"class1_ctrl_p_not_allowed", last_name, "{Ctrl-P}ab{Enter}", "Ab", ' ', 1},
         KeyCase{"class1_ctrl_p_allowed", last_name, "ab{Ctrl-P}", "Ab", 'p', 0, 0, true},
         KeyCase{"class1_escape", last_name, "ab{Esc}", "Ab", 'e'},
