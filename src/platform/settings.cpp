@@ -52,6 +52,10 @@ void apply(Settings& s, const std::string& section, const std::string& key, cons
         // Three digits or nothing: a phone must never take a wrong area code.
         const bool digits = value.size() == 3 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
         s.default_area_code = digits ? value : "";
+    } else if (section == "output" && key == "encoding") {
+        const std::string v = lower(value);
+        if (v == "cp437" || v == "ibm437") s.output_encoding = TextEncoding::cp437;
+        else if (v == "utf-8" || v == "utf8") s.output_encoding = TextEncoding::utf8;
     }
 }
 
@@ -88,7 +92,9 @@ std::string Settings::to_ini() const {
         << "[drives]\n; folders that stand for the floppy drives A: and B:\na = " << drive_a << "\nb = " << drive_b
         << "\n; bytes of one disk\ncapacity = " << disk_capacity << "\n\n"
         << "[defaults]\n; state offered for new addresses\nstate = " << default_state
-        << "\n; the church's own area code, for phones moved in without one\narea_code = " << default_area_code << "\n";
+        << "\n; the church's own area code, for phones moved in without one\narea_code = " << default_area_code << "\n\n"
+        << "[output]\n; list files and the printer: utf-8, or cp437 for an old printer or program\nencoding = "
+        << (output_encoding == TextEncoding::cp437 ? "cp437" : "utf-8") << "\n";
     return out.str();
 }
 

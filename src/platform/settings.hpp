@@ -10,6 +10,9 @@ namespace platform {
 
 inline constexpr const char* default_printer_file = "LPT1.PRN";
 
+// How text leaves for list files and the printer.
+enum class TextEncoding { utf8, cp437 };
+
 struct Settings {
     // [display] mode = colour | mono
     bool mono_display = false;
@@ -27,6 +30,9 @@ struct Settings {
     std::string default_state;
     // [defaults] area_code = the church's own area code, for phones given without one (3 digits)
     std::string default_area_code;
+    // [output] encoding = utf-8 | cp437: the letters beyond ASCII in list files and on the
+    // printer (ASCII text is the same in both)
+    TextEncoding output_encoding = TextEncoding::utf8;
 
     static Settings load(const std::filesystem::path& file);
     // The text of a kirv.ini holding these settings, with comments.

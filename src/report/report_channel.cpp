@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/cp437.hpp"
 #include "platform/keys.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
@@ -63,15 +64,22 @@ private:
     platform::Screen& screen_;
 };
 
+// The report's CP437 text as the file or the printer takes it ([output] encoding).
+std::string encoded(std::string_view text, platform::TextEncoding encoding) {
+    return encoding == platform::TextEncoding::utf8 ? platform::cp437_text_as_utf8(text) : std::string(text);
+}
+
 // The printer of the session: the file appended to, or the print command. A line goes out in
 // one write; the printer's own retry sends only the rest of a write that was cut short.
 class PrinterSink : public ReportSink {
 public:
-    explicit PrinterSink(platform::Printer& printer) : printer_(printer) {}
+    PrinterSink(platform::Printer& printer, platform::TextEncoding encoding) : printer_(printer), encoding_(encoding) {}
     void write(std::string_view text) override { held_ += text; }
+    // The text is held in the files' code page (the column rule counts its characters) and
+    // encoded as it goes out.
     void flush() override {
         if (held_.empty()) return;
-        printer_.write(held_);
+        printer_.write(encoded(held_, encoding_));
         column_ = column();
         held_.clear();
     }
@@ -90,6 +98,7 @@ public:
 
 private:
     platform::Printer& printer_;
+    platform::TextEncoding encoding_;
     std::string held_;
     int column_ = 1;
 };
@@ -99,7 +108,7 @@ private:
 // sends only the rest of a write that was cut short.
 class FileSink : public ReportSink {
 public:
-    explicit FileSink(const std::filesystem::path& path) {
+    FileSink(const std::filesystem::path& path, platform::TextEncoding encoding) : encoding_(encoding) {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd_ < 0) platform::throw_errno(errno, "open " + path.filename().string());
     }
@@ -111,7 +120,7 @@ public:
 
     void write(std::string_view text) override { held_ += text; }
     void flush() override {
-        if (held_.size() - sent_ >= batch_size) send_held();
+        if (!out_.empty() || held_.size() >= batch_size) send_held();
     }
     int column() const override { return column_at_end(held_, column_); }
     void end() override {
@@ -121,6 +130,7 @@ public:
     // After a fault that ends the program nothing more goes out.
     void abandon() override {
         held_.clear();
+        out_.clear();
         sent_ = 0;
         close_file();
     }
@@ -128,20 +138,31 @@ public:
 private:
     static constexpr std::size_t batch_size = 64 * 1024;
 
+    // The text held goes out encoded ([output] encoding; the column rule counts the code page's
+    // characters); what a write cut short left of it goes first at a retry.
     void send_held() {
-        std::string_view rest = std::string_view(held_).substr(sent_);
-        while (!rest.empty()) {
-            const ssize_t n = ::write(fd_, rest.data(), rest.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                platform::throw_errno(errno, "write list file");
+        for (;;) {
+            if (out_.empty()) {
+                if (held_.empty()) return;
+                column_ = column();
+                if (encoding_ == platform::TextEncoding::utf8) out_ = platform::cp437_text_as_utf8(held_);
+                else out_.swap(held_);
+                held_.clear();
+                sent_ = 0;
             }
-            rest.remove_prefix(static_cast<std::size_t>(n));
-            sent_ += static_cast<std::size_t>(n);
+            std::string_view rest = std::string_view(out_).substr(sent_);
+            while (!rest.empty()) {
+                const ssize_t n = ::write(fd_, rest.data(), rest.size());
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    platform::throw_errno(errno, "write list file");
+                }
+                rest.remove_prefix(static_cast<std::size_t>(n));
+                sent_ += static_cast<std::size_t>(n);
+            }
+            out_.clear();
+            sent_ = 0;
         }
-        column_ = column();
-        held_.clear();
-        sent_ = 0;
     }
 
     void close_file() {
@@ -153,9 +174,11 @@ private:
     }
 
     int fd_ = -1;
+    platform::TextEncoding encoding_;
     int column_ = 1;
-    std::string held_;      // the text not yet written
-    std::size_t sent_ = 0;  // of held_, the bytes a write cut short did get out
+    std::string held_;      // the text not yet written, in the code page
+    std::string out_;       // held text encoded, on its way out
+    std::size_t sent_ = 0;  // of out_, the bytes a write cut short did get out
 };
 
 }  // namespace
@@ -499,10 +522,11 @@ ReportChannel open_report_channel(Session& s, ReportDestination where, const Rep
         case ReportDestination::screen:
             return open_report_channel(s, std::make_unique<ScreenSink>(s.screen()), look);
         case ReportDestination::printer:
-            return open_report_channel(s, std::make_unique<PrinterSink>(s.printer), look);
+            return open_report_channel(s, std::make_unique<PrinterSink>(s.printer, s.settings.output_encoding), look);
         case ReportDestination::file: break;
     }
-    return open_report_channel(s, std::make_unique<FileSink>(list_file_path(s, file_name)), look);
+    return open_report_channel(s, std::make_unique<FileSink>(list_file_path(s, file_name), s.settings.output_encoding),
+                               look);
 }
 
 std::filesystem::path list_file_path(const Session& s, std::string_view name) {

@@ -58,3 +58,25 @@ TEST(Settings, WrittenDefaultsReadBackTheSame) {
     EXPECT_EQ(s.drive_b, original.drive_b);
     EXPECT_EQ(s.default_area_code, "217");
 }
+
+TEST(Settings, TheOutputEncodingIsUtf8UnlessCp437IsAsked) {
+    struct Row {
+        const char* ini;
+        platform::TextEncoding encoding;
+    } rows[] = {
+        {"", platform::TextEncoding::utf8},
+        {"[output]\nencoding = CP437\n", platform::TextEncoding::cp437},
+        {"[output]\nencoding = utf-8\n", platform::TextEncoding::utf8},
+        {"[output]\nencoding = latin1\n", platform::TextEncoding::utf8},  // unknown: the default
+    };
+    for (const auto& row : rows) {
+        testing_support::TempFolder dir;
+        testing_support::write_file_bytes(dir.path() / "kirv.ini", row.ini);
+        EXPECT_EQ(Settings::load(dir.path() / "kirv.ini").output_encoding, row.encoding) << row.ini;
+    }
+    Settings cp437;
+    cp437.output_encoding = platform::TextEncoding::cp437;
+    testing_support::TempFolder dir;
+    testing_support::write_file_bytes(dir.path() / "kirv.ini", cp437.to_ini());
+    EXPECT_EQ(Settings::load(dir.path() / "kirv.ini").output_encoding, platform::TextEncoding::cp437) << "written back";
+}

@@ -313,6 +313,32 @@ TEST(ReportChannel, ListFileAndScreenDestinations) {
     EXPECT_EQ(screen.cursor_row(), 1);
 }
 
+TEST(ReportChannel, ListFilesAndThePrinterTakeUtf8OrCp437AsTheSettingSays) {
+    struct Row {
+        platform::TextEncoding encoding;
+        const char* name;  // "José Ñúñez" as the file holds it
+    } rows[] = {
+        {platform::TextEncoding::utf8, "Jos\xc3\xa9 \xc3\x91\xc3\xba\xc3\xb1" "ez"},
+        {platform::TextEncoding::cp437, "Jos\x82 \xa5\xa3\xa4" "ez"},
+    };
+    for (const auto& row : rows) {
+        Harness h;
+        h.settings().output_encoding = row.encoding;
+        for (auto where : {shared::ReportDestination::file, shared::ReportDestination::printer}) {
+            auto out = shared::open_report_channel(h.session(), where, {}, "LIST.TXT");
+            out.line("SMITH, JOHN");
+            out.text("Jos\x82 \xa5\xa3\xa4" "ez");  // the report's own text is CP437
+            out.tab(20);                             // columns count letters, not bytes
+            out.line("|");
+            out.form_feed();
+            out.close();
+        }
+        for (const char* file : {"LIST.TXT", "LPT1.PRN"})
+            EXPECT_EQ(h.bytes(file), "SMITH, JOHN\r\n" + std::string(row.name) + std::string(9, ' ') + "|\r\n\f")
+                << file << (row.encoding == platform::TextEncoding::utf8 ? " in UTF-8" : " in CP437");
+    }
+}
+
 TEST(ReportChannel, PausePromptAbortsOnEscOnly) {
     Harness h(Script().key("Enter").key("Esc"));
     MemoryReport r(h, false);
