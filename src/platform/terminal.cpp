@@ -40,7 +40,10 @@ bool fits(tty::TerminalSize size) { return size.cols >= screen_cols && size.rows
 
 // The too-small message on a cleared terminal, broken at blanks to the width it has.
 std::string too_small_frame(const FrameEncoder& encoder, tty::TerminalSize size) {
-    std::string out = encoder.profile().hide_cursor + encoder.attribute_sequence(make_attribute(7, 0)) + "\x1b[2J";
+    const TerminalProfile& profile = encoder.profile();
+    std::string out = profile.hide_cursor + encoder.attribute_sequence(make_attribute(7, 0)) + "\x1b[2J";
+    // A frame may have left the line-drawing set in force: the message is plain text.
+    if (profile.glyphs == GlyphSet::line_drawing) out += profile.end_line_drawing;
     const std::string message = terminal_too_small_message(size.cols, size.rows);
     std::string_view text_left = message;
     const auto width = static_cast<std::size_t>(std::max(size.cols, 1));

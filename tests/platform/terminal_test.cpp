@@ -226,6 +226,23 @@ TEST(TerminalConsole, AWindowOf24RowsIsAskedToGrowAndShowsTheScreenFoldedUntilIt
     EXPECT_EQ(full.resize_requests(), 0) << "asked once";
 }
 
+TEST(TerminalConsole, TheSizeMessageIsPlainTextAfterAFrameOfLines) {
+    Pty pty;
+    TerminalConsole console(pty.slave(), look_up_terminal({.term = "vt100", .lang = "C"}));
+    console.screen().write_cells(1, 1, std::string(80, '\xcd'), 7);  // the frame ends in the line-drawing set
+    console.present();
+    testing_support::VtInterpreter vt;
+    vt.feed(pty.output());
+    ASSERT_TRUE(vt.rendition(1, 80).line_drawing);
+    pty.resize(70, 20);
+    std::raise(SIGWINCH);
+    EXPECT_EQ(console.poll_key(), std::nullopt);
+    vt.feed(pty.output());
+    EXPECT_TRUE(vt.errors().empty()) << vt.errors().front();
+    EXPECT_EQ(vt.row_glyphs(1).substr(0, 10), "kirv needs");
+    EXPECT_FALSE(vt.rendition(1, 1).line_drawing);
+}
+
 TEST(TerminalConsole, ATerminalThatCannotPlaceTheCursorIsLeftUntouched) {
     Pty pty;
     const termios before = pty.modes();
