@@ -27,7 +27,6 @@ public:
     // The rows of the terminal: 25 or more shows the screen as it is, 24 folds it. The next
     // frame redraws everything.
     void set_terminal_rows(int rows);
-    int terminal_rows() const { return rows_; }
 
     const TerminalProfile& profile() const { return profile_; }
     // Sent once when the program takes over the terminal: alternate screen, autowrap off, the

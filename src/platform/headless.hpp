@@ -70,9 +70,9 @@ public:
     std::size_t steps_taken() const { return next_step_; }
     // Keep the encoder's output, for tests that interpret it.
     void record_output(bool on) { recording_ = on; }
+    const std::string& output() const { return output_; }
     // Draw for another terminal (its profile and rows) from the next frame on.
     void set_terminal(const TerminalProfile& profile, int rows = screen_rows);
-    const std::string& output() const { return output_; }
 
 private:
     bool feed_next_bytes();
