@@ -96,9 +96,13 @@ shared::OfferAnswer offer(EditRun& run, const shared::FoundPerson& found) {
 }
 
 Search by_name(EditRun& run, char first_letter) {
+    first_letter = shared::upper_case(first_letter);
     put_input(run, 4, 15, std::string(1, first_letter) + std::string(29, '_'));
     shared::NameSearch search;
-    const shared::FieldResult last = ask(run, last_name_field);
+    shared::FieldOptions rest_of_name;
+    rest_of_name.typed_before = first_letter;
+    const shared::FieldResult last = shared::input_field(run.s, run.input, shared::FieldDescriptor::parse(last_name_field),
+                                                         "", rest_of_name);
     if (last.escape || last.back) return Search::again;
     search.last_name = std::string(1, first_letter) + last.value;
     put_input(run, 5, 16, std::string(12, '_'));

@@ -357,7 +357,7 @@ bool FieldReader::help_asked() const {
 // apostrophe, in a state always.
 char FieldReader::with_capital(char c) const {
     if (state_letters_) return upper_case(c);
-    return letter_in_text(p_ == 1 ? '\0' : previous_, c, name_);
+    return letter_in_text(p_ == 1 ? options_.typed_before : previous_, c, name_);
 }
 
 bool FieldReader::enter_accepted() const {

@@ -62,6 +62,10 @@ struct FieldOptions {
     // Ctrl-D empties a field that may be empty, a full field waits for ENTER, TAB or ESC, and Esc
     // restores the value from before the edit.
     bool edit_form = false;
+    // The character typed before the field that belongs to its text (the first letter of a last
+    // name that starts the search of inquiry/edit): the field's first letter follows it as the
+    // letters of one name follow each other.
+    char typed_before = '\0';
     // Called once, when the first character is taken into the field (a field that clears
     // other values on the screen as soon as something new is typed).
     std::function<void()> on_first_character;

@@ -128,3 +128,23 @@ TEST(EditSearch, EveryRecordNumberIsFoundWhateverItsZeros) {
     f.type("{Esc}").run_edit();
     EXPECT_EQ(f.h.console().beeps(), 0);
 }
+
+// The last name's first letter starts the search and the field takes the rest: the letters
+// after the first are the same name, so only the first is raised ("johnson" is not "JOhnson"),
+// and the name is found whatever its capitals.
+TEST(EditSearch, ANameTypedInSmallLettersShowsOneCapitalAndIsFound) {
+    for (const auto& [typed, shown] : {std::pair{"jones", "Jones"}, {"JONES", "JONES"}, {"jones-smith", "Jones-Smith"}}) {
+        Church f;
+        f.type(typed).check([&](const platform::Screen& s) {
+            EXPECT_EQ(s.text_at(4, 15, static_cast<int>(std::string_view(shown).size())), shown) << typed;
+        });
+        if (std::string_view(typed) == "jones-smith") {
+            f.type("{Esc}{Esc}").run_edit();
+            continue;
+        }
+        f.type("{Enter}{Enter}{Enter}").check([&](const platform::Screen& s) {
+            EXPECT_EQ(s.text_at(23, 25, 18), "'00004  JONES, A '") << typed;
+        });
+        f.type("{Esc}{Esc}").run_edit();
+    }
+}
