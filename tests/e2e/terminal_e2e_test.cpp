@@ -158,23 +158,17 @@ TEST_F(TerminalThroughTmux, TheTerminalIsBackInNormalModeOnEveryWayOut) {
 }
 
 TEST_F(TerminalThroughTmux, ASessionLeavesNoSocketBehind) {
-    // Wherever tmux puts a socket: the temporary folder, or its own folder there.
-    const auto temp = std::filesystem::temp_directory_path();
-    const std::filesystem::path folders[] = {temp, temp / ("tmux-" + std::to_string(::getuid()))};
-    const std::string ours = "kirv-e2e-" + std::to_string(::getpid()) + "-";
-    const auto sockets_left = [&] {
-        std::vector<std::string> found;
-        for (const auto& folder : folders) {
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-                if (entry.path().filename().string().starts_with(ours)) found.push_back(entry.path().string());
-        }
-        return found;
-    };
+    // The session's own socket, and none of its name in tmux's own folder either (sockets of
+    // other runs may lie there: only this one's is looked for).
+    std::string socket;
     {
         TmuxSession probe(probe_options());
         ASSERT_TRUE(probe.wait_for("READY"));
-        ASSERT_FALSE(sockets_left().empty());
+        socket = probe.socket();
+        ASSERT_TRUE(std::filesystem::exists(socket));
     }
-    EXPECT_EQ(sockets_left(), std::vector<std::string>{});
+    const auto name = std::filesystem::path(socket).filename();
+    const auto tmux_folder = std::filesystem::temp_directory_path() / ("tmux-" + std::to_string(::getuid()));
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    EXPECT_FALSE(std::filesystem::exists(tmux_folder / name));
 }

@@ -48,6 +48,9 @@ public:
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
+    // The path of the server's socket.
+    const std::string& socket() const { return socket_; }
+
     // Types text literally (UTF-8).
     void send_text(std::string_view text);
     // Presses a key by its tmux name: Enter, Escape, BSpace, Tab, BTab, Up, Down, Left, Right, Home,
