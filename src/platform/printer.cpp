@@ -102,7 +102,8 @@ std::string usable_command(const std::string& command) {
 Printer::Printer(std::filesystem::path data_folder, const Settings& settings)
     : file_(data_folder / settings.printer_file),
       command_(usable_command(settings.printer_command)),
-      timeout_seconds_(settings.printer_timeout > 0 ? settings.printer_timeout : 60) {}
+      timeout_seconds_(settings.printer_timeout > 0 ? settings.printer_timeout : 60),
+      pdf_(settings.printer_pdf) {}
 
 Printer::~Printer() {
     if (fd_ >= 0) ::close(fd_);

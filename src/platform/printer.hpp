@@ -40,6 +40,8 @@ public:
     // What the print command said of the last fault, for the user: the first line it wrote to
     // its error output, or what kept it from running or ending. Empty after a job that printed.
     const std::string& fault_text() const { return fault_text_; }
+    // The print command takes each report as one PDF ([printer] format = pdf); the file stays text.
+    bool pdf_jobs() const { return to_command() && pdf_; }
 
 private:
     void run_job(const JobWatch& watch);
@@ -48,6 +50,7 @@ private:
     std::string command_;
     int timeout_seconds_;
     std::string fault_text_;
+    bool pdf_ = false;
     int fd_ = -1;
     std::string job_;
     std::size_t sent_of_failed_write_ = 0;  // bytes of a failed write that did get out

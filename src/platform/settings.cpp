@@ -35,6 +35,10 @@ void apply(Settings& s, const std::string& section, const std::string& key, cons
         } catch (...) {
             // keep the default
         }
+    } else if (section == "printer" && key == "format") {
+        s.printer_pdf = lower(value) == "pdf";
+    } else if (section == "pdf" && key == "paper") {
+        s.pdf_paper = lower(value) == "a4" ? Paper::a4 : Paper::letter;
     } else if (section == "drives" && key == "a") {
         if (!value.empty()) s.drive_a = value;
     } else if (section == "drives" && key == "b") {
@@ -88,7 +92,10 @@ std::string Settings::to_ini() const {
         << "\n; ... unless a print command is given; each report is then one job (no shell)\ncommand = "
         << printer_command
         << "\n; seconds after which a print command that has not ended is a printer fault\ntimeout = "
-        << printer_timeout << "\n\n"
+        << printer_timeout << "\n; text, or pdf for a print command that prints PDF (CUPS does)\nformat = "
+        << (printer_pdf ? "pdf" : "text") << "\n\n"
+        << "[pdf]\n; the paper of PDF files and PDF print jobs: letter or a4\npaper = "
+        << (pdf_paper == Paper::a4 ? "a4" : "letter") << "\n\n"
         << "[drives]\n; folders that stand for the floppy drives A: and B:\na = " << drive_a << "\nb = " << drive_b
         << "\n; bytes of one disk\ncapacity = " << disk_capacity << "\n\n"
         << "[defaults]\n; state offered for new addresses\nstate = " << default_state

@@ -13,6 +13,9 @@ inline constexpr const char* default_printer_file = "LPT1.PRN";
 // How text leaves for list files and the printer.
 enum class TextEncoding { utf8, cp437 };
 
+// The paper of the PDF outputs.
+enum class Paper { letter, a4 };
+
 struct Settings {
     // [display] mode = colour | mono
     bool mono_display = false;
@@ -22,6 +25,10 @@ struct Settings {
     std::string printer_command;
     // [printer] timeout = seconds after which a print command that has not ended is a printer fault
     int printer_timeout = 60;
+    // [printer] format = text | pdf: what a print command gets of each report (the file stays text)
+    bool printer_pdf = false;
+    // [pdf] paper = letter | a4
+    Paper pdf_paper = Paper::letter;
     // [drives] a = floppy/A, b = floppy/B, capacity = bytes of one disk
     std::string drive_a = "floppy/A";
     std::string drive_b = "floppy/B";

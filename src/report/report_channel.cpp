@@ -10,6 +10,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/keys.hpp"
+#include "report/pdf_report.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
 
@@ -70,15 +71,17 @@ std::string encoded(std::string_view text, platform::TextEncoding encoding) {
 }
 
 // The printer of the session: the file appended to, or the print command. A line goes out in
-// one write; the printer's own retry sends only the rest of a write that was cut short.
+// one write; the printer's own retry sends only the rest of a write that was cut short. A print
+// command that takes PDF gets the whole report set as one PDF at its end.
 class PrinterSink : public ReportSink {
 public:
-    PrinterSink(platform::Printer& printer, platform::TextEncoding encoding) : printer_(printer), encoding_(encoding) {}
+    PrinterSink(platform::Printer& printer, platform::TextEncoding encoding, platform::Paper paper)
+        : printer_(printer), encoding_(encoding), paper_(paper), as_pdf_(printer.pdf_jobs()) {}
     void write(std::string_view text) override { held_ += text; }
     // The text is held in the files' code page (the column rule counts its characters) and
     // encoded as it goes out.
     void flush() override {
-        if (held_.empty()) return;
+        if (held_.empty() || as_pdf_) return;
         printer_.write(encoded(held_, encoding_));
         column_ = column();
         held_.clear();
@@ -86,6 +89,13 @@ public:
     int column() const override { return column_at_end(held_, column_); }
     void end() override { end_watched({}); }
     void end_watched(const std::function<bool()>& watch) override {
+        if (as_pdf_ && !held_.empty()) {
+            // Once handed to the printer the job is its own: a retry after a fault of the command
+            // sends the same job again.
+            printer_.write(pdf_of_report(held_, paper_));
+            column_ = column();
+            held_.clear();
+        }
         flush();
         printer_.end_report(watch);
     }
@@ -99,6 +109,8 @@ public:
 private:
     platform::Printer& printer_;
     platform::TextEncoding encoding_;
+    platform::Paper paper_;
+    bool as_pdf_;
     std::string held_;
     int column_ = 1;
 };
@@ -522,11 +534,15 @@ ReportChannel open_report_channel(Session& s, ReportDestination where, const Rep
         case ReportDestination::screen:
             return open_report_channel(s, std::make_unique<ScreenSink>(s.screen()), look);
         case ReportDestination::printer:
-            return open_report_channel(s, std::make_unique<PrinterSink>(s.printer, s.settings.output_encoding), look);
-        case ReportDestination::file: break;
+            return open_report_channel(
+                s, std::make_unique<PrinterSink>(s.printer, s.settings.output_encoding, s.settings.pdf_paper), look);
+        case ReportDestination::file:
+        case ReportDestination::pdf_file: break;
     }
-    return open_report_channel(s, std::make_unique<FileSink>(list_file_path(s, file_name), s.settings.output_encoding),
-                               look);
+    const std::filesystem::path path = list_file_path(s, file_name);
+    if (where == ReportDestination::pdf_file)
+        return open_report_channel(s, pdf_file_sink(path, s.settings.pdf_paper), look);
+    return open_report_channel(s, std::make_unique<FileSink>(path, s.settings.output_encoding), look);
 }
 
 std::filesystem::path list_file_path(const Session& s, std::string_view name) {

@@ -30,7 +30,8 @@
 
 namespace shared {
 
-enum class ReportDestination { screen, printer, file };
+// A PDF file is set as the printer would print the report (pdf_report.hpp).
+enum class ReportDestination { screen, printer, file, pdf_file };
 
 enum class AbortState { not_armed, armed, asking, ended };
 
@@ -210,7 +211,8 @@ private:
 };
 
 // Opens the channel on a destination: the console, the printer of the session, or the named
-// file (at list_file_path; created or truncated).
+// file (at list_file_path; created or truncated), as text or as PDF on the paper of the
+// settings. A print command with [printer] format = pdf gets each report as one PDF.
 ReportChannel open_report_channel(Session& s, ReportDestination where, const ReportLook& look,
                                   std::string_view file_name = {});
 // Where a list file of the given name goes: "~/" begins in the user's home folder, an absolute

@@ -116,7 +116,10 @@ case "$mode" in
         cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack" 2>&1 || fail "cpack: $(cat "$work/cpack")"
         deb=$(ls "$work"/deb/kirvanta_*.deb)
         [ "$(dpkg-deb -f "$deb" Package)" = kirvanta ] || fail "package name"
-        grep -q "libc6 (>= " <<<"$(dpkg-deb -f "$deb" Depends)" || fail "Depends not from the shared libraries: $(dpkg-deb -f "$deb" Depends)"
+        depends=$(dpkg-deb -f "$deb" Depends)
+        for needed in "libc6 (>= " libcairo2 libpango-1.0-0 libpangocairo-1.0-0 fonts-dejavu-core; do
+            case "$depends" in *"$needed"*) ;; *) fail "Depends without $needed: $depends" ;; esac
+        done
         lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
 
         # Installed with dpkg into an empty root of its own (its libraries are the machine's).
