@@ -58,17 +58,30 @@ bool spouse_label_serves(Lists3Run& run, const ScannedPerson& person) {
 
 }  // namespace
 
+const shared::LabelSheetStock& sheet_stock_of(const shared::ListRequest& r) {
+    const shared::LabelSheetStock* stock = shared::label_sheet_stock(r.label_sheet);
+    return stock ? *stock : shared::label_sheet_stocks().front();
+}
+
 LabelSettings label_settings_of(const shared::ListRequest& r, int extra_lines) {
     LabelSettings s;
     const auto kind = r.output_kind;
     s.output = kind == shared::output_labels_on_screen ? LabelOutput::screen
                : kind == shared::output_label_file_csv ? LabelOutput::csv_file
                : kind == shared::output_label_file     ? LabelOutput::printer_file
+               : kind == shared::output_label_pdf      ? LabelOutput::sheet_pdf
                                                        : LabelOutput::printer;
     s.across = std::clamp(r.labels_across.whole, 1, 3);
     s.option = r.labels_across.first_decimal();
     s.column_2 = r.label_column_2;
     s.column_3 = r.label_column_3;
+    if (s.output == LabelOutput::sheet_pdf) {
+        // The sheet decides: the lines are made for its labels' width.
+        const shared::LabelSheetStock& stock = sheet_stock_of(r);
+        s.across = stock.across;
+        s.column_2 = stock.column_2;
+        s.column_3 = stock.column_3;
+    }
     s.extra_lines = extra_lines;
     s.individual = r.individual_labels == 2;
     return s;

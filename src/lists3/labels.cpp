@@ -216,6 +216,11 @@ void LabelSheet::add(const LabelPerson& person) {
 }
 
 void LabelSheet::add_label(Label label) {
+    if (sheet_) {
+        sheet_->add_label(label);
+        out_.check_for_abort();
+        return;
+    }
     row_.push_back(std::move(label));
     if (settings_.output == LabelOutput::csv_file || static_cast<int>(row_.size()) >= settings_.across) print_row();
 }

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "lists/label_sheets.hpp"
 #include "report/report_channel.hpp"
 
 namespace lists3 {
 
-enum class LabelOutput { screen, printer, csv_file, printer_file };
+enum class LabelOutput { screen, printer, csv_file, printer_file, sheet_pdf };
 
 // What does not change within a run: the request's label settings.
 struct LabelSettings {
@@ -64,7 +65,10 @@ Label build_label(const LabelPerson& person, const LabelSettings& settings);
 // Collects labels into rows and prints each row when it is full.
 class LabelSheet {
 public:
-    LabelSheet(shared::ReportChannel& out, LabelSettings settings) : out_(out), settings_(settings) {}
+    // Labels for a PDF go into the cells of the sheet, one by one; the others are printed a row
+    // at a time through the channel.
+    LabelSheet(shared::ReportChannel& out, LabelSettings settings, shared::LabelSheetSink* sheet = nullptr)
+        : out_(out), settings_(settings), sheet_(sheet) {}
 
     // Adds a person's label; a full row is printed at once.
     void add(const LabelPerson& person);
@@ -79,6 +83,7 @@ private:
 
     shared::ReportChannel& out_;
     LabelSettings settings_;
+    shared::LabelSheetSink* sheet_;
     std::vector<Label> row_;
 };
 

@@ -23,7 +23,21 @@ ReportDestination destination_of(const shared::ListRequest& r) {
     const auto kind = r.output_kind;
     if (kind == shared::output_printer || kind == shared::output_labels_to_printer) return ReportDestination::printer;
     if (kind == shared::output_labels_on_screen) return ReportDestination::screen;
+    if (kind == shared::output_report_pdf) return ReportDestination::pdf_file;
     return ReportDestination::file;
+}
+
+// The channel of the run: for labels as a PDF the sheet of labels itself is its destination.
+shared::ReportChannel open_channel(shared::Session& s, const shared::ReportLook& look) {
+    const auto& r = s.block.list_request;
+    if (r.output_kind != shared::output_label_pdf)
+        return shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
+    const std::filesystem::path path = shared::list_file_path(s, r.output_file_name);
+    return shared::open_report_channel(
+        s,
+        std::make_unique<shared::LabelSheetSink>(path, sheet_stock_of(r), r.first_label, r.alignment_page != 0,
+                                                 "Mailing labels - " + shared::church_name_shown(s.folder, s.block.program_prefix)),
+        look);
 }
 
 std::unordered_map<long, long> read_next_year_envelopes(const shared::Session& s) {
@@ -47,7 +61,8 @@ Lists3Run::Lists3Run(shared::Session& session, shared::ReportChannel channel)
     labels = is_label_run(r);
     if (labels) {
         label_settings = label_settings_of(r, s.block.label_extra_lines);
-        sheet.emplace(out, label_settings);
+        if (label_settings.output == LabelOutput::sheet_pdf) pdf_labels = static_cast<shared::LabelSheetSink*>(&out.sink());
+        sheet.emplace(out, label_settings, pdf_labels);
         if (label_settings.option == 3) next_year_envelopes = read_next_year_envelopes(s);
     }
 }
@@ -103,7 +118,7 @@ void run_list(shared::Session& s, const shared::ReportLook& look) {
     const auto& r = s.block.list_request;
     auto& sc = s.screen();
     if (r.output_kind == shared::output_labels_on_screen) sc.fill_rows(1, 25, look.normal);
-    auto channel = shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
+    auto channel = open_channel(s, look);
     channel.before_leaving([&s] { clear_restart_mark(s); });
     sc.set_print_area(1, 24);
     sc.locate(24, 1);

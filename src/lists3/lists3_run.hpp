@@ -27,6 +27,7 @@ struct Lists3Run : shared::ListRunFiles {
     bool labels = false;
     LabelSettings label_settings;
     std::optional<LabelSheet> sheet;
+    shared::LabelSheetSink* pdf_labels = nullptr;  // the channel's sink when the labels go to a PDF
     std::unordered_map<long, long> next_year_envelopes;  // person -> next year's envelope number
     std::vector<bool> in_range;  // by person number: visited by this run
 
@@ -43,6 +44,8 @@ void write_closing_lines(Lists3Run& run);
 // Labels: the settings of the request, the alignment step before the printer, a person's label
 // (or none when the spouse's label serves the couple).
 LabelSettings label_settings_of(const shared::ListRequest& r, int extra_lines);
+// The sheet stock of labels as a PDF (the first stock when the request names none).
+const shared::LabelSheetStock& sheet_stock_of(const shared::ListRequest& r);
 // The alignment step: false when the user chose Escape (nothing is printed).
 bool align_labels(Lists3Run& run);
 void label_person(Lists3Run& run, const shared::ScannedPerson& person);

@@ -125,7 +125,8 @@ void write_csv_record(Lists3Run& run, const shared::ScannedPerson& person) {
 
 void write_closing_lines(Lists3Run& run) {
     const auto kind = run.r.output_kind;
-    if (kind == shared::output_labels_on_screen || kind == shared::output_labels_to_printer) {
+    if (kind == shared::output_labels_on_screen || kind == shared::output_labels_to_printer ||
+        kind == shared::output_label_pdf) {
         auto& sc = run.s.screen();
         // On the screen the rule follows the last label; for the printer the screen is empty.
         const int row = kind == shared::output_labels_on_screen ? std::min(sc.cursor_row() + (sc.cursor_col() > 1), 24)

@@ -15,10 +15,12 @@ inline constexpr ExactDecimal output_labels_on_screen{1, 20};
 inline constexpr ExactDecimal output_labels_to_printer{1, 30};
 inline constexpr ExactDecimal output_label_file_csv{1, 40};     // one comma-separated record per label
 inline constexpr ExactDecimal output_label_file{1, 50};         // in printer layout
+inline constexpr ExactDecimal output_label_pdf{1, 60};          // on a label sheet stock, as a PDF file
 inline constexpr ExactDecimal output_screen{2, 0};
 inline constexpr ExactDecimal output_printer{3, 0};
 inline constexpr ExactDecimal output_csv_file{5, 0};
 inline constexpr ExactDecimal output_report_file{6, 0};
+inline constexpr ExactDecimal output_report_pdf{6, 50};  // the printed list (or the directory, typeset) as a PDF file
 
 // The carrier-route presort of krvlst3: the exact order 5.91.
 inline constexpr ExactDecimal order_carrier_route{5, 91};
@@ -61,6 +63,12 @@ struct ListRequest {
     int label_column_2 = 0;
     int label_column_3 = 0;
     int individual_labels = 0;
+    // Labels as a PDF file: the key of the sheet stock, the position on the first sheet where the
+    // labels begin (1 the top left; a sheet already partly used begins further on), and 1 for an
+    // alignment page before the labels.
+    char label_sheet = 0;
+    int first_label = 1;
+    int alignment_page = 0;
 };
 
 // Appends a criterion at position criteria_count + 1 (position 2 for the first) and raises the

@@ -1,6 +1,9 @@
 // The attendance report driven through krvatt headless: the range prompt, the blocks of a
 // person without attendance and of one who came only in July, page breaks, [F1].
 #include "attendance_fixture.hpp"
+#include "platform/printer.hpp"
+#include "report/pdf_report.hpp"
+#include "support/pdf_reading.hpp"
 
 using namespace attendance_fixture;
 
@@ -49,8 +52,8 @@ TEST(AttendanceReport, AnEmptyPersonPrintsHisNameAloneAndJulyOnlyPrintsNoFirstHa
     EXPECT_EQ(text, heading + empty_person + july + "\f");
 }
 
-TEST(AttendanceReport, ABlockOrAGridRowPastTheFiftyFifthLineStartsANewPage) {
-    AttendanceFixture f;
+// Six persons whose blocks fill three pages.
+void three_pages_of_blocks(AttendanceFixture& f) {
     // Ten dates a month in January and July: a block of 35 counted lines.
     std::vector<std::string> dates;
     for (int d = 1; d <= 10; ++d) dates.push_back("01" + shared::zero_padded(d, 2)), dates.push_back("07" + shared::zero_padded(d, 2));
@@ -62,6 +65,11 @@ TEST(AttendanceReport, ABlockOrAGridRowPastTheFiftyFifthLineStartsANewPage) {
         f.write_main(1, n, att_record(persons[i]));
     }
     f.choose(4);
+}
+
+TEST(AttendanceReport, ABlockOrAGridRowPastTheFiftyFifthLineStartsANewPage) {
+    AttendanceFixture f;
+    three_pages_of_blocks(f);
     f.h.keys(keys("1{Enter}6{Enter}"));
     f.run("");
     const std::string text = f.printed();
@@ -86,4 +94,32 @@ TEST(AttendanceReport, F1AndYesAbortsWithTheAbortLine) {
     EXPECT_NE(text.find("\n" + std::string(29, ' ') + "** REPORT ABORTED **"), std::string::npos) << text;
     EXPECT_EQ(text.back(), '\f');
     EXPECT_EQ(text.find("RECORD NUMBER"), std::string::npos);
+}
+
+TEST(AttendanceReport, AsOnePdfJobEachPageReadsAsThePrintedPage) {
+    // The same report printed to LPT1.PRN and to a print command that takes PDF ([printer]
+    // format = pdf): the job's pages hold the printed pages' text.
+    AttendanceFixture text_run;
+    three_pages_of_blocks(text_run);
+    text_run.run("1{Enter}6{Enter}");
+    const auto expected = testing_support::report_pages(text_run.printed());
+    ASSERT_EQ(expected.size(), 3u);
+
+    AttendanceFixture f;
+    three_pages_of_blocks(f);
+    const auto job = f.h.folder() / "job.pdf";
+    platform::Settings settings;
+    settings.printer_command = "tee " + job.string();
+    settings.printer_pdf = true;
+    platform::Printer printer(f.h.folder(), settings);
+    shared::Session session(f.h.block(), f.h.console(), settings, f.h.folder(), printer, f.h.session().programs);
+    f.h.keys(keys("1{Enter}6{Enter}"));
+    shared::run_programs(session, "krvatt");
+    EXPECT_FALSE(std::filesystem::exists(f.h.folder() / "LPT1.PRN"));
+    ASSERT_EQ(testing_support::pdf_info(job).pages, 3);
+    const auto grid = shared::pdf_report_grid(platform::Paper::letter);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(testing_support::pdf_page_text(job, k, grid.column_width, grid.left),
+                  expected[static_cast<std::size_t>(k - 1)])
+            << k;
 }
