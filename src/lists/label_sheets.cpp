@@ -94,45 +94,36 @@ std::vector<SetLine> set_label_lines(PdfDocument& pdf, const std::vector<std::st
 
 LabelSheetSink::LabelSheetSink(const std::filesystem::path& path, const LabelSheetStock& stock, int first_position,
                                bool alignment_page, std::string_view title)
-    : pdf_(PdfDocument::to_file(path)),
+    : PdfDrawingSink(path),
       stock_(stock),
       page_(page_size(stock.paper)),
       position_(std::clamp(first_position, 1, stock.per_sheet())) {
-    pdf_.set_title(title);
+    pdf().set_title(title);
     if (alignment_page) draw_alignment_page();
 }
 
 void LabelSheetSink::draw_alignment_page() {
-    pdf_.begin_page(page_);
+    PdfDocument& pdf = this->pdf();
+    pdf.begin_page(page_);
     for (int n = 1; n <= stock_.per_sheet(); ++n) {
         const LabelCell c = label_cell(stock_, n);
-        pdf_.frame(c.x, c.y, c.width, c.height, 0.25);
+        pdf.frame(c.x, c.y, c.width, c.height, 0.25);
     }
     // Above the first row, in the sheet's top margin: what the page is for.
     const PdfFont small{Typeface::sans, false, 8};
-    pdf_.text(stock_.left_margin, std::max(10.0, stock_.top_margin - 6),
-              "Alignment page: " + stock_.words + ". Hold this page against a sheet of labels.", small);
+    pdf.text(stock_.left_margin, std::max(10.0, stock_.top_margin - 6),
+             "Alignment page: " + stock_.words + ". Hold this page against a sheet of labels.", small);
 }
 
 void LabelSheetSink::add_label(const std::array<std::string, 6>& lines) {
-    if (labels_ == 0 || position_ == 1) pdf_.begin_page(page_);
+    PdfDocument& pdf = this->pdf();
+    if (labels_ == 0 || position_ == 1) pdf.begin_page(page_);
     std::vector<std::string> text;
     for (const std::string& line : lines) text.push_back(cp437_text(line));
-    for (const SetLine& line : set_label_lines(pdf_, text, label_cell(stock_, position_)))
-        pdf_.text(line.x, line.baseline, line.text, PdfFont{Typeface::sans, false, line.size});
+    for (const SetLine& line : set_label_lines(pdf, text, label_cell(stock_, position_)))
+        pdf.text(line.x, line.baseline, line.text, PdfFont{Typeface::sans, false, line.size});
     ++labels_;
     position_ = position_ % stock_.per_sheet() + 1;
-}
-
-void LabelSheetSink::end() {
-    if (ended_) return;
-    ended_ = true;
-    pdf_.finish();
-}
-
-void LabelSheetSink::abandon() {
-    ended_ = true;
-    pdf_.abandon();
 }
 
 }  // namespace shared

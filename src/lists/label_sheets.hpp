@@ -12,7 +12,7 @@
 
 #include "platform/settings.hpp"
 #include "report/pdf_document.hpp"
-#include "report/report_channel.hpp"
+#include "report/pdf_report.hpp"
 
 namespace shared {
 
@@ -53,9 +53,8 @@ struct SetLine {
 // long for the width rather than cut, all lines smaller when there are too many for the height.
 std::vector<SetLine> set_label_lines(PdfDocument& pdf, const std::vector<std::string>& lines, const LabelCell& cell);
 
-// The PDF of a label run as the destination of its report channel: labels are added one by one
-// (the text the channel is given is no part of it); ending the report completes the document.
-class LabelSheetSink : public ReportSink {
+// The PDF of a label run as the destination of its report channel: labels are added one by one.
+class LabelSheetSink : public PdfDrawingSink {
 public:
     LabelSheetSink(const std::filesystem::path& path, const LabelSheetStock& stock, int first_position,
                    bool alignment_page, std::string_view title);
@@ -65,20 +64,13 @@ public:
     void add_label(const std::array<std::string, 6>& lines);
     int labels() const { return labels_; }
 
-    void write(std::string_view) override {}
-    int column() const override { return 1; }
-    void end() override;
-    void abandon() override;
-
 private:
     void draw_alignment_page();
 
-    PdfDocument pdf_;
     const LabelSheetStock& stock_;
     PageSize page_;
     int position_;  // the cell the next label goes in, 1 to per_sheet
     int labels_ = 0;
-    bool ended_ = false;
 };
 
 }  // namespace shared

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lists2/lists2_run.hpp"
+#include "lists2/typeset_directory.hpp"
 #include "data/person_record.hpp"
 #include "records/text.hpp"
 
@@ -99,52 +100,6 @@ void page_heading(ListsRun& run) {
     if (first_page) run.out.arm_abort(true);
 }
 
-struct Family {
-    std::string name_line;
-    std::string family_name;  // the name line up to its first ","
-    std::optional<ScannedPerson> spouse;
-};
-
-Family family_of(const ListsRun& run, const PersonView& p) {
-    Family f;
-    const std::string last = shared::upper_case(without_trailing_blanks(field_of(p.page1, page1::last_name)));
-    f.name_line = last + ", " + without_trailing_blanks(field_of(p.page1, page1::first_name));
-    const char mi = first_of(field_of(p.page1, page1::middle_initial));
-    if (mi != ' ') f.name_line += " " + std::string(1, mi);
-    if (include_of(p) == '2') f.name_line += "*";
-    f.family_name = last;
-    f.spouse = living_spouse(run, p);
-    if (f.spouse) {
-        const PersonView& sp = f.spouse->record;
-        const char inc = include_of(sp);
-        if (inc == '1' || inc == '2') {
-            const std::string sp_last = shared::upper_case(without_trailing_blanks(field_of(sp.page1, page1::last_name)));
-            std::string sp_name = without_trailing_blanks(field_of(sp.page1, page1::first_name));
-            const char sp_mi = first_of(field_of(sp.page1, page1::middle_initial));
-            if (sp_mi != ' ') sp_name += " " + std::string(1, sp_mi);
-            f.name_line += "/" + (sp_last != last ? sp_last + ", " + sp_name : sp_name);
-            if (inc == '2') f.name_line += "*";
-        }
-    }
-    return f;
-}
-
-// "From MM/DD thru MM/DD: address" at from_col, the alternate city line at city_col.
-void alternate_address(ListsRun& run, const PersonView& p, int from_col, int city_col) {
-    if (value_of(field_of(p.page2, page2::alternate_thru)) <= 0) return;
-    const std::string from(field_of(p.page1, page1::alternate_from));
-    const std::string thru(field_of(p.page2, page2::alternate_thru));
-    run.out.tab(from_col);
-    highlighted(run, "From ");
-    run.out.text(from.substr(0, 2) + "/" + from.substr(2, 2));
-    highlighted(run, " thru ");
-    run.out.line(thru.substr(0, 2) + "/" + thru.substr(2, 2) + ": " + std::string(field_of(p.page1, page1::alternate_address)));
-    run.out.tab(city_col);
-    run.out.line(without_trailing_blanks(field_of(p.page1, page1::alternate_city)) + " " + without_trailing_blanks(field_of(p.page2, page2::alternate_state)) +
-                 " " + std::string(field_of(p.page2, page2::alternate_zip)).substr(0, 5));
-    run.line_counter += 2;
-}
-
 // The city line of the family, or nothing when it is the church's own town.
 std::optional<std::string> family_city_line(const ListsRun& run, const PersonView& p) {
     const std::string zip(field_of(p.page1, page1::zip));
@@ -154,84 +109,6 @@ std::optional<std::string> family_city_line(const ListsRun& run, const PersonVie
     return value_of(zip.substr(5, 4)) != 0 ? line + "-" + zip.substr(5, 4) : line;
 }
 
-void entry_phones_right(ListsRun& run, const PersonView& p, const Family& f) {
-    const int m = run.directory.margin;
-    const bool work_phones = run.directory.work_phones;
-    const std::string_view work = field_of(p.page2, page2::work_phone);
-    const bool work_present = work_phones && phone_present(work);
-    const std::string_view address_two = field_of(p.page1, page1::address_two);
-    bool phone_flag = false;
-    run.out.tab(m);
-    run.out.text(f.name_line + " ");
-    const bool long_name = static_cast<int>(f.name_line.size()) > 36 - m;
-    if (!long_name) run.out.tab(37), run.out.text(std::string(field_of(p.page1, page1::address_one)));
-    if (phone_present(field_of(p.page1, page1::home_phone)) && first_of(field_of(p.page2, page2::publish)) == 'Y') {
-        run.out.tab(67);
-        run.out.text(shared::phone_shown(field_of(p.page1, page1::home_phone)));
-        phone_flag = true;
-    }
-    ++run.line_counter;
-    if (long_name) {
-        run.out.tab(37);
-        run.out.text(std::string(field_of(p.page1, page1::address_one)));
-        phone_flag = false;
-        ++run.line_counter;
-        if (work_present) run.out.tab(67), run.out.text(shared::phone_shown(work) + "wh"), phone_flag = true;
-    }
-    if (!shared::is_blank(address_two)) {
-        run.out.tab(37);
-        run.out.text(std::string(address_two));
-        phone_flag = false;
-        ++run.line_counter;
-        if (work_present && !long_name) run.out.tab(67), run.out.text(shared::phone_shown(work) + "wh"), phone_flag = true;
-    }
-    if (const auto city = family_city_line(run, p)) {
-        run.out.tab(37);
-        run.out.text(*city);
-        phone_flag = false;
-        ++run.line_counter;
-    }
-    if (work_present && shared::is_blank(address_two) && !long_name)
-        run.out.tab(67), run.out.text(shared::phone_shown(work) + "wh"), phone_flag = true;
-    if (work_phones && f.spouse && phone_present(field_of(f.spouse->record.page2, page2::work_phone))) {
-        run.out.tab(67);
-        run.out.text(shared::phone_shown(field_of(f.spouse->record.page2, page2::work_phone)) + "ws");
-    }
-    if (phone_flag) ++run.line_counter;
-    alternate_address(run, p, 15, 37);
-}
-
-void entry_phones_left(ListsRun& run, const PersonView& p, const Family& f) {
-    const int m = run.directory.margin;
-    const std::string_view home = field_of(p.page1, page1::home_phone);
-    const std::string_view work = field_of(p.page2, page2::work_phone);
-    const std::string_view address_two = field_of(p.page1, page1::address_two);
-    run.out.tab(m);
-    const bool home_shown = phone_present(home) && first_of(field_of(p.page2, page2::publish)) == 'Y';
-    run.out.text(home_shown ? shared::phone_shown(home) : std::string(12, '-'));
-    run.out.tab(m + 13);
-    run.out.text(f.name_line + " ");
-    const bool long_name = static_cast<int>(f.name_line.size()) > 37 - m;
-    if (!long_name) run.out.tab(51), run.out.text(std::string(field_of(p.page1, page1::address_one)));
-    ++run.line_counter;
-    const bool own_work = phone_present(work);
-    const bool spouse_work = f.spouse && phone_present(field_of(f.spouse->record.page2, page2::work_phone));
-    const auto city = family_city_line(run, p);
-    if (run.directory.work_phones && (own_work || spouse_work)) {
-        run.out.tab(m);
-        if (own_work) run.out.text(shared::phone_shown(work) + "wh ");
-        if (spouse_work) {
-            if (own_work) run.out.text(" -  ");
-            run.out.text(shared::phone_shown(field_of(f.spouse->record.page2, page2::work_phone)) + "ws");
-        }
-        if (!city && shared::is_blank(address_two) && !long_name) ++run.line_counter;
-    }
-    if (long_name) run.out.tab(51), run.out.text(std::string(field_of(p.page1, page1::address_one))), ++run.line_counter;
-    if (!shared::is_blank(address_two)) run.out.tab(51), run.out.text(std::string(address_two)), ++run.line_counter;
-    if (city) run.out.tab(51), run.out.text(*city), ++run.line_counter;
-    alternate_address(run, p, 28, 51);
-}
-
 // A child at home: on file, not terminated, single, in the directory, and 17 or under when his
 // birth year is given.
 bool child_at_home(const ListsRun& run, const PersonView& c) {
@@ -239,37 +116,176 @@ bool child_at_home(const ListsRun& run, const PersonView& c) {
     return !birth_year_given(c) || shared::age_shown(field_of(c.page1, page1::birth_date), run.today) <= 17;
 }
 
-void children(ListsRun& run, const PersonView& p, const Family& f) {
+// The children at home of the person, then the spouse's own that the person's links do not name:
+// the first name, the last name when it is not the family's, "*" for include code 2.
+std::vector<std::string> children_at_home(const ListsRun& run, const PersonView& p, const std::string& family_name,
+                                          const PersonView* spouse) {
+    std::vector<std::string> names;
     std::vector<long> own;
-    bool first = true;
     const auto take = [&](std::string_view link) {
-        const long n = value_of(link);
-        if (n == 0) return;
+        if (value_of(link) == 0) return;
         const auto child = run.persons.look_up_text(link);
         if (!child || !child_at_home(run, child->record)) return;
         const PersonView& c = child->record;
-        if (first) {
-            run.out.tab(run.directory.margin + 3);
-            highlighted(run, "Children: ");
-            ++run.line_counter;
-            first = false;
-        } else {
-            run.out.text(", ");
-        }
         std::string text = without_trailing_blanks(field_of(c.page1, page1::first_name));
         const std::string last = without_trailing_blanks(field_of(c.page1, page1::last_name));
-        if (shared::upper_case(last) != f.family_name) text += " " + last;
+        if (shared::upper_case(last) != family_name) text += " " + last;
         if (include_of(c) == '2') text += "*";
-        run.out.text(text);
+        names.push_back(std::move(text));
     };
     for (int i = shared::relation::first_child; i <= shared::relation::last_child; ++i) {
         own.push_back(value_of(field_of(p.page2, page2::family_link(i))));
         take(field_of(p.page2, page2::family_link(i)));
     }
-    if (!f.spouse) return;
+    if (!spouse) return names;
     for (int i = shared::relation::first_child; i <= shared::relation::last_child; ++i) {
-        const std::string_view link = field_of(f.spouse->record.page2, page2::family_link(i));
+        const std::string_view link = field_of(spouse->page2, page2::family_link(i));
         if (std::find(own.begin(), own.end(), value_of(link)) == own.end()) take(link);
+    }
+    return names;
+}
+
+}  // namespace
+
+DirectoryEntry directory_entry(const ListsRun& run, const PersonView& p) {
+    DirectoryEntry e;
+    const std::string last = shared::upper_case(without_trailing_blanks(field_of(p.page1, page1::last_name)));
+    e.name_line = last + ", " + without_trailing_blanks(field_of(p.page1, page1::first_name));
+    const char mi = first_of(field_of(p.page1, page1::middle_initial));
+    if (mi != ' ') e.name_line += " " + std::string(1, mi);
+    if (include_of(p) == '2') e.name_line += "*";
+    const auto spouse = living_spouse(run, p);
+    if (spouse) {
+        const PersonView& sp = spouse->record;
+        const char inc = include_of(sp);
+        if (inc == '1' || inc == '2') {
+            const std::string sp_last = shared::upper_case(without_trailing_blanks(field_of(sp.page1, page1::last_name)));
+            std::string sp_name = without_trailing_blanks(field_of(sp.page1, page1::first_name));
+            const char sp_mi = first_of(field_of(sp.page1, page1::middle_initial));
+            if (sp_mi != ' ') sp_name += " " + std::string(1, sp_mi);
+            e.name_line += "/" + (sp_last != last ? sp_last + ", " + sp_name : sp_name);
+            if (inc == '2') e.name_line += "*";
+        }
+    }
+    e.address_one = std::string(field_of(p.page1, page1::address_one));
+    e.address_two = std::string(field_of(p.page1, page1::address_two));
+    e.city_line = family_city_line(run, p);
+    const std::string_view home = field_of(p.page1, page1::home_phone);
+    if (phone_present(home) && first_of(field_of(p.page2, page2::publish)) == 'Y') e.home_phone = shared::phone_shown(home);
+    if (run.directory.work_phones) {
+        const std::string_view work = field_of(p.page2, page2::work_phone);
+        if (phone_present(work)) e.work_phone = shared::phone_shown(work);
+        if (spouse && phone_present(field_of(spouse->record.page2, page2::work_phone)))
+            e.spouse_work_phone = shared::phone_shown(field_of(spouse->record.page2, page2::work_phone));
+    }
+    if (value_of(field_of(p.page2, page2::alternate_thru)) > 0) {
+        const std::string from(field_of(p.page1, page1::alternate_from));
+        const std::string thru(field_of(p.page2, page2::alternate_thru));
+        e.alternate = DirectoryEntry::Alternate{
+            from.substr(0, 2) + "/" + from.substr(2, 2), thru.substr(0, 2) + "/" + thru.substr(2, 2),
+            std::string(field_of(p.page1, page1::alternate_address)),
+            without_trailing_blanks(field_of(p.page1, page1::alternate_city)) + " " +
+                without_trailing_blanks(field_of(p.page2, page2::alternate_state)) + " " +
+                std::string(field_of(p.page2, page2::alternate_zip)).substr(0, 5)};
+    }
+    e.children = children_at_home(run, p, last, spouse ? &spouse->record : nullptr);
+    return e;
+}
+
+namespace {
+
+// "From MM/DD thru MM/DD: address" at from_col, the alternate city line at city_col.
+void alternate_address(ListsRun& run, const DirectoryEntry& e, int from_col, int city_col) {
+    if (!e.alternate) return;
+    run.out.tab(from_col);
+    highlighted(run, "From ");
+    run.out.text(e.alternate->from);
+    highlighted(run, " thru ");
+    run.out.line(e.alternate->thru + ": " + e.alternate->address);
+    run.out.tab(city_col);
+    run.out.line(e.alternate->city_line);
+    run.line_counter += 2;
+}
+
+void entry_phones_right(ListsRun& run, const DirectoryEntry& e) {
+    const int m = run.directory.margin;
+    const bool address_two = !shared::is_blank(e.address_two);
+    bool phone_flag = false;
+    run.out.tab(m);
+    run.out.text(e.name_line + " ");
+    const bool long_name = static_cast<int>(e.name_line.size()) > 36 - m;
+    if (!long_name) run.out.tab(37), run.out.text(e.address_one);
+    if (e.home_phone) {
+        run.out.tab(67);
+        run.out.text(*e.home_phone);
+        phone_flag = true;
+    }
+    ++run.line_counter;
+    if (long_name) {
+        run.out.tab(37);
+        run.out.text(e.address_one);
+        phone_flag = false;
+        ++run.line_counter;
+        if (e.work_phone) run.out.tab(67), run.out.text(*e.work_phone + "wh"), phone_flag = true;
+    }
+    if (address_two) {
+        run.out.tab(37);
+        run.out.text(e.address_two);
+        phone_flag = false;
+        ++run.line_counter;
+        if (e.work_phone && !long_name) run.out.tab(67), run.out.text(*e.work_phone + "wh"), phone_flag = true;
+    }
+    if (e.city_line) {
+        run.out.tab(37);
+        run.out.text(*e.city_line);
+        phone_flag = false;
+        ++run.line_counter;
+    }
+    if (e.work_phone && !address_two && !long_name)
+        run.out.tab(67), run.out.text(*e.work_phone + "wh"), phone_flag = true;
+    if (e.spouse_work_phone) {
+        run.out.tab(67);
+        run.out.text(*e.spouse_work_phone + "ws");
+    }
+    if (phone_flag) ++run.line_counter;
+    alternate_address(run, e, 15, 37);
+}
+
+void entry_phones_left(ListsRun& run, const DirectoryEntry& e) {
+    const int m = run.directory.margin;
+    const bool address_two = !shared::is_blank(e.address_two);
+    run.out.tab(m);
+    run.out.text(e.home_phone ? *e.home_phone : std::string(12, '-'));
+    run.out.tab(m + 13);
+    run.out.text(e.name_line + " ");
+    const bool long_name = static_cast<int>(e.name_line.size()) > 37 - m;
+    if (!long_name) run.out.tab(51), run.out.text(e.address_one);
+    ++run.line_counter;
+    if (e.work_phone || e.spouse_work_phone) {
+        run.out.tab(m);
+        if (e.work_phone) run.out.text(*e.work_phone + "wh ");
+        if (e.spouse_work_phone) {
+            if (e.work_phone) run.out.text(" -  ");
+            run.out.text(*e.spouse_work_phone + "ws");
+        }
+        if (!e.city_line && !address_two && !long_name) ++run.line_counter;
+    }
+    if (long_name) run.out.tab(51), run.out.text(e.address_one), ++run.line_counter;
+    if (address_two) run.out.tab(51), run.out.text(e.address_two), ++run.line_counter;
+    if (e.city_line) run.out.tab(51), run.out.text(*e.city_line), ++run.line_counter;
+    alternate_address(run, e, 28, 51);
+}
+
+void children(ListsRun& run, const DirectoryEntry& e) {
+    for (std::size_t i = 0; i < e.children.size(); ++i) {
+        if (i == 0) {
+            run.out.tab(run.directory.margin + 3);
+            highlighted(run, "Children: ");
+            ++run.line_counter;
+        } else {
+            run.out.text(", ");
+        }
+        run.out.text(e.children[i]);
     }
 }
 
@@ -306,16 +322,23 @@ bool gets_directory_entry(ListsRun& run, const ScannedPerson& person) {
 }
 
 void write_directory_entry(ListsRun& run, const ScannedPerson& person) {
+    const DirectoryEntry e = directory_entry(run, person.record);
+    if (run.typeset) {
+        if (run.typeset->households() == 0) run.out.arm_abort(true);  // as the heading of page 1 does
+        run.typeset->add(e);
+        run.out.check_for_abort();
+        return;
+    }
     if (run.page == 0 || run.line_counter > 55) page_heading(run);
     colour(run, run.normal);
-    const Family f = family_of(run, person.record);
-    if (run.directory.phones_left) entry_phones_left(run, person.record, f);
-    else entry_phones_right(run, person.record, f);
-    children(run, person.record, f);
+    if (run.directory.phones_left) entry_phones_left(run, e);
+    else entry_phones_right(run, e);
+    children(run, e);
     space_between_families(run);
 }
 
 void end_directory(ListsRun& run) {
+    if (run.typeset) return;  // the document is completed when the channel closes
     if (run.page == 0) page_heading(run);
     run.out.tab(1);
     run.out.text(std::string(80, is_screen(run) ? double_line : '='));

@@ -3,6 +3,7 @@
 #include "lists2/lists2_program.hpp"
 
 #include "lists2/lists2_run.hpp"
+#include "lists2/typeset_directory.hpp"
 #include "platform/run_error.hpp"
 #include "data/church_file.hpp"
 #include "runner/colours.hpp"
@@ -27,6 +28,17 @@ DirectorySettings directory_settings_of(std::string_view record) {
     return d;
 }
 
+DirectorySettings read_directory_settings(const shared::Session& s) {
+    const auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
+    return directory_settings_of(shared::blanks_for_zeros(sys.read_record(shared::sysrec::directory_settings)));
+}
+
+DirectoryTitle directory_title(const shared::Session& s) {
+    return DirectoryTitle{shared::church_name_shown(s.folder, s.block.program_prefix),
+                          shared::trim_field(shared::read_church_address(s.folder, s.block.program_prefix).city_line),
+                          shared::date_shown(s.block.today)};
+}
+
 ListsRun::ListsRun(shared::Session& session, shared::ReportChannel channel)
     : shared::ListRunFiles(session),
       out(std::move(channel)) {
@@ -35,10 +47,11 @@ ListsRun::ListsRun(shared::Session& session, shared::ReportChannel channel)
     bright = c.on(shared::scheme::lists, shared::role::highlight, shared::role::background);
     rule = c.on(shared::scheme::lists, shared::role::lines, shared::role::background);
     if (r.show_directory) {
-        const auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
-        directory = directory_settings_of(shared::blanks_for_zeros(sys.read_record(shared::sysrec::directory_settings)));
-        church_name = shared::church_name_shown(s.folder, s.block.program_prefix);
-        church_city_line = shared::trim_field(shared::read_church_address(s.folder, s.block.program_prefix).city_line);
+        directory = read_directory_settings(s);
+        const DirectoryTitle title = directory_title(s);
+        church_name = title.church_name;
+        church_city_line = title.city_line;
+        if (r.output_kind == shared::output_report_pdf) typeset = static_cast<TypesetDirectory*>(&out.sink());
     }
 }
 
@@ -49,6 +62,18 @@ namespace {
 ReportDestination destination_of(const shared::ListRequest& r) {
     if (!r.show_directory || r.output_kind == shared::output_screen) return ReportDestination::screen;
     return r.output_kind == shared::output_printer ? ReportDestination::printer : ReportDestination::file;
+}
+
+// The channel of the run: the typeset directory is its own destination.
+shared::ReportChannel open_channel(shared::Session& s, const shared::ReportLook& look) {
+    const auto& r = s.block.list_request;
+    if (!r.show_directory || r.output_kind != shared::output_report_pdf)
+        return shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
+    return shared::open_report_channel(
+        s,
+        std::make_unique<TypesetDirectory>(shared::list_file_path(s, r.output_file_name), s.settings.pdf_paper,
+                                           directory_title(s), read_directory_settings(s)),
+        look);
 }
 
 void clear_restart_mark(shared::Session& s) { s.block.list_request.restart_mark = {}; }
@@ -108,7 +133,7 @@ void visit_persons(ListsRun& run) {
 
 void run_list(shared::Session& s, const shared::ReportLook& look) {
     const auto& r = s.block.list_request;
-    auto channel = shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
+    auto channel = open_channel(s, look);
     channel.before_leaving([&s] { clear_restart_mark(s); });
     ListsRun run(s, std::move(channel));
     run.out.arm_abort(false);

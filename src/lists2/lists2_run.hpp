@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lists/list_run.hpp"
 #include "lists/person_scan.hpp"
@@ -22,6 +23,27 @@ struct DirectorySettings {
 };
 DirectorySettings directory_settings_of(std::string_view record_31);
 
+// What the directory holds of a household, as the text directory prints it and the typeset
+// directory sets it.
+struct DirectoryEntry {
+    std::string name_line;      // the head's name, "/" and the spouse's; "*" after a name of include code 2
+    std::string address_one;    // as stored
+    std::string address_two;    // as stored; blank when there is none
+    std::optional<std::string> city_line;  // none in the church's own town
+    std::optional<std::string> home_phone;  // AAA/PPP-NNNN when present and published
+    std::optional<std::string> work_phone;  // when the directory prints work phones
+    std::optional<std::string> spouse_work_phone;
+    struct Alternate {
+        std::string from, thru;  // MM/DD
+        std::string address;     // as stored
+        std::string city_line;
+    };
+    std::optional<Alternate> alternate;
+    std::vector<std::string> children;  // at home: first name, other last name, "*"
+};
+
+class TypesetDirectory;
+
 struct ListsRun : shared::ListRunFiles {
     ListsRun(shared::Session& session, shared::ReportChannel channel);
 
@@ -37,6 +59,7 @@ struct ListsRun : shared::ListRunFiles {
     std::string church_name;
     std::string church_city_line;
     int page = 0;
+    TypesetDirectory* typeset = nullptr;  // the channel's sink when the directory is a PDF
 
     bool on_screen() const;
 };
@@ -48,6 +71,7 @@ void write_count_line(ListsRun& run);
 
 // Directory: whether a person gets an entry, the entry, and the closing rule.
 bool gets_directory_entry(ListsRun& run, const shared::ScannedPerson& person);
+DirectoryEntry directory_entry(const ListsRun& run, const shared::PersonView& person);
 void write_directory_entry(ListsRun& run, const shared::ScannedPerson& person);
 void end_directory(ListsRun& run);
 

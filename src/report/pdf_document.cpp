@@ -352,6 +352,14 @@ void PdfDocument::frame(double x, double y, double width, double height, double 
     cairo_stroke(cr);
 }
 
+void PdfDocument::rule(double x, double y, double width, double line_width) {
+    cairo_t* cr = state_->cr;
+    cairo_set_line_width(cr, line_width);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + width, y);
+    cairo_stroke(cr);
+}
+
 std::string PdfDocument::finish() {
     State& st = *state_;
     if (st.finished) return {};

@@ -73,6 +73,8 @@ public:
 
     // A rectangle's outline, line_width points wide.
     void frame(double x, double y, double width, double height, double line_width);
+    // A horizontal rule from (x, y) to the right.
+    void rule(double x, double y, double width, double line_width);
 
     // Ends the document (a document with no page gets one empty page) and writes what is left;
     // a write that failed throws platform::RunError. Returns the bytes of an in-memory document

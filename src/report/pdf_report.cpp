@@ -107,6 +107,18 @@ private:
 
 }  // namespace
 
+void PdfDrawingSink::end() {
+    if (ended_) return;
+    ended_ = true;
+    finish_drawing();
+    pdf_.finish();
+}
+
+void PdfDrawingSink::abandon() {
+    ended_ = true;
+    pdf_.abandon();
+}
+
 std::unique_ptr<ReportSink> pdf_file_sink(const std::filesystem::path& path, platform::Paper paper) {
     return std::make_unique<PdfFileSink>(path, paper);
 }

@@ -53,6 +53,29 @@ private:
     bool page_begun_ = false;
 };
 
+// A PDF that a program draws itself (the typeset directory, labels on a sheet) as the destination
+// of its report channel, so that [F1], the end of the report and a fault that ends the program
+// take their usual course: the channel's text is no part of it, its end completes the document
+// (finish_drawing first), a fault drops it.
+class PdfDrawingSink : public ReportSink {
+public:
+    explicit PdfDrawingSink(const std::filesystem::path& path) : pdf_(PdfDocument::to_file(path)) {}
+    PdfDocument& pdf() { return pdf_; }
+
+    void write(std::string_view) override {}
+    int column() const override { return 1; }
+    void end() override;
+    void abandon() override;
+
+protected:
+    // What is left to draw when the report ends (the last page's foot).
+    virtual void finish_drawing() {}
+
+private:
+    PdfDocument pdf_;
+    bool ended_ = false;
+};
+
 // A PDF file as the report channel's destination (created or truncated).
 std::unique_ptr<ReportSink> pdf_file_sink(const std::filesystem::path& path, platform::Paper paper);
 // A whole report's text as the bytes of a PDF (a print job).
