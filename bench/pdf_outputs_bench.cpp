@@ -1,0 +1,102 @@
+// Times the outputs for today's office on a sample church of 16,000 persons: the church member
+// directory typeset as a PDF (goal: under 1 s), three-across labels of every person on sheets of
+// 30 as a PDF (goal: under 1 s). Each time is the median of 5 rounds of the whole program run
+// headless, from its start to its closing question.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench_church.hpp"
+#include "data/person_files.hpp"
+#include "data/system_file.hpp"
+#include "platform/headless.hpp"
+#include "platform/printer.hpp"
+#include "platform/settings.hpp"
+#include "programs.hpp"
+#include "runner/colours.hpp"
+#include "runner/runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int rounds = 5;
+
+void stop_here(shared::Session&) { shared::end_run(); }
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The median time of the program run on the request, in milliseconds.
+double time_program(const fs::path& folder, const shared::CommonBlock& prepared, std::string_view program) {
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        shared::CommonBlock block = prepared;
+        platform::Settings settings;
+        platform::HeadlessConsole console(platform::Script{}.check([](const platform::Screen&) {}).type("N"));
+        platform::Printer printer(folder, settings);
+        std::vector<shared::ProgramEntry> programs(suite_programs().begin(), suite_programs().end());
+        std::erase_if(programs, [](const shared::ProgramEntry& p) { return p.name == "KIRV" || p.name == "krvlst"; });
+        programs.push_back({"KIRV", stop_here});
+        programs.push_back({"krvlst", stop_here});
+        shared::Session session(block, console, settings, folder, printer, programs);
+        const auto t0 = Clock::now();
+        shared::run_programs(session, program);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    return median(times);
+}
+
+shared::CommonBlock block_of(const fs::path& folder) {
+    shared::CommonBlock b;
+    b.key_enter = 13;
+    b.key_escape = 27;
+    b.today = "122226";
+    b.colours = shared::ColourTable::installed_default();
+    b.mono_display = shared::colour_segment;
+    shared::read_counters(shared::open_system_file(folder), b);
+    auto& r = b.list_request;
+    r.list_order = {2, 0};
+    r.list_format = 1;
+    r.criteria_count = 1;
+    r.start_position = {1, 0};
+    r.last_person = b.person_count;
+    return b;
+}
+
+double megabytes(const fs::path& file) { return static_cast<double>(fs::file_size(file)) / 1e6; }
+
+}  // namespace
+
+int main() {
+    std::printf("writing a sample church of %ld persons...\n", bench::church_size);
+    const bench::BenchChurch church;
+    const fs::path folder = church.folder();
+
+    shared::CommonBlock directory = block_of(folder);
+    directory.list_request.show_directory = 1;
+    directory.list_request.output_kind = shared::output_report_pdf;
+    directory.list_request.output_file_name = (church.root() / "directory.pdf").string();
+    const double directory_ms = time_program(folder, directory, "krvlst2");
+
+    shared::CommonBlock labels = block_of(folder);
+    auto& lr = labels.list_request;
+    lr.output_kind = shared::output_label_pdf;
+    lr.output_file_name = (church.root() / "labels.pdf").string();
+    lr.label_sheet = 'A';
+    lr.individual_labels = 2;  // a label for every person
+    const double labels_ms = time_program(folder, labels, "krvlst3");
+
+    std::printf("the typeset directory as a PDF:            %7.1f ms, %.1f MB (goal: under 1000 ms)\n", directory_ms,
+                megabytes(church.root() / "directory.pdf"));
+    std::printf("three-across sheet labels of every person: %7.1f ms, %.1f MB (goal: under 1000 ms)\n", labels_ms,
+                megabytes(church.root() / "labels.pdf"));
+    return directory_ms < 1000 && labels_ms < 1000 ? 0 : 2;
+}
