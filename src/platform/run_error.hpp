@@ -8,6 +8,7 @@
 namespace platform {
 
 namespace error_number {
+inline constexpr int out_of_memory = 7;
 inline constexpr int device_timeout = 24;
 inline constexpr int device_fault = 25;
 inline constexpr int out_of_paper = 27;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <optional>
 #include <cerrno>
 #include <unordered_map>
 #include <vector>
@@ -122,6 +123,9 @@ struct PdfDocument::State {
     bool page_open = false;
     int pages = 0;
     bool finished = false;
+    // The fault that stopped the document: cairo keeps no more of it, so every later step
+    // (a retry too) fails the same way.
+    std::optional<platform::RunError> failure;
 
     // Kept between texts: the font set on the context, the buffers of one text.
     const Face* set_face = nullptr;
@@ -185,12 +189,15 @@ struct PdfDocument::State {
 
     // Throws the error of a write that failed, or of cairo itself.
     void check() {
-        if (write_errno != 0) platform::throw_errno(write_errno, "write " + name);
+        if (failure) throw *failure;
         cairo_status_t status = cr ? cairo_status(cr) : CAIRO_STATUS_SUCCESS;
         if (status == CAIRO_STATUS_SUCCESS && surface) status = cairo_surface_status(surface);
-        if (status != CAIRO_STATUS_SUCCESS)
-            throw platform::RunError(platform::error_number::device_io,
-                                     "PDF " + name + ": " + cairo_status_to_string(status));
+        if (write_errno != 0)
+            failure = platform::RunError(platform::error_number_for_errno(write_errno), "write " + name);
+        else if (status != CAIRO_STATUS_SUCCESS)
+            failure = platform::RunError(platform::error_number::out_of_memory,
+                                         "PDF " + name + ": " + cairo_status_to_string(status));
+        if (failure) throw *failure;
     }
 
     Face& face(const PdfFont& font) {
@@ -362,7 +369,10 @@ void PdfDocument::rule(double x, double y, double width, double line_width) {
 
 std::string PdfDocument::finish() {
     State& st = *state_;
-    if (st.finished) return {};
+    if (st.finished) {
+        if (st.failure) throw *st.failure;
+        return {};
+    }
     if (!st.page_open) begin_page(page_size(platform::Paper::letter));
     cairo_show_page(st.cr);
     st.page_open = false;
@@ -372,7 +382,10 @@ std::string PdfDocument::finish() {
     if (st.fd >= 0) {
         const int fd = st.fd;
         st.fd = -1;
-        if (::close(fd) != 0) platform::throw_errno(errno, "close " + st.name);
+        if (::close(fd) != 0) {
+            st.failure = platform::RunError(platform::error_number_for_errno(errno), "close " + st.name);
+            throw *st.failure;
+        }
     }
     return std::move(st.bytes);
 }

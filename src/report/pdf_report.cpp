@@ -88,9 +88,9 @@ public:
         : document_(PdfDocument::to_file(path)), pages_(document_, paper) {}
     void write(std::string_view text) override { pages_.write(text); }
     int column() const override { return pages_.column(); }
+    // A retry after a fault fails again: what cairo could not write is lost.
     void end() override {
-        if (ended_) return;
-        pages_.end();
+        if (!ended_) pages_.end();
         ended_ = true;
         document_.finish();
     }
@@ -108,9 +108,8 @@ private:
 }  // namespace
 
 void PdfDrawingSink::end() {
-    if (ended_) return;
+    if (!ended_) finish_drawing();
     ended_ = true;
-    finish_drawing();
     pdf_.finish();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/printer.hpp"
+#include "platform/run_error.hpp"
 #include "report/report_channel.hpp"
 #include "support/harness.hpp"
 #include "support/pdf_reading.hpp"
@@ -114,4 +115,18 @@ TEST(PdfReport, APrintCommandThatTakesPdfGetsEachReportAsOnePdfAndTheFileStaysTe
     text_out.line("PLAIN");
     text_out.close();
     EXPECT_EQ(testing_support::read_file_bytes(folder / "LPT1.PRN"), "PLAIN\r\n");
+}
+
+TEST(PdfReport, AFullDiskIsTheDiskFullErrorEachTimeNeverASuccess) {
+    // What cairo could not write is lost: a retry fails the same way.
+    auto sink = shared::pdf_file_sink("/dev/full", platform::Paper::letter);
+    sink->write("A LINE\r\n\f");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            sink->end();
+            ADD_FAILURE() << "the report was taken as written";
+        } catch (const platform::RunError& e) {
+            EXPECT_EQ(e.number(), platform::error_number::disk_full);
+        }
+    }
 }
