@@ -121,10 +121,12 @@ std::string csv_field(std::string_view text) {
     return out;
 }
 
-void append_csv_field(std::string& record, std::string_view text) {
+void append_csv_field(std::string& record, std::string_view text, CsvQuoting quoting) {
     if (text.empty()) return;
     // Names and addresses are short: one pass over them is cheaper than a search for each mark.
-    if (std::none_of(text.begin(), text.end(), [](char c) { return c == ',' || c == '"'; })) {
+    const bool breaks_too = quoting == CsvQuoting::line_breaks_too;
+    if (std::none_of(text.begin(), text.end(),
+                     [&](char c) { return c == ',' || c == '"' || (breaks_too && (c == '\r' || c == '\n')); })) {
         record += text;
         return;
     }

@@ -62,9 +62,11 @@ std::vector<std::string> extra_information(const ListRequest& request, const Per
                                            std::string_view today, ExtraWording wording = ExtraWording::screen);
 
 // A field of a comma-separated record: quoted as spreadsheets expect when it holds a comma or a
-// double quote (inner quotes doubled); every other field exactly as it stands.
+// double quote (inner quotes doubled); every other field exactly as it stands. The file for
+// spreadsheets quotes a line break too, as RFC 4180 asks.
+enum class CsvQuoting { comma_and_quote, line_breaks_too };
 std::string csv_field(std::string_view text);
 // The same, appended to a record.
-void append_csv_field(std::string& record, std::string_view text);
+void append_csv_field(std::string& record, std::string_view text, CsvQuoting quoting = CsvQuoting::comma_and_quote);
 
 }  // namespace shared

@@ -1,0 +1,45 @@
+// The list outputs for spreadsheets: a workbook (.xlsx) written with libxlsxwriter, and the
+// comma-separated file for spreadsheets. Both hold a header row and a row a person, every cell
+// text in UTF-8: in the workbook each cell is stored as text (a ZIP code 01002 stays 01002), its
+// first row frozen and its columns sized to what they hold; the comma-separated file follows RFC
+// 4180 (a field quoted when it holds a comma, a double quote or a line break, CRLF line ends) and
+// begins with the byte-order mark by which a spreadsheet knows UTF-8.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/report_channel.hpp"
+
+namespace shared {
+
+inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
+// A row of the comma-separated file for spreadsheets (without its line end).
+std::string spreadsheet_csv_row(const std::vector<std::string>& cells);
+
+// The workbook as the destination of a report channel: rows are added one by one (the channel's
+// text is no part of it); the end of the report writes the file, a fault drops it.
+class XlsxSink : public ReportSink {
+public:
+    XlsxSink(const std::filesystem::path& path, std::string_view sheet_name);
+    ~XlsxSink() override;
+    XlsxSink(const XlsxSink&) = delete;
+    XlsxSink& operator=(const XlsxSink&) = delete;
+
+    // The next row: the first is the header. Cells are UTF-8 text; an empty one is left blank.
+    void add_row(const std::vector<std::string>& cells);
+
+    void write(std::string_view) override {}
+    int column() const override { return 1; }
+    void end() override;
+    void abandon() override;
+
+private:
+    struct Workbook;
+    std::unique_ptr<Workbook> book_;
+};
+
+}  // namespace shared
