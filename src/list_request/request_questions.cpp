@@ -286,14 +286,23 @@ std::optional<long> ask_layout_number(RequestScreen& rs, int row, std::string_vi
 bool ask_output(RequestScreen& rs) {
     std::vector<Choice> choices;
     for (const auto& o : output_choices()) choices.push_back(Choice{o.key, o.words, o.help});
-    const auto c = rs.choose("Where should the list go?", choices, "OUTPUT", "The kind of list and where it goes.");
+    auto c = rs.choose("Where should the list go?", choices, "OUTPUT", "The kind of list and where it goes.");
     if (!c) return false;
-    for (const auto& o : output_choices()) {
+    const std::vector<OutputChoice>* offered = &output_choices();
+    if (*c == other_files_key) {
+        std::vector<Choice> files;
+        for (const auto& o : file_output_choices()) files.push_back(Choice{o.key, o.words, o.help});
+        c = rs.choose("Which file?", files, "FILE", "A PDF file to print, hand out or e-mail, or a file for a spreadsheet.");
+        if (!c) return false;
+        offered = &file_output_choices();
+    }
+    for (const auto& o : *offered) {
         if (o.key != *c) continue;
         rs.r.output_kind = o.kind;
         rs.r.show_directory = o.directory ? 1 : 0;
         rs.help_line(o.help);
     }
+    if (labels_on_sheets(rs.r) && !shared::label_sheet_stock(rs.r.label_sheet)) set_label_sheet(rs.r, label_sheet_stocks().front());
     if (is_label_output(rs.r) && rs.r.labels_across.whole == 0) {
         const LabelStock& first = label_stocks().front();
         rs.r.labels_across = ExactDecimal{first.across, 0};
@@ -319,6 +328,7 @@ bool ask_file_name(RequestScreen& rs) {
         if (!name) return false;
         std::string trimmed = *name;
         while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        trimmed = with_file_ending(trimmed, file_name_ending(rs.r));
         if (const auto refusal = output_file_refusal(rs.s, trimmed)) {
             rs.message(*refusal);
             continue;
@@ -409,7 +419,40 @@ bool ask_columns(RequestScreen& rs) {
     }
 }
 
+namespace {
+
+// Labels on a sheet stock: which sheet, the first label to use on it (a sheet already partly used
+// begins further on), and whether an alignment page comes first.
+bool ask_label_sheet(RequestScreen& rs) {
+    auto& r = rs.r;
+    const auto c = rs.choose("Which sheet of labels?", as_choices(label_sheet_stocks()), "LABELS",
+                             "The sheet of labels the PDF is printed on.");
+    if (!c) return false;
+    const LabelSheetStock& stock = *shared::label_sheet_stock(*c);
+    set_label_sheet(r, stock);
+    rs.draw_request();
+    rs.clear_question();
+    rs.help_line("On a sheet already partly used: the first label still free, counted across the rows.");
+    rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
+    const auto first = ask_layout_number(rs, question_top, "First label on the sheet (1-" + std::to_string(stock.per_sheet()) + "):",
+                                         std::clamp(r.first_label, 1, stock.per_sheet()), 2, "FIRST LABEL", 1,
+                                         stock.per_sheet(), "The first label: 1 to " + std::to_string(stock.per_sheet()) + ".");
+    if (!first) return false;
+    r.first_label = static_cast<int>(*first);
+    const auto alignment =
+        rs.yes_no("An alignment page first (the frames of the labels, to hold against a sheet)?", r.alignment_page != 0);
+    if (!alignment) return false;
+    r.alignment_page = *alignment ? 1 : 0;
+    return true;
+}
+
+}  // namespace
+
 bool ask_labels(RequestScreen& rs) {
+    if (labels_on_sheets(rs.r)) {
+        if (!ask_label_sheet(rs)) return false;
+        return ask_label_lines(rs);
+    }
     const std::vector<Choice> stocks = as_choices(label_stocks());
     const auto c = rs.choose("Which labels?", stocks, "LABELS", "The label stock in the printer.");
     if (!c) return false;
@@ -450,6 +493,11 @@ bool ask_labels(RequestScreen& rs) {
             }
     }
     if (r.output_kind == shared::output_label_file_csv) r.labels_across.whole = 1;
+    return ask_label_lines(rs);
+}
+
+bool ask_label_lines(RequestScreen& rs) {
+    auto& r = rs.r;
     const auto line = rs.choose("The last line of each label:", label_option_lines(), "OPTION LINE",
                                 "What the last line of a label shows.");
     if (!line) return false;

@@ -78,6 +78,8 @@ bool ask_format(RequestScreen& rs);
 bool ask_persons(RequestScreen& rs);
 bool ask_columns(RequestScreen& rs);
 bool ask_labels(RequestScreen& rs);
+// The part of the label step every stock asks: the last line of each label, one per person.
+bool ask_label_lines(RequestScreen& rs);
 bool ask_criterion(RequestScreen& rs);
 bool ask_save(RequestScreen& rs);
 bool ask_load(RequestScreen& rs);

@@ -48,19 +48,55 @@ const std::vector<OutputChoice>& output_choices() {
         {'A', "Mailing labels to a file", "labels as they would be printed, written to a file",
          shared::output_label_file},
         {'B', "Comma-separated label file", "one line per label, for a mail-merge", shared::output_label_file_csv},
+        {other_files_key, "PDF file or spreadsheet file", "a document to hand out or e-mail, or a file for a spreadsheet",
+         {}},
+    };
+    return choices;
+}
+
+const std::vector<OutputChoice>& file_output_choices() {
+    static const std::vector<OutputChoice> choices = {
+        {'D', "Church directory as a PDF file", "the directory typeset as a document, two columns a page",
+         shared::output_report_pdf, true},
+        {'P', "Printed list as a PDF file", "the printed list as a PDF, a page for each printed page",
+         shared::output_report_pdf},
+        {'L', "Mailing labels as a PDF file", "labels in their places on a sheet of labels, to print on the sheet",
+         shared::output_label_pdf},
     };
     return choices;
 }
 
 std::string output_words(const ListRequest& r) {
-    for (const auto& c : output_choices())
-        if (c.kind == r.output_kind && c.directory == (r.show_directory != 0)) return c.words;
+    for (const auto* list : {&output_choices(), &file_output_choices()})
+        for (const auto& c : *list)
+            if (c.kind == r.output_kind && c.directory == (r.show_directory != 0)) return c.words;
     return "(not chosen)";
 }
 
 bool needs_file_name(const ListRequest& r) {
     return r.output_kind == shared::output_report_file || r.output_kind == shared::output_csv_file ||
-           r.output_kind == shared::output_label_file || r.output_kind == shared::output_label_file_csv;
+           r.output_kind == shared::output_label_file || r.output_kind == shared::output_label_file_csv ||
+           r.output_kind == shared::output_report_pdf || r.output_kind == shared::output_label_pdf;
+}
+
+std::string_view file_name_ending(const ListRequest& r) {
+    if (r.output_kind == shared::output_report_pdf || r.output_kind == shared::output_label_pdf) return ".pdf";
+    return {};
+}
+
+std::string with_file_ending(std::string_view name, std::string_view ending) {
+    if (ending.empty() || name.empty() || shared::upper_case(name).ends_with(shared::upper_case(ending))) return std::string(name);
+    return std::string(name) + std::string(ending);
+}
+
+bool labels_on_sheets(const ListRequest& r) { return r.output_kind == shared::output_label_pdf; }
+
+void set_label_sheet(ListRequest& r, const LabelSheetStock& stock) {
+    r.label_sheet = stock.key;
+    r.labels_across.whole = stock.across;
+    r.label_column_2 = stock.column_2;
+    r.label_column_3 = stock.column_3;
+    r.first_label = std::clamp(r.first_label, 1, stock.per_sheet());
 }
 
 bool is_label_output(const ListRequest& r) { return r.output_kind.whole == 1; }
@@ -155,6 +191,14 @@ const std::vector<Choice>& label_option_lines() {
 }
 
 std::string label_words(const ListRequest& r, int extra_lines) {
+    if (labels_on_sheets(r)) {
+        const LabelSheetStock* stock = shared::label_sheet_stock(r.label_sheet);
+        std::string out = stock ? stock->words : label_sheet_stocks().front().words;
+        if (r.first_label > 1) out += ", from label " + std::to_string(r.first_label);
+        if (r.alignment_page) out += ", alignment page";
+        if (r.individual_labels == 2) out += ", one per person";
+        return out;
+    }
     std::string out = std::to_string(r.labels_across.whole) + " across, ";
     if (r.labels_across.whole <= 1) out += std::to_string(r.label_column_2) + " wide";
     else out += "the next at column " + std::to_string(r.label_column_2);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lists/label_sheets.hpp"
 #include "lists/label_stocks.hpp"
 #include "lists/list_texts.hpp"
 #include "runner/list_request.hpp"
@@ -45,6 +46,13 @@ struct OutputChoice {
     bool directory = false;
 };
 const std::vector<OutputChoice>& output_choices();
+// The key of output_choices that asks which of file_output_choices: PDF files and spreadsheets.
+inline constexpr char other_files_key = 'C';
+const std::vector<OutputChoice>& file_output_choices();
+// The ending a file of the output's kind takes (".pdf"), or nothing for a text file.
+std::string_view file_name_ending(const shared::ListRequest& r);
+// The name with the ending of its kind, added when it does not end so already (in any case).
+std::string with_file_ending(std::string_view name, std::string_view ending);
 // The words of the request's output ("Screen list", "Mailing labels to a file ...").
 std::string output_words(const shared::ListRequest& r);
 bool needs_file_name(const shared::ListRequest& r);
@@ -80,7 +88,13 @@ std::string column_words(const shared::ListRequest& r, const OfficeWords& words)
 // Label stocks: their geometry, labels across, second and third column, extra lines.
 using shared::LabelStock;
 using shared::label_stocks;
+using shared::LabelSheetStock;
+using shared::label_sheet_stocks;
 const std::vector<Choice>& label_option_lines();  // key '0' to '5': the first decimal of labels_across
+// Labels as a PDF go on a sheet stock.
+bool labels_on_sheets(const shared::ListRequest& r);
+// Puts the sheet stock in the request, with the labels across and the columns its lines are made for.
+void set_label_sheet(shared::ListRequest& r, const LabelSheetStock& stock);
 std::string label_words(const shared::ListRequest& r, int extra_lines);
 
 // The criteria: what argument each asks for.

@@ -50,6 +50,8 @@ constexpr NumberField number_fields[] = {
     {"label_column_2", &ListRequest::label_column_2},
     {"label_column_3", &ListRequest::label_column_3},
     {"individual_labels", &ListRequest::individual_labels},
+    {"first_label", &ListRequest::first_label},
+    {"alignment_page", &ListRequest::alignment_page},
 };
 
 std::string one_line(std::string_view s) {
@@ -99,6 +101,7 @@ std::string saved_requests_text(const std::vector<SavedRequest>& requests) {
         out += "last_person=" + std::to_string(r.last_person) + "\n";
         out += "file=" + one_line(r.output_file_name) + "\n";
         out += "label_extra_lines=" + std::to_string(s.label_extra_lines) + "\n";
+        out += "label_sheet=" + (r.label_sheet > ' ' ? std::string(1, r.label_sheet) : std::string()) + "\n";
         for (const NumberField& f : number_fields) out += std::string(f.name) + "=" + std::to_string(r.*f.field) + "\n";
         for (int i = 2; i <= r.criteria_count && i < static_cast<int>(r.criterion_code.size()); ++i) {
             const auto at = static_cast<std::size_t>(i);
@@ -133,6 +136,7 @@ std::vector<SavedRequest> parse_saved_requests(std::string_view text) {
         else if (key == "last_person") r.last_person = static_cast<long>(shared::number_value(value));
         else if (key == "file") r.output_file_name = value;
         else if (key == "label_extra_lines") s.label_extra_lines = static_cast<int>(shared::number_value(value));
+        else if (key == "label_sheet") r.label_sheet = value.size() == 1 && value[0] > ' ' ? value[0] : 0;
         else if (key == "criterion") {
             const auto bar1 = value.find('|');
             const auto bar2 = bar1 == std::string::npos ? bar1 : value.find('|', bar1 + 1);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "data/church_files.hpp"
 #include "data/code_tables.hpp"
@@ -193,6 +194,55 @@ TEST(ListRequest, LabelsInACommaSeparatedFileAreOneAcrossAndRunInKrvlst3) {
     EXPECT_EQ(f.h.block().label_extra_lines, 2);
 }
 
+// Labels as a PDF: the file name takes ".pdf", the sheet stock, the first label free on a sheet
+// already partly used (one past the sheet is told and asked again) and the alignment page; the
+// request shows them and krvlst3 gets them.
+TEST(ListRequest, LabelsAsAPdfFileOnASheetFromAGivenLabel) {
+    RequestFixture f;
+    f.run(keys("C")
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(17, 3, 10), "Which file");
+                  EXPECT_EQ(s.text_at(18, 3, 33), "D  Church directory as a PDF file");
+              })
+              .append(keys("Llabels{Enter}"))
+              .check([](const Screen& s) { EXPECT_EQ(s.text_at(4, 17, 11), "labels.pdf "); })
+              .append(keys("2" "A{Enter}{Enter}" "B" "21{Enter}"))
+              .check([](const Screen& s) { EXPECT_NE(s.row_text(25).find("The first label: 1 to 20."), std::string::npos); })
+              .append(keys("{Enter}{Backspace}{Backspace}5{Enter}" "Y" "0" "N"))
+              .check([](const Screen& s) {
+                  EXPECT_EQ(s.text_at(8, 17, 61), "Sheet of 20: 4 x 1 in, Letter, from label 5, alignment page  ");
+              })
+              .key("Enter"));
+    EXPECT_EQ(f.h.session().current_program, "krvlst3");
+    const auto& r = f.r();
+    EXPECT_EQ(r.output_kind, shared::output_label_pdf);
+    EXPECT_EQ(r.output_file_name, "labels.pdf");
+    EXPECT_EQ(std::tuple(r.label_sheet, r.first_label, r.alignment_page), std::tuple('B', 5, 1));
+    EXPECT_EQ(r.labels_across.whole, 2);
+}
+
+TEST(ListRequest, APdfFileNameEndsInPdfAndIsRefusedAsEveryListFile) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"directory", "directory.pdf"}, {"Directory.PDF", "Directory.PDF"}, {"dir.txt", "dir.txt.pdf"}};
+    for (const Case& c : cases) {
+        RequestFixture f;
+        f.run(keys("CD").type(c.typed).key("Enter").append(keys("2A{Enter}{Enter}")).key("Enter"));
+        EXPECT_EQ(f.h.session().current_program, "krvlst2") << c.typed;
+        EXPECT_EQ(f.r().output_kind, shared::output_report_pdf);
+        EXPECT_EQ(f.r().show_directory, 1);
+        EXPECT_EQ(f.r().output_file_name, c.kept);
+    }
+    RequestFixture f;
+    f.run(keys("CPnowhere/list{Enter}")
+              .check([](const Screen& s) { EXPECT_NE(s.row_text(25).find("There is no folder"), std::string::npos); })
+              .key("Esc")
+              .key("Esc")
+              .key("Esc"));
+    EXPECT_EQ(f.h.session().current_program, "KIRV");
+}
+
 TEST(ListRequest, PrintedListsAskForTheirPageBreaks) {
     RequestFixture f;
     f.run(keys("5" "2" "3" "A{Enter}{Enter}" "X" "Y" "G" "H" "0").key("Enter"));
@@ -240,41 +290,44 @@ struct RoundTrip {
 };
 
 // The keys of a new request for each output: name order, format 1, all persons, the first label
-// stock without an option line; printer labels start without alignment rows.
+// stock (sheet) without an option line; printer labels start without alignment rows.
 struct OutputCase {
-    char key;
+    std::string_view key;  // the output's keys: the PDF files and spreadsheets are asked after "C"
     const char* words;
     bool file;
     bool labels;
 };
 constexpr OutputCase every_output[] = {
-    {'1', "Screen list", false, false},
-    {'2', "Church directory on the screen", false, false},
-    {'3', "Church directory to the printer", false, false},
-    {'4', "Church directory to a file", true, false},
-    {'5', "Printed list", false, false},
-    {'6', "List file in report layout", true, false},
-    {'7', "Comma-separated file", true, false},
-    {'8', "Mailing labels on the screen", false, true},
-    {'9', "Mailing labels to the printer", false, true},
-    {'A', "Mailing labels to a file", true, true},
-    {'B', "Comma-separated label file", true, true},
+    {"1", "Screen list", false, false},
+    {"2", "Church directory on the screen", false, false},
+    {"3", "Church directory to the printer", false, false},
+    {"4", "Church directory to a file", true, false},
+    {"5", "Printed list", false, false},
+    {"6", "List file in report layout", true, false},
+    {"7", "Comma-separated file", true, false},
+    {"8", "Mailing labels on the screen", false, true},
+    {"9", "Mailing labels to the printer", false, true},
+    {"A", "Mailing labels to a file", true, true},
+    {"B", "Comma-separated label file", true, true},
+    {"CD", "Church directory as a PDF file", true, false},
+    {"CP", "Printed list as a PDF file", true, false},
+    {"CL", "Mailing labels as a PDF file", true, true},
 };
 
 Script new_request_for(const OutputCase& c) {
-    Script s = keys(std::string(1, c.key));
+    Script s = keys(std::string(c.key));
     if (c.file) s.append(keys("out.txt{Enter}"));
     s.type("2");
     if (!c.labels && std::string_view(c.words).find("directory") == std::string_view::npos) s.type("1");
     s.append(keys("A{Enter}{Enter}"));
-    if (c.labels) s.append(keys("10N"));
+    if (c.labels) s.append(keys(c.key == "CL" ? "A{Enter}N0N" : "10N"));
     return s;
 }
 
 // Runs the request shown (Enter) and answers the closing question of the list program.
 Script run_and_answer(const OutputCase& c, const char* answer) {
     Script s = keys("{Enter}");
-    if (c.key == '9') s.type("S");  // no alignment rows
+    if (c.key == "9") s.type("S");  // no alignment rows
     return s.check([](const Screen& sc) { EXPECT_EQ(sc.text_at(25, 1, 10), "More lists"); }).type(answer);
 }
 
@@ -432,6 +485,9 @@ TEST(SavedRequests, TheTextHoldsEveryFieldOfTheRequest) {
     r.label_column_2 = 28;
     r.label_column_3 = 55;
     r.individual_labels = 2;
+    r.label_sheet = 'E';
+    r.first_label = 8;
+    r.alignment_page = 1;
     r.criteria_count = 1;
     shared::add_criterion(r, {6, 0}, "A", "are active members");
     shared::add_criterion(r, {20, 30}, "M0101??1231??", "have a marriage date from 01/01/?? thru 12/31/??");
@@ -450,6 +506,7 @@ TEST(SavedRequests, TheTextHoldsEveryFieldOfTheRequest) {
     EXPECT_EQ(b.labels_across, r.labels_across);
     EXPECT_EQ(b.label_column_3, 55);
     EXPECT_EQ(b.individual_labels, 2);
+    EXPECT_EQ(std::tuple(b.label_sheet, b.first_label, b.alignment_page), std::tuple('E', 8, 1));
     ASSERT_EQ(b.criteria_count, 3);
     EXPECT_EQ(b.criterion_code[3], (ExactDecimal{20, 30}));
     EXPECT_EQ(b.criterion_arg[3], "M0101??1231??");
