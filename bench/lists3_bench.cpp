@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench_church.hpp"
+#include "list_runs.hpp"
 #include "platform/headless.hpp"
 #include "platform/printer.hpp"
 #include "platform/settings.hpp"
@@ -44,8 +45,6 @@ using Clock = std::chrono::steady_clock;
 using bench::church_size;
 constexpr int rounds = 9;
 
-void stop_here(shared::Session&) { shared::end_run(); }
-
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double median(std::vector<double> times) {
@@ -57,37 +56,6 @@ double time_ms(const std::function<void()>& work) {
     const auto t0 = Clock::now();
     work();
     return milliseconds(Clock::now() - t0);
-}
-
-// One krvlst3 run of the request on the headless console, to its closing question.
-void run_lists3(const fs::path& folder, const shared::CommonBlock& prepared) {
-    shared::CommonBlock block = prepared;
-    platform::Settings settings;
-    platform::HeadlessConsole console(platform::Script{}.check([](const platform::Screen&) {}).type("N"));
-    platform::Printer printer(folder, settings);
-    std::vector<shared::ProgramEntry> programs(suite_programs().begin(), suite_programs().end());
-    std::erase_if(programs, [](const shared::ProgramEntry& p) { return p.name == "KIRV" || p.name == "krvlst"; });
-    programs.push_back({"KIRV", stop_here});
-    programs.push_back({"krvlst", stop_here});
-    shared::Session session(block, console, settings, folder, printer, programs);
-    shared::run_programs(session, "krvlst3");
-}
-
-shared::CommonBlock block_of(const fs::path& folder) {
-    shared::CommonBlock b;
-    b.key_enter = 13;
-    b.key_escape = 27;
-    b.today = "122226";
-    b.colours = shared::ColourTable::installed_default();
-    b.mono_display = shared::colour_segment;
-    shared::read_counters(shared::open_system_file(folder), b);
-    auto& r = b.list_request;
-    r.list_order = {2, 0};
-    r.list_format = 1;
-    r.criteria_count = 1;
-    r.start_position = {1, 0};
-    r.last_person = b.person_count;
-    return b;
 }
 
 int run_command(std::vector<std::string> args) {
@@ -153,7 +121,7 @@ int main() {
     const fs::path db = root / "church.db";
     write_database(folder, db);
 
-    shared::CommonBlock csv = block_of(folder);
+    shared::CommonBlock csv = bench::list_block(folder);
     csv.list_request.output_kind = shared::output_csv_file;
     csv.list_request.output_file_name = (root / "persons.csv").string();
 
@@ -184,7 +152,7 @@ int main() {
 
     std::vector<double> lists, shell, by_record, whole;
     for (int round = 0; round < rounds; ++round) {
-        lists.push_back(time_ms([&] { run_lists3(folder, csv); }));
+        lists.push_back(time_ms([&] { bench::run_list_program(folder, csv, "krvlst3"); }));
         shell.push_back(time_ms(
             [&] { run_command({"sqlite3", db.string(), ".mode csv", ".output " + shell_out.string(), query}); }));
         by_record.push_back(time_ms(read_by_record));
@@ -193,7 +161,7 @@ int main() {
     const double lists_ms = median(lists), shell_ms = median(shell), record_ms = median(by_record),
                  read_ms = median(whole);
 
-    shared::CommonBlock labels = block_of(folder);
+    shared::CommonBlock labels = bench::list_block(folder);
     auto& lr = labels.list_request;
     lr.output_kind = shared::output_label_file;
     lr.output_file_name = (root / "labels.txt").string();
@@ -202,7 +170,7 @@ int main() {
     lr.label_column_3 = 56;
     labels.label_extra_lines = 2;
     std::vector<double> label_runs;
-    for (int round = 0; round < rounds; ++round) label_runs.push_back(time_ms([&] { run_lists3(folder, labels); }));
+    for (int round = 0; round < rounds; ++round) label_runs.push_back(time_ms([&] { bench::run_list_program(folder, labels, "krvlst3"); }));
     const double labels_ms = median(label_runs);
 
     const std::size_t list_rows = lines_of(root / "persons.csv") - 2;  // without the rule and count line

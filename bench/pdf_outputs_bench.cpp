@@ -6,19 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench_church.hpp"
-#include "data/person_files.hpp"
-#include "data/system_file.hpp"
-#include "platform/headless.hpp"
-#include "platform/printer.hpp"
-#include "platform/settings.hpp"
-#include "programs.hpp"
-#include "runner/colours.hpp"
-#include "runner/runner.hpp"
+#include "list_runs.hpp"
 
 namespace {
 
@@ -26,8 +18,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int rounds = 5;
-
-void stop_here(shared::Session&) { shared::end_run(); }
 
 double median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
@@ -38,37 +28,11 @@ double median(std::vector<double> times) {
 double time_program(const fs::path& folder, const shared::CommonBlock& prepared, std::string_view program) {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
-        shared::CommonBlock block = prepared;
-        platform::Settings settings;
-        platform::HeadlessConsole console(platform::Script{}.check([](const platform::Screen&) {}).type("N"));
-        platform::Printer printer(folder, settings);
-        std::vector<shared::ProgramEntry> programs(suite_programs().begin(), suite_programs().end());
-        std::erase_if(programs, [](const shared::ProgramEntry& p) { return p.name == "KIRV" || p.name == "krvlst"; });
-        programs.push_back({"KIRV", stop_here});
-        programs.push_back({"krvlst", stop_here});
-        shared::Session session(block, console, settings, folder, printer, programs);
         const auto t0 = Clock::now();
-        shared::run_programs(session, program);
+        bench::run_list_program(folder, prepared, program);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     return median(times);
-}
-
-shared::CommonBlock block_of(const fs::path& folder) {
-    shared::CommonBlock b;
-    b.key_enter = 13;
-    b.key_escape = 27;
-    b.today = "122226";
-    b.colours = shared::ColourTable::installed_default();
-    b.mono_display = shared::colour_segment;
-    shared::read_counters(shared::open_system_file(folder), b);
-    auto& r = b.list_request;
-    r.list_order = {2, 0};
-    r.list_format = 1;
-    r.criteria_count = 1;
-    r.start_position = {1, 0};
-    r.last_person = b.person_count;
-    return b;
 }
 
 double megabytes(const fs::path& file) { return static_cast<double>(fs::file_size(file)) / 1e6; }
@@ -80,13 +44,13 @@ int main() {
     const bench::BenchChurch church;
     const fs::path folder = church.folder();
 
-    shared::CommonBlock directory = block_of(folder);
+    shared::CommonBlock directory = bench::list_block(folder);
     directory.list_request.show_directory = 1;
     directory.list_request.output_kind = shared::output_report_pdf;
     directory.list_request.output_file_name = (church.root() / "directory.pdf").string();
     const double directory_ms = time_program(folder, directory, "krvlst2");
 
-    shared::CommonBlock labels = block_of(folder);
+    shared::CommonBlock labels = bench::list_block(folder);
     auto& lr = labels.list_request;
     lr.output_kind = shared::output_label_pdf;
     lr.output_file_name = (church.root() / "labels.pdf").string();

@@ -3,7 +3,6 @@
 // same persons written to a comma-separated file that Python's csv module reads back.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "data/system_file.hpp"
 #include "records/text.hpp"
 #include "support/harness.hpp"
+#include "support/pdf_reading.hpp"
 #include "kirv_login.hpp"
 #include "tmux_session.hpp"
 
@@ -30,25 +30,10 @@ constexpr long sample_size = 12;
 
 // The rows of a comma-separated file as Python's csv module reads them.
 std::vector<std::vector<std::string>> rows_read_by_python(const std::filesystem::path& file) {
-    const std::string command =
-        "python3 -c \"import csv,sys\n"
-        "for row in csv.reader(open(sys.argv[1], newline='', encoding='latin-1')):\n"
-        "    sys.stdout.write(chr(31).join(row) + chr(30))\" '" +
-        file.string() + "'";
-    std::vector<std::vector<std::string>> rows;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return rows;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-    std::vector<std::string> row(1);
-    for (char c : out) {
-        if (c == 30) rows.push_back(std::exchange(row, std::vector<std::string>(1)));
-        else if (c == 31) row.emplace_back();
-        else row.back() += c;
-    }
-    return rows;
+    return testing_support::python_rows("import csv,sys\n"
+                                        "for row in csv.reader(open(sys.argv[1], newline='', encoding='latin-1')):\n"
+                                        "    sys.stdout.write(chr(31).join(row) + chr(30))\n",
+                                        file);
 }
 
 // The fields the list file must hold for each person of the sample, from the person files.
