@@ -25,6 +25,15 @@ inline ::testing::AssertionResult log_in(TmuxSession& kirv, std::string_view pas
     return ::testing::AssertionSuccess();
 }
 
+// Logged in on the given date, MEMBERSHIP item 5: krvlst's screen.
+inline ::testing::AssertionResult open_lists(TmuxSession& kirv, std::string_view password, std::string_view date) {
+    if (auto in = log_in(kirv, password, date); !in) return in;
+    kirv.send_key("Enter");
+    if (auto shown = kirv.wait_for("ENTER personal info"); !shown) return shown;
+    kirv.send_text("5");
+    return kirv.wait_for("LISTS AND LABELS");
+}
+
 // Esc at the master menu, Enter on "Exit KIRV", and kirv has ended.
 inline ::testing::AssertionResult leave_kirv(TmuxSession& kirv) {
     kirv.send_key("Escape");

@@ -51,11 +51,7 @@ TEST(PdfThroughTmux, TheTypesetDirectoryAndASheetOfLabelsFromKrvlst) {
     tools::write_sample_church(folder.path(), sample_size);
     TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
 
-    ASSERT_TRUE(testing_support::log_in(kirv, tools::sample_master_password, "122226"));
-    kirv.send_key("Enter");
-    ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
-    kirv.send_text("5");
-    ASSERT_TRUE(kirv.wait_for("LISTS AND LABELS"));
+    ASSERT_TRUE(testing_support::open_lists(kirv, tools::sample_master_password, "122226"));
 
     // The directory, in name order, of everybody.
     choose_file_output(kirv, "D", "DIRECTORY");
