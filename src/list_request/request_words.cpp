@@ -62,6 +62,10 @@ const std::vector<OutputChoice>& file_output_choices() {
          shared::output_report_pdf},
         {'L', "Mailing labels as a PDF file", "labels in their places on a sheet of labels, to print on the sheet",
          shared::output_label_pdf},
+        {'X', "Spreadsheet file (.xlsx)", "a header row and a row per person, every cell as text, for a spreadsheet",
+         shared::output_xlsx},
+        {'S', "Comma-separated file for spreadsheets", "the same columns as comma-separated text in UTF-8",
+         shared::output_spreadsheet_csv},
     };
     return choices;
 }
@@ -76,11 +80,14 @@ std::string output_words(const ListRequest& r) {
 bool needs_file_name(const ListRequest& r) {
     return r.output_kind == shared::output_report_file || r.output_kind == shared::output_csv_file ||
            r.output_kind == shared::output_label_file || r.output_kind == shared::output_label_file_csv ||
-           r.output_kind == shared::output_report_pdf || r.output_kind == shared::output_label_pdf;
+           r.output_kind == shared::output_report_pdf || r.output_kind == shared::output_label_pdf ||
+           r.output_kind == shared::output_xlsx || r.output_kind == shared::output_spreadsheet_csv;
 }
 
 std::string_view file_name_ending(const ListRequest& r) {
     if (r.output_kind == shared::output_report_pdf || r.output_kind == shared::output_label_pdf) return ".pdf";
+    if (r.output_kind == shared::output_xlsx) return ".xlsx";
+    if (r.output_kind == shared::output_spreadsheet_csv) return ".csv";
     return {};
 }
 

@@ -49,7 +49,8 @@ const std::vector<OutputChoice>& output_choices();
 // The key of output_choices that asks which of file_output_choices: PDF files and spreadsheets.
 inline constexpr char other_files_key = 'C';
 const std::vector<OutputChoice>& file_output_choices();
-// The ending a file of the output's kind takes (".pdf"), or nothing for a text file.
+// The ending a file of the output's kind takes (".pdf", ".xlsx", ".csv" for the spreadsheets'
+// comma-separated file), or nothing for the other outputs.
 std::string_view file_name_ending(const shared::ListRequest& r);
 // The name with the ending of its kind, added when it does not end so already (in any case).
 std::string with_file_ending(std::string_view name, std::string_view ending);

@@ -9,8 +9,12 @@
 #include <optional>
 #include <utility>
 
-#include "lists/list_texts.hpp"
+#include "data/person_record.hpp"
+#include "lists/person_columns.hpp"
+#include "lists/selection.hpp"
+#include "platform/cp437.hpp"
 #include "platform/run_error.hpp"
+#include "records/text.hpp"
 
 namespace shared {
 
@@ -24,7 +28,147 @@ std::size_t characters_of(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// The column of person_columns under its heading.
+const PersonColumn& column_named(std::string_view name) {
+    for (const PersonColumn& c : person_columns())
+        if (c.name == name) return c;
+    throw std::logic_error("no person column " + std::string(name));
+}
+
+// A field as its column's cell, in UTF-8.
+std::string cell_of(const PersonColumn& column, std::string_view stored) {
+    return platform::cp437_to_utf8(cell_text(column, stored));
+}
+
+// The extra columns of the request in the order the lists print them: heading and cell.
+struct ExtraColumn {
+    int ListRequest::*flag;
+    std::string heading;
+    std::string (*cell)(const PersonView& p, std::string_view today);
+};
+
+std::string date_cell(const PersonView& p, Field f, std::string_view column) {
+    return cell_of(column_named(column), field_of(p.page1, f));
+}
+
+std::vector<ExtraColumn> extra_columns(const ListCodes& codes) {
+    return {
+        {&ListRequest::show_envelope, "Envelope",
+         [](const PersonView& p, std::string_view) { return cell_of(column_named("Envelope"), field_of(p.page1, page1::envelope)); }},
+        {&ListRequest::show_age, "Age",
+         [](const PersonView& p, std::string_view today) {
+             const auto age = age_of(field_of(p.page1, page1::birth_date), today);
+             return age ? std::to_string(*age) : std::string();
+         }},
+        {&ListRequest::show_school_year, "Year in school",
+         [](const PersonView& p, std::string_view) {
+             return cell_of(column_named("Year in school"), field_of(p.page1, page1::school_year));
+         }},
+        {&ListRequest::show_birth_date, "Birth date",
+         [](const PersonView& p, std::string_view) { return date_cell(p, page1::birth_date, "Birth date"); }},
+        {&ListRequest::show_membership_date, "Membership date",
+         [](const PersonView& p, std::string_view) { return date_cell(p, page1::membership_date, "Member since"); }},
+        {&ListRequest::show_user_date, codes.user_date_name.empty() ? "User-defined date" : codes.user_date_name,
+         [](const PersonView& p, std::string_view) { return date_cell(p, page1::user_date, "User-defined date"); }},
+        {&ListRequest::show_baptism_date, "Baptism date",
+         [](const PersonView& p, std::string_view) { return date_cell(p, page1::baptism_date, "Baptism"); }},
+        {&ListRequest::show_marriage_date, "Marriage date",
+         [](const PersonView& p, std::string_view) { return date_cell(p, page1::marriage_date, "Anniversary"); }},
+        {&ListRequest::show_termination, "Termination",
+         [](const PersonView& p, std::string_view) {
+             static const char* const words[] = {"Death", "Transfer", "Removal", "By request"};
+             const char c = first_of(field_of(p.page2, page2::termination));
+             if (c == '0' || c == ' ') return std::string();
+             return std::string(c >= '1' && c <= '4' ? words[c - '1'] : "Other");
+         }},
+        {&ListRequest::show_termination, "Termination date",
+         [](const PersonView& p, std::string_view) {
+             if (first_of(field_of(p.page2, page2::termination)) == '0') return std::string();
+             return date_cell(p, page1::member_termination_date, "Member termination");
+         }},
+    };
+}
+
+bool everything_on_file(const ListRequest& r) { return r.list_format == 3; }
+
+// The ten columns of the comma-separated list.
+const char* const list_headings[] = {"Last name", "First name", "Middle initial", "Address 1", "Address 2",
+                                     "City",      "State",      "ZIP",            "Nickname",  "Home phone"};
+
+std::vector<std::string> list_cells(const PersonView& p, std::string_view today) {
+    const ShownAddress a = shown_address(p, today);
+    // The "*" the printed lists mark an alternate address with is no part of the address.
+    const std::string_view line_one = a.alternate ? std::string_view(a.line_one).substr(1) : std::string_view(a.line_one);
+    const auto text = [](std::string_view t) { return platform::cp437_to_utf8(trim_field(without_trailing_blanks(t))); };
+    const std::string_view phone = field_of(p.page1, page1::home_phone);
+    return {text(field_of(p.page1, page1::last_name)),
+            text(field_of(p.page1, page1::first_name)),
+            text(field_of(p.page1, page1::middle_initial)),
+            text(line_one),
+            text(a.line_two),
+            text(a.city),
+            text(a.state),
+            text(left_justified(a.zip, 9).substr(0, 5)),
+            text(field_of(p.page2, page2::nickname)),
+            value_of(phone) > 0 ? cell_of(column_named("Home phone"), phone) : std::string()};
+}
+
 }  // namespace
+
+std::vector<std::string> spreadsheet_headings(const ListRequest& r, const ListCodes& codes) {
+    std::vector<std::string> headings;
+    if (everything_on_file(r)) {
+        for (const PersonColumn& c : person_columns()) headings.push_back(c.name);
+        return headings;
+    }
+    headings.assign(std::begin(list_headings), std::end(list_headings));
+    for (const ExtraColumn& x : extra_columns(codes))
+        if (r.*x.flag) headings.push_back(platform::cp437_to_utf8(x.heading));
+    return headings;
+}
+
+std::vector<std::string> spreadsheet_row(const ListRequest& r, const ListCodes& codes, const ScannedPerson& person,
+                                         const PersonsOnFile& persons, const RecordFile& potfl, std::string_view today) {
+    const PersonView& p = person.record;
+    if (!everything_on_file(r)) {
+        std::vector<std::string> cells = list_cells(p, today);
+        for (const ExtraColumn& x : extra_columns(codes))
+            if (r.*x.flag) cells.push_back(x.cell(p, today));
+        return cells;
+    }
+    const PersonRecord record{std::string(p.page1), std::string(p.page2)};
+    const std::string potential = person.place.potential_record > 0 ? potfl.read(person.place.potential_record) : "";
+    std::vector<std::string> cells;
+    for (const PersonColumn& c : person_columns()) {
+        if (c.kind == CellKind::household) cells.push_back(std::to_string(household_number(person, persons)));
+        else cells.push_back(cell_of(c, field_of_person(c, record, potential)));
+    }
+    return cells;
+}
+
+long household_number(const ScannedPerson& person, const PersonsOnFile& persons) {
+    // A head is his own household, a spouse the head's.
+    const auto household_of = [](const ScannedPerson& p) {
+        const long spouse = whole_number_of(field_of(p.record.page2, page2::family_link(relation::spouse)));
+        return first_of(field_of(p.record.page1, page1::household)) == 'S' && spouse > 0 ? spouse : p.place.person;
+    };
+    // A child lives in a parent's household, a parent of the head in his child's.
+    const auto through = [&](int relation) -> long {
+        const auto relative = persons.look_up_text(field_of(person.record.page2, page2::family_link(relation)));
+        return relative ? household_of(*relative) : 0;
+    };
+    switch (first_of(field_of(person.record.page1, page1::household))) {
+        case 'C':
+            if (const long h = through(relation::father)) return h;
+            if (const long h = through(relation::mother)) return h;
+            break;
+        case 'P':
+            if (const long h = through(relation::first_child)) return h;
+            break;
+        default: break;
+    }
+    return household_of(person);
+}
 
 std::string spreadsheet_csv_row(const std::vector<std::string>& cells) {
     std::string row;

@@ -326,7 +326,7 @@ void write_directory_entry(ListsRun& run, const ScannedPerson& person) {
     if (run.typeset) {
         if (run.typeset->households() == 0) run.out.arm_abort(true);  // as the heading of page 1 does
         run.typeset->add(e);
-        run.out.check_for_abort();
+        run.out.end_step();
         return;
     }
     if (run.page == 0 || run.line_counter > 55) page_heading(run);

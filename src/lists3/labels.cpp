@@ -218,7 +218,7 @@ void LabelSheet::add(const LabelPerson& person) {
 void LabelSheet::add_label(Label label) {
     if (sheet_) {
         sheet_->add_label(label);
-        out_.check_for_abort();
+        out_.end_step();
         return;
     }
     row_.push_back(std::move(label));

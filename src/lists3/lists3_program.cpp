@@ -24,15 +24,18 @@ ReportDestination destination_of(const shared::ListRequest& r) {
     if (kind == shared::output_printer || kind == shared::output_labels_to_printer) return ReportDestination::printer;
     if (kind == shared::output_labels_on_screen) return ReportDestination::screen;
     if (kind == shared::output_report_pdf) return ReportDestination::pdf_file;
+    if (kind == shared::output_spreadsheet_csv) return ReportDestination::utf8_file;
     return ReportDestination::file;
 }
 
 // The channel of the run: for labels as a PDF the sheet of labels itself is its destination.
 shared::ReportChannel open_channel(shared::Session& s, const shared::ReportLook& look) {
     const auto& r = s.block.list_request;
+    const std::filesystem::path path = shared::list_file_path(s, r.output_file_name);
+    if (r.output_kind == shared::output_xlsx)
+        return shared::open_report_channel(s, std::make_unique<shared::XlsxSink>(path, "Persons"), look);
     if (r.output_kind != shared::output_label_pdf)
         return shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
-    const std::filesystem::path path = shared::list_file_path(s, r.output_file_name);
     return shared::open_report_channel(
         s,
         std::make_unique<shared::LabelSheetSink>(path, sheet_stock_of(r), r.first_label, r.alignment_page != 0,
@@ -58,6 +61,7 @@ void clear_restart_mark(shared::Session& s) { s.block.list_request.restart_mark 
 Lists3Run::Lists3Run(shared::Session& session, shared::ReportChannel channel)
     : shared::ListRunFiles(session), out(std::move(channel)) {
     church_name = shared::church_name_shown(s.folder, s.block.program_prefix);
+    if (r.output_kind == shared::output_xlsx) workbook = static_cast<shared::XlsxSink*>(&out.sink());
     labels = is_label_run(r);
     if (labels) {
         label_settings = label_settings_of(r, s.block.label_extra_lines);
@@ -73,6 +77,7 @@ namespace {
 void emit(Lists3Run& run, const shared::ScannedPerson& person) {
     if (run.labels) label_person(run, person);
     else if (run.r.output_kind == shared::output_csv_file) write_csv_record(run, person);
+    else if (is_spreadsheet(run.r)) write_spreadsheet_row(run, person);
     else print_list_entry(run, person);
 }
 
@@ -131,7 +136,8 @@ void run_list(shared::Session& s, const shared::ReportLook& look) {
         }
     }
     run.out.arm_abort(true);
-    if (!run.labels && r.output_kind != shared::output_csv_file) write_first_page_heading(run);
+    if (is_spreadsheet(r)) write_spreadsheet_headings(run);
+    else if (!run.labels && r.output_kind != shared::output_csv_file) write_first_page_heading(run);
     visit_persons(run);
     if (run.labels) run.sheet->finish();
     write_closing_lines(run);

@@ -9,6 +9,7 @@
 
 #include "lists3/labels.hpp"
 #include "lists/list_run.hpp"
+#include "lists/spreadsheet_files.hpp"
 
 namespace lists3 {
 
@@ -22,6 +23,7 @@ struct Lists3Run : shared::ListRunFiles {
     int line_counter = 0;    // lines on the printed page, as the page rule counts them
     std::optional<std::string> school_year_printed;  // of the person printed last
     std::string record;  // the comma-separated record being written, its room kept between persons
+    shared::XlsxSink* workbook = nullptr;  // the channel's sink when the list is a workbook
 
     // Labels.
     bool labels = false;
@@ -40,6 +42,12 @@ void write_first_page_heading(Lists3Run& run);
 void print_list_entry(Lists3Run& run, const shared::ScannedPerson& person);
 void write_csv_record(Lists3Run& run, const shared::ScannedPerson& person);
 void write_closing_lines(Lists3Run& run);
+
+// Lists for spreadsheets (the comma-separated file for spreadsheets, the workbook): the header row,
+// a person's row; they end without a count.
+bool is_spreadsheet(const shared::ListRequest& r);
+void write_spreadsheet_headings(Lists3Run& run);
+void write_spreadsheet_row(Lists3Run& run, const shared::ScannedPerson& person);
 
 // Labels: the settings of the request, the alignment step before the printer, a person's label
 // (or none when the spouse's label serves the couple).

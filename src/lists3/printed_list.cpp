@@ -123,8 +123,35 @@ void write_csv_record(Lists3Run& run, const shared::ScannedPerson& person) {
     run.out.line(record);
 }
 
+bool is_spreadsheet(const shared::ListRequest& r) {
+    return r.output_kind == shared::output_spreadsheet_csv || r.output_kind == shared::output_xlsx;
+}
+
+namespace {
+
+void write_spreadsheet_cells(Lists3Run& run, const std::vector<std::string>& cells) {
+    if (run.workbook) {
+        run.workbook->add_row(cells);
+        run.out.end_step();
+    } else {
+        run.out.line(shared::spreadsheet_csv_row(cells));
+    }
+}
+
+}  // namespace
+
+void write_spreadsheet_headings(Lists3Run& run) {
+    if (!run.workbook) run.out.text(shared::utf8_byte_order_mark);
+    write_spreadsheet_cells(run, shared::spreadsheet_headings(run.r, run.codes));
+}
+
+void write_spreadsheet_row(Lists3Run& run, const shared::ScannedPerson& person) {
+    write_spreadsheet_cells(run, shared::spreadsheet_row(run.r, run.codes, person, run.persons, run.potfl, run.today));
+}
+
 void write_closing_lines(Lists3Run& run) {
     const auto kind = run.r.output_kind;
+    if (is_spreadsheet(run.r)) return;
     if (kind == shared::output_labels_on_screen || kind == shared::output_labels_to_printer ||
         kind == shared::output_label_pdf) {
         auto& sc = run.s.screen();

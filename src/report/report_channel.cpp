@@ -313,6 +313,10 @@ void ReportChannel::end_line() {
     if (++lines_since_look_ >= lines_between_looks) check_for_abort();
 }
 
+void ReportChannel::end_step() {
+    if (++lines_since_look_ >= lines_between_looks) check_for_abort();
+}
+
 void ReportChannel::line(std::string_view s) {
     text(s);
     end_line();
@@ -537,11 +541,14 @@ ReportChannel open_report_channel(Session& s, ReportDestination where, const Rep
             return open_report_channel(
                 s, std::make_unique<PrinterSink>(s.printer, s.settings.output_encoding, s.settings.pdf_paper), look);
         case ReportDestination::file:
-        case ReportDestination::pdf_file: break;
+        case ReportDestination::pdf_file:
+        case ReportDestination::utf8_file: break;
     }
     const std::filesystem::path path = list_file_path(s, file_name);
     if (where == ReportDestination::pdf_file)
         return open_report_channel(s, pdf_file_sink(path, s.settings.pdf_paper), look);
+    if (where == ReportDestination::utf8_file)  // the code page's bytes go out as they are: UTF-8 stays
+        return open_report_channel(s, std::make_unique<FileSink>(path, platform::TextEncoding::cp437), look);
     return open_report_channel(s, std::make_unique<FileSink>(path, s.settings.output_encoding), look);
 }
 

@@ -31,7 +31,8 @@
 namespace shared {
 
 // A PDF file is set as the printer would print the report (pdf_report.hpp).
-enum class ReportDestination { screen, printer, file, pdf_file };
+// A UTF-8 file takes text that is UTF-8 already, as it stands, whatever [output] encoding says.
+enum class ReportDestination { screen, printer, file, pdf_file, utf8_file };
 
 enum class AbortState { not_armed, armed, asking, ended };
 
@@ -157,6 +158,9 @@ public:
     AbortState abort_state() const { return state_; }
     // Looks for a waiting [F1] now (the channel also does so every 16th line end).
     void check_for_abort();
+    // A step of a report that ends no line (a label on a sheet, a household typeset, a row of a
+    // workbook): [F1] is looked for as after a line.
+    void end_step();
 
     // Screen reports: "-- Press <Enter> to continue or [ESC] to abort --" at row 25; true for Esc.
     bool pause_prompt();

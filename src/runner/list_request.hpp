@@ -19,6 +19,9 @@ inline constexpr ExactDecimal output_label_pdf{1, 60};          // on a label sh
 inline constexpr ExactDecimal output_screen{2, 0};
 inline constexpr ExactDecimal output_printer{3, 0};
 inline constexpr ExactDecimal output_csv_file{5, 0};
+// For spreadsheets: a header row and a row a person, no count line, UTF-8.
+inline constexpr ExactDecimal output_spreadsheet_csv{5, 10};  // comma-separated (RFC 4180)
+inline constexpr ExactDecimal output_xlsx{5, 20};             // a workbook
 inline constexpr ExactDecimal output_report_file{6, 0};
 inline constexpr ExactDecimal output_report_pdf{6, 50};  // the printed list (or the directory, typeset) as a PDF file
 

@@ -221,17 +221,27 @@ TEST(ListRequest, LabelsAsAPdfFileOnASheetFromAGivenLabel) {
     EXPECT_EQ(r.labels_across.whole, 2);
 }
 
-TEST(ListRequest, APdfFileNameEndsInPdfAndIsRefusedAsEveryListFile) {
+TEST(ListRequest, AFileNameTakesTheEndingOfItsKindAndIsRefusedAsEveryListFile) {
     struct Case {
+        const char* output;
         const char* typed;
         const char* kept;
-    } cases[] = {{"directory", "directory.pdf"}, {"Directory.PDF", "Directory.PDF"}, {"dir.txt", "dir.txt.pdf"}};
+        ExactDecimal kind;
+        const char* program;
+    } cases[] = {
+        {"CD", "directory", "directory.pdf", shared::output_report_pdf, "krvlst2"},
+        {"CD", "Directory.PDF", "Directory.PDF", shared::output_report_pdf, "krvlst2"},
+        {"CD", "dir.txt", "dir.txt.pdf", shared::output_report_pdf, "krvlst2"},
+        {"CX", "persons", "persons.xlsx", shared::output_xlsx, "krvlst3"},
+        {"CS", "persons", "persons.csv", shared::output_spreadsheet_csv, "krvlst3"},
+    };
     for (const Case& c : cases) {
         RequestFixture f;
-        f.run(keys("CD").type(c.typed).key("Enter").append(keys("2A{Enter}{Enter}")).key("Enter"));
-        EXPECT_EQ(f.h.session().current_program, "krvlst2") << c.typed;
-        EXPECT_EQ(f.r().output_kind, shared::output_report_pdf);
-        EXPECT_EQ(f.r().show_directory, 1);
+        Script s = keys(c.output).type(c.typed).key("Enter").append(keys("2"));
+        if (std::string_view(c.program) == "krvlst3") s.type("1");  // the format
+        f.run(s.append(keys("A{Enter}{Enter}")).key("Enter"));
+        EXPECT_EQ(f.h.session().current_program, c.program) << c.typed;
+        EXPECT_EQ(f.r().output_kind, c.kind) << c.typed;
         EXPECT_EQ(f.r().output_file_name, c.kept);
     }
     RequestFixture f;
@@ -312,6 +322,8 @@ constexpr OutputCase every_output[] = {
     {"CD", "Church directory as a PDF file", true, false},
     {"CP", "Printed list as a PDF file", true, false},
     {"CL", "Mailing labels as a PDF file", true, true},
+    {"CX", "Spreadsheet file (.xlsx)", true, false},
+    {"CS", "Comma-separated file for spreadsheets", true, false},
 };
 
 Script new_request_for(const OutputCase& c) {

@@ -117,7 +117,7 @@ case "$mode" in
         deb=$(ls "$work"/deb/kirvanta_*.deb)
         [ "$(dpkg-deb -f "$deb" Package)" = kirvanta ] || fail "package name"
         depends=$(dpkg-deb -f "$deb" Depends)
-        for needed in "libc6 (>= " libcairo2 libpango-1.0-0 libpangocairo-1.0-0 fonts-dejavu-core; do
+        for needed in "libc6 (>= " libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libxlsxwriter fonts-dejavu-core; do
             case "$depends" in *"$needed"*) ;; *) fail "Depends without $needed: $depends" ;; esac
         done
         lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"

@@ -16,9 +16,10 @@
 #include "data/system_file.hpp"
 #include "installation.hpp"
 #include "kirv_sample_church.hpp"
-#include "lists/person_columns.hpp"
 #include "main/kirv_scripts.hpp"
 #include "platform/cp437.hpp"
+#include "platform/headless.hpp"
+#include "runner/colours.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/settings.hpp"
 #include "records/journal.hpp"
@@ -411,43 +412,29 @@ TEST_F(Import, CutAtAnyOfItsWritesTheChurchIsAsBeforeOrAfterTheWholeImport) {
 
 namespace {
 
-std::string csv_cell(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
-// The person number of the head of a person's household, as the links tell it.
-long head_of(long n, const PersonRecord& p) {
-    const char role = get(p.page1, page1::household)[0];
-    const auto link = [&](int i) { return family_link(p.page2, i); };
-    if (role == 'S' && link(relation::spouse)) return link(relation::spouse);
-    if (role == 'C') return link(relation::father) ? link(relation::father) : link(relation::mother) ? link(relation::mother) : n;
-    if (role == 'P' && link(relation::first_child)) return link(relation::first_child);
-    return n;
-}
-
-// Every person of a church through the column table, a row each, with everything on file: the
-// writer the spreadsheet outputs stand for here.
-std::string everything_on_file(const fs::path& folder) {
-    std::string out;
-    for (const PersonColumn& c : person_columns()) out += (out.empty() ? "" : ",") + csv_cell(c.name);
-    out += "\r\n";
-    const IndexFiles index = open_index_files(folder);
-    const PersonFiles files = open_person_files(folder);
-    const long count = static_cast<long>(open_system_file(folder).read_number(sysrec::person_count));
-    for_each_person(index.mas, files.masfl, count, [&](const PersonPlace& place, const PersonRecord& p) {
-        const std::string potential = place.potential_record ? files.potfl.read(place.potential_record) : "";
-        std::string line;
-        for (const PersonColumn& c : person_columns()) {
-            const std::string cell = c.kind == CellKind::household ? std::to_string(head_of(place.person, p))
-                                                                   : cell_text(c, field_of_person(c, p, potential));
-            line += (&c == &person_columns().front() ? "" : ",") + csv_cell(platform::cp437_to_utf8(cell));
-        }
-        out += line + "\r\n";
-    });
-    return out;
+// Every person of a church with everything on file, as krvlst3 writes the comma-separated file
+// for spreadsheets: by person number, a row each.
+std::string everything_on_file(const fs::path& sample) {
+    testing_support::Harness h;
+    for (const auto& entry : fs::directory_iterator(sample)) fs::copy(entry.path(), h.folder() / entry.path().filename());
+    auto& b = h.block();
+    b.key_enter = 13;
+    b.today = today;
+    b.colours = ColourTable::installed_default();
+    b.mono_display = colour_segment;
+    read_counters(open_system_file(h.folder()), b);
+    auto& r = b.list_request;
+    r.output_kind = output_spreadsheet_csv;
+    r.output_file_name = "everything.csv";
+    r.list_format = 3;
+    r.list_order = {3, 0};
+    r.criteria_count = 1;
+    r.start_position = {1, 0};
+    r.last_person = b.person_count;
+    h.stub_programs({"KIRV", "krvlst"});
+    h.keys(platform::Script{}.check([](const platform::Screen&) {}).type("N"));
+    h.run("krvlst3");
+    return read_file_bytes(h.folder() / "everything.csv");
 }
 
 }  // namespace

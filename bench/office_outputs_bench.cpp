@@ -1,7 +1,8 @@
 // Times the outputs for today's office on a sample church of 16,000 persons: the church member
 // directory typeset as a PDF (goal: under 1 s), three-across labels of every person on sheets of
-// 30 as a PDF (goal: under 1 s). Each time is the median of 5 rounds of the whole program run
-// headless, from its start to its closing question.
+// 30 as a PDF (goal: under 1 s), every person in a workbook (.xlsx, goal: under 0.5 s), and beside
+// it the workbook with everything on file. Each time is the median of 5 rounds of the whole
+// program run headless, from its start to its closing question.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,9 +59,22 @@ int main() {
     lr.individual_labels = 2;  // a label for every person
     const double labels_ms = time_program(folder, labels, "krvlst3");
 
+    shared::CommonBlock workbook = bench::list_block(folder);
+    workbook.list_request.output_kind = shared::output_xlsx;
+    workbook.list_request.list_format = 2;
+    workbook.list_request.output_file_name = (church.root() / "persons.xlsx").string();
+    const double workbook_ms = time_program(folder, workbook, "krvlst3");
+    const double workbook_mb = megabytes(church.root() / "persons.xlsx");
+    workbook.list_request.list_format = 3;
+    const double everything_ms = time_program(folder, workbook, "krvlst3");
+
     std::printf("the typeset directory as a PDF:            %7.1f ms, %.1f MB (goal: under 1000 ms)\n", directory_ms,
                 megabytes(church.root() / "directory.pdf"));
     std::printf("three-across sheet labels of every person: %7.1f ms, %.1f MB (goal: under 1000 ms)\n", labels_ms,
                 megabytes(church.root() / "labels.pdf"));
-    return directory_ms < 1000 && labels_ms < 1000 ? 0 : 2;
+    std::printf("every person in a workbook (.xlsx):        %7.1f ms, %.1f MB (goal: under 500 ms)\n", workbook_ms,
+                workbook_mb);
+    std::printf("  the same with everything on file:        %7.1f ms, %.1f MB\n", everything_ms,
+                megabytes(church.root() / "persons.xlsx"));
+    return directory_ms < 1000 && labels_ms < 1000 && workbook_ms < 500 ? 0 : 2;
 }
