@@ -56,6 +56,7 @@ std::vector<SetLine> set_label_lines(PdfDocument& pdf, const std::vector<std::st
 // The PDF of a label run as the destination of its report channel: labels are added one by one.
 class LabelSheetSink : public PdfDrawingSink {
 public:
+    // The title (UTF-8) is what a viewer shows of the document.
     LabelSheetSink(const std::filesystem::path& path, const LabelSheetStock& stock, int first_position,
                    bool alignment_page, std::string_view title);
 

@@ -39,7 +39,7 @@ shared::ReportChannel open_channel(shared::Session& s, const shared::ReportLook&
     return shared::open_report_channel(
         s,
         std::make_unique<shared::LabelSheetSink>(path, sheet_stock_of(r), r.first_label, r.alignment_page != 0,
-                                                 "Mailing labels - " + shared::church_name_shown(s.folder, s.block.program_prefix)),
+                                                 "Mailing labels - " + shared::cp437_text(shared::church_name_shown(s.folder, s.block.program_prefix))),
         look);
 }
 
