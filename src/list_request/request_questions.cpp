@@ -400,8 +400,7 @@ bool ask_columns(RequestScreen& rs) {
             choices.push_back(Choice{c.key, std::string(r.*c.flag ? "[x] " : "[ ] ") + c.words, ""});
         // Page breaks of printed lists: at each change of year in school, and a page per person
         // with everything on file.
-        const bool spreadsheet = r.output_kind == shared::output_xlsx || r.output_kind == shared::output_spreadsheet_csv;
-        if (!runs_in_lists2(r) && !spreadsheet) {
+        if (!runs_in_lists2(r) && !shared::is_spreadsheet_output(r.output_kind)) {
             choices.push_back(Choice{'G', std::string(r.show_school_year > 1 ? "[x] " : "[ ] ") + "New page at each year in school",
                                      "Printed lists: a new page whenever the year in school changes."});
             choices.push_back(Choice{'H', std::string(r.start_position.hundredths > 0 ? "[x] " : "[ ] ") +

@@ -77,7 +77,7 @@ namespace {
 void emit(Lists3Run& run, const shared::ScannedPerson& person) {
     if (run.labels) label_person(run, person);
     else if (run.r.output_kind == shared::output_csv_file) write_csv_record(run, person);
-    else if (is_spreadsheet(run.r)) write_spreadsheet_row(run, person);
+    else if (shared::is_spreadsheet_output(run.r.output_kind)) write_spreadsheet_row(run, person);
     else print_list_entry(run, person);
 }
 
@@ -136,7 +136,7 @@ void run_list(shared::Session& s, const shared::ReportLook& look) {
         }
     }
     run.out.arm_abort(true);
-    if (is_spreadsheet(r)) write_spreadsheet_headings(run);
+    if (shared::is_spreadsheet_output(r.output_kind)) write_spreadsheet_headings(run);
     else if (!run.labels && r.output_kind != shared::output_csv_file) write_first_page_heading(run);
     visit_persons(run);
     if (run.labels) run.sheet->finish();

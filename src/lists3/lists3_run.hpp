@@ -45,7 +45,6 @@ void write_closing_lines(Lists3Run& run);
 
 // Lists for spreadsheets (the comma-separated file for spreadsheets, the workbook): the header row,
 // a person's row; they end without a count.
-bool is_spreadsheet(const shared::ListRequest& r);
 void write_spreadsheet_headings(Lists3Run& run);
 void write_spreadsheet_row(Lists3Run& run, const shared::ScannedPerson& person);
 

@@ -123,10 +123,6 @@ void write_csv_record(Lists3Run& run, const shared::ScannedPerson& person) {
     run.out.line(record);
 }
 
-bool is_spreadsheet(const shared::ListRequest& r) {
-    return r.output_kind == shared::output_spreadsheet_csv || r.output_kind == shared::output_xlsx;
-}
-
 namespace {
 
 void write_spreadsheet_cells(Lists3Run& run, const std::vector<std::string>& cells) {
@@ -151,7 +147,7 @@ void write_spreadsheet_row(Lists3Run& run, const shared::ScannedPerson& person) 
 
 void write_closing_lines(Lists3Run& run) {
     const auto kind = run.r.output_kind;
-    if (is_spreadsheet(run.r)) return;
+    if (shared::is_spreadsheet_output(run.r.output_kind)) return;
     if (kind == shared::output_labels_on_screen || kind == shared::output_labels_to_printer ||
         kind == shared::output_label_pdf) {
         auto& sc = run.s.screen();

@@ -22,6 +22,7 @@ inline constexpr ExactDecimal output_csv_file{5, 0};
 // For spreadsheets: a header row and a row a person, no count line, UTF-8.
 inline constexpr ExactDecimal output_spreadsheet_csv{5, 10};  // comma-separated (RFC 4180)
 inline constexpr ExactDecimal output_xlsx{5, 20};             // a workbook
+inline bool is_spreadsheet_output(ExactDecimal kind) { return kind == output_spreadsheet_csv || kind == output_xlsx; }
 inline constexpr ExactDecimal output_report_file{6, 0};
 inline constexpr ExactDecimal output_report_pdf{6, 50};  // the printed list (or the directory, typeset) as a PDF file
 
