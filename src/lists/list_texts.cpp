@@ -86,6 +86,13 @@ std::string list_city_line(const ShownAddress& a) {
     return line;
 }
 
+std::string termination_word(std::string_view code) {
+    if (code.empty() || code[0] == '0') return "";
+    static const char* const words[] = {"Death", "Transfer", "Removal", "By request"};
+    const char c = code[0];
+    return c >= '1' && c <= '4' ? words[c - '1'] : "Other";
+}
+
 std::vector<std::string> extra_information(const ListRequest& r, const PersonView& p, const ListCodes& codes,
                                            std::string_view today, ExtraWording wording) {
     const bool printed = wording == ExtraWording::printed;
@@ -105,13 +112,8 @@ std::vector<std::string> extra_information(const ListRequest& r, const PersonVie
     if (r.show_user_date) lines.push_back(codes.user_date_name + " date: " + date(page1::user_date));
     if (r.show_baptism_date) lines.push_back("Baptism date: " + date(page1::baptism_date));
     if (r.show_marriage_date) lines.push_back("Marriage date: " + date(page1::marriage_date));
-    const std::string_view termination = field_of(p.page2, page2::termination);
-    if (r.show_termination && !termination.empty() && termination[0] != '0') {
-        static const char* const words[] = {"Death", "Transfer", "Removal", "By request"};
-        const char c = termination[0];
-        const std::string word = c >= '1' && c <= '4' ? words[c - '1'] : "Other";
-        lines.push_back(word + ": " + date(page1::member_termination_date));
-    }
+    const std::string word = termination_word(field_of(p.page2, page2::termination));
+    if (r.show_termination && !word.empty()) lines.push_back(word + ": " + date(page1::member_termination_date));
     return lines;
 }
 

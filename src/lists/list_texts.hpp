@@ -55,6 +55,10 @@ bool alternate_address_applies(const PersonView& person, std::string_view today)
 // digits, and "-" with the last 4 when they are not 0.
 std::string list_city_line(const ShownAddress& a);
 
+// The termination code in words ("Death", "Transfer", "Removal", "By request", "Other"); empty for
+// a person not terminated (code 0).
+std::string termination_word(std::string_view code);
+
 // The extra-information lines of the request's flags, in order, each written from column 55. The
 // printed lists say "Age:" and "Envelope number: " where the screen says "AGE:" and "Envelope #: ".
 enum class ExtraWording { screen, printed };

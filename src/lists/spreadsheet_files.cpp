@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "data/person_record.hpp"
@@ -35,10 +36,32 @@ const PersonColumn& column_named(std::string_view name) {
     throw std::logic_error("no person column " + std::string(name));
 }
 
+// The columns of person_columns whose cells the list's columns are, found once.
+struct ListColumns {
+    const PersonColumn& last = column_named("Last name");
+    const PersonColumn& first = column_named("First name");
+    const PersonColumn& initial = column_named("Middle initial");
+    const PersonColumn& address_one = column_named("Address 1");
+    const PersonColumn& address_two = column_named("Address 2");
+    const PersonColumn& city = column_named("City");
+    const PersonColumn& state = column_named("State");
+    const PersonColumn& nickname = column_named("Nickname");
+    const PersonColumn& phone = column_named("Home phone");
+    const PersonColumn& envelope = column_named("Envelope");
+    const PersonColumn& school_year = column_named("Year in school");
+    const PersonColumn& date = column_named("Birth date");  // every date is written alike
+};
+const ListColumns& list_columns() {
+    static const ListColumns columns;
+    return columns;
+}
+
 // A field as its column's cell, in UTF-8.
 std::string cell_of(const PersonColumn& column, std::string_view stored) {
     return platform::cp437_to_utf8(cell_text(column, stored));
 }
+
+std::string date_cell(const PersonView& p, Field f) { return cell_of(list_columns().date, field_of(p.page1, f)); }
 
 // The extra columns of the request in the order the lists print them: heading and cell.
 struct ExtraColumn {
@@ -47,44 +70,30 @@ struct ExtraColumn {
     std::string (*cell)(const PersonView& p, std::string_view today);
 };
 
-std::string date_cell(const PersonView& p, Field f, std::string_view column) {
-    return cell_of(column_named(column), field_of(p.page1, f));
-}
-
 std::vector<ExtraColumn> extra_columns(const ListCodes& codes) {
+    using V = const PersonView&;
+    using T = std::string_view;
     return {
         {&ListRequest::show_envelope, "Envelope",
-         [](const PersonView& p, std::string_view) { return cell_of(column_named("Envelope"), field_of(p.page1, page1::envelope)); }},
+         [](V p, T) { return cell_of(list_columns().envelope, field_of(p.page1, page1::envelope)); }},
         {&ListRequest::show_age, "Age",
-         [](const PersonView& p, std::string_view today) {
+         [](V p, T today) {
              const auto age = age_of(field_of(p.page1, page1::birth_date), today);
              return age ? std::to_string(*age) : std::string();
          }},
         {&ListRequest::show_school_year, "Year in school",
-         [](const PersonView& p, std::string_view) {
-             return cell_of(column_named("Year in school"), field_of(p.page1, page1::school_year));
-         }},
-        {&ListRequest::show_birth_date, "Birth date",
-         [](const PersonView& p, std::string_view) { return date_cell(p, page1::birth_date, "Birth date"); }},
-        {&ListRequest::show_membership_date, "Membership date",
-         [](const PersonView& p, std::string_view) { return date_cell(p, page1::membership_date, "Member since"); }},
+         [](V p, T) { return cell_of(list_columns().school_year, field_of(p.page1, page1::school_year)); }},
+        {&ListRequest::show_birth_date, "Birth date", [](V p, T) { return date_cell(p, page1::birth_date); }},
+        {&ListRequest::show_membership_date, "Membership date", [](V p, T) { return date_cell(p, page1::membership_date); }},
         {&ListRequest::show_user_date, codes.user_date_name.empty() ? "User-defined date" : codes.user_date_name,
-         [](const PersonView& p, std::string_view) { return date_cell(p, page1::user_date, "User-defined date"); }},
-        {&ListRequest::show_baptism_date, "Baptism date",
-         [](const PersonView& p, std::string_view) { return date_cell(p, page1::baptism_date, "Baptism"); }},
-        {&ListRequest::show_marriage_date, "Marriage date",
-         [](const PersonView& p, std::string_view) { return date_cell(p, page1::marriage_date, "Anniversary"); }},
-        {&ListRequest::show_termination, "Termination",
-         [](const PersonView& p, std::string_view) {
-             static const char* const words[] = {"Death", "Transfer", "Removal", "By request"};
-             const char c = first_of(field_of(p.page2, page2::termination));
-             if (c == '0' || c == ' ') return std::string();
-             return std::string(c >= '1' && c <= '4' ? words[c - '1'] : "Other");
-         }},
+         [](V p, T) { return date_cell(p, page1::user_date); }},
+        {&ListRequest::show_baptism_date, "Baptism date", [](V p, T) { return date_cell(p, page1::baptism_date); }},
+        {&ListRequest::show_marriage_date, "Marriage date", [](V p, T) { return date_cell(p, page1::marriage_date); }},
+        {&ListRequest::show_termination, "Termination", [](V p, T) { return termination_word(field_of(p.page2, page2::termination)); }},
         {&ListRequest::show_termination, "Termination date",
-         [](const PersonView& p, std::string_view) {
-             if (first_of(field_of(p.page2, page2::termination)) == '0') return std::string();
-             return date_cell(p, page1::member_termination_date, "Member termination");
+         [](V p, T) {
+             if (termination_word(field_of(p.page2, page2::termination)).empty()) return std::string();
+             return date_cell(p, page1::member_termination_date);
          }},
     };
 }
@@ -96,21 +105,21 @@ const char* const list_headings[] = {"Last name", "First name", "Middle initial"
                                      "City",      "State",      "ZIP",            "Nickname",  "Home phone"};
 
 std::vector<std::string> list_cells(const PersonView& p, std::string_view today) {
+    const ListColumns& c = list_columns();
     const ShownAddress a = shown_address(p, today);
     // The "*" the printed lists mark an alternate address with is no part of the address.
     const std::string_view line_one = a.alternate ? std::string_view(a.line_one).substr(1) : std::string_view(a.line_one);
-    const auto text = [](std::string_view t) { return platform::cp437_to_utf8(trim_field(without_trailing_blanks(t))); };
     const std::string_view phone = field_of(p.page1, page1::home_phone);
-    return {text(field_of(p.page1, page1::last_name)),
-            text(field_of(p.page1, page1::first_name)),
-            text(field_of(p.page1, page1::middle_initial)),
-            text(line_one),
-            text(a.line_two),
-            text(a.city),
-            text(a.state),
-            text(left_justified(a.zip, 9).substr(0, 5)),
-            text(field_of(p.page2, page2::nickname)),
-            value_of(phone) > 0 ? cell_of(column_named("Home phone"), phone) : std::string()};
+    return {cell_of(c.last, field_of(p.page1, page1::last_name)),
+            cell_of(c.first, field_of(p.page1, page1::first_name)),
+            cell_of(c.initial, field_of(p.page1, page1::middle_initial)),
+            cell_of(c.address_one, line_one),
+            cell_of(c.address_two, a.line_two),
+            cell_of(c.city, a.city),
+            cell_of(c.state, a.state),
+            without_trailing_blanks(left_justified(a.zip, 9).substr(0, 5)),
+            cell_of(c.nickname, field_of(p.page2, page2::nickname)),
+            value_of(phone) > 0 ? cell_of(c.phone, phone) : std::string()};
 }
 
 }  // namespace
