@@ -14,13 +14,14 @@ namespace shared {
 
 namespace {
 void sync_path(const std::filesystem::path& path, int flags, const std::string& location) {
-    if (write_seam::syncs_left_out()) return;
+    if (write_seam::syncs_left_out()) return write_seam::synced(path);
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) platform::throw_errno(errno, location);
     const int synced = ::fsync(fd);
     const int err = errno;
     ::close(fd);
     if (synced != 0) platform::throw_errno(err, location);
+    write_seam::synced(path);
 }
 }  // namespace
 
@@ -28,7 +29,7 @@ void replace_file(const std::filesystem::path& fresh, const std::filesystem::pat
     platform::TerminationDeferred deferred;
     const std::string location = "replace " + target.filename().string();
     sync_path(fresh, O_RDONLY, location);
-    write_seam::before_change(location);
+    write_seam::before_change(write_seam::Change::rename_over, target, location);
     if (std::rename(fresh.c_str(), target.c_str()) != 0) platform::throw_errno(errno, location);
     const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     sync_path(folder, O_RDONLY | O_DIRECTORY, location);
@@ -41,7 +42,7 @@ void sync_folder(const std::filesystem::path& folder) {
 void remove_file(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
-    write_seam::before_change("remove " + path.filename().string());
+    write_seam::before_change(write_seam::Change::remove, path, "remove " + path.filename().string());
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) platform::throw_errno(errno, "remove " + path.filename().string());
 }
 

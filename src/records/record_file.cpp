@@ -83,7 +83,7 @@ void RecordFile::write(std::int64_t n, std::string_view data) {
 
 void RecordFile::write_block(std::int64_t first, std::string_view data) {
     if (first < 1) throw platform::RunError(platform::error_number::bad_file_name, "record number " + path_.filename().string());
-    write_seam::before_change("write " + path_.filename().string());
+    write_seam::before_change(write_seam::Change::write, path_, "write " + path_.filename().string());
     off_t offset = static_cast<off_t>(first - 1) * static_cast<off_t>(length_);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -109,15 +109,15 @@ std::int64_t RecordFile::record_count() const {
 }
 
 void RecordFile::truncate(std::int64_t count) {
-    write_seam::before_change("truncate " + path_.filename().string());
+    write_seam::before_change(write_seam::Change::truncate, path_, "truncate " + path_.filename().string());
     if (::ftruncate(fd_, static_cast<off_t>(count) * static_cast<off_t>(length_)) != 0)
         throw_errno(errno, "truncate " + path_.filename().string());
 }
 
 void RecordFile::sync() {
-    if (write_seam::syncs_left_out()) return;
     // The data and the size; the times of the file need not wait for the disk.
-    if (::fdatasync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
+    if (!write_seam::syncs_left_out() && ::fdatasync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
+    write_seam::synced(path_);
 }
 
 void RecordFile::start_sync() {

@@ -44,7 +44,7 @@ void remove_own_folder(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::error_code type_ec;
         if (!entry.is_regular_file(type_ec)) continue;
-        write_seam::before_change("remove " + entry.path().filename().string());
+        write_seam::before_change(write_seam::Change::remove, entry.path(), "remove " + entry.path().filename().string());
         ::unlink(entry.path().c_str());
     }
     ::rmdir(folder.c_str());
@@ -57,17 +57,18 @@ void make_own_folder(const fs::path& folder) {
 }
 
 void sync_file(const fs::path& path) {
-    if (write_seam::syncs_left_out()) return;
+    if (write_seam::syncs_left_out()) return write_seam::synced(path);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) platform::throw_errno(errno, "sync " + path.filename().string());
     const int synced = ::fsync(fd);
     const int err = errno;
     ::close(fd);
     if (synced != 0) platform::throw_errno(err, "sync " + path.filename().string());
+    write_seam::synced(path);
 }
 
 void rename_file(const fs::path& from, const fs::path& to) {
-    write_seam::before_change("swap " + to.filename().string());
+    write_seam::before_change(write_seam::Change::rename_over, to, "swap " + to.filename().string());
     if (std::rename(from.c_str(), to.c_str()) != 0) platform::throw_errno(errno, "swap " + to.filename().string());
 }
 
@@ -88,7 +89,7 @@ std::string list_text(const std::string& action, const std::vector<SwapEntry>& e
 void write_swap_list(const fs::path& backup, const std::string& text) {
     const fs::path fresh = backup / swap_list_copy_name;
     {
-        write_seam::before_change("write swap list");
+        write_seam::before_change(write_seam::Change::write, fresh, "write swap list");
         std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
@@ -105,7 +106,7 @@ void put_back(const fs::path& data_folder, const std::vector<SwapEntry>& entries
         if (e.had_live && is_there(backup / e.live)) {
             rename_file(backup / e.live, live);
         } else if (!e.had_live && !is_there(staging / e.staged) && is_there(live)) {
-            write_seam::before_change("remove " + e.live);
+            write_seam::before_change(write_seam::Change::remove, live, "remove " + e.live);
             ::unlink(live.c_str());
         }
     }
@@ -164,7 +165,7 @@ void StagedSet::swap_in() {
         throw;
     }
     // The swap has happened once the list is gone; the backups are only old files then.
-    write_seam::before_change("remove swap list");
+    write_seam::before_change(write_seam::Change::remove, backup / swap_list_name, "remove swap list");
     ::unlink((backup / swap_list_name).c_str());
     sync_folder(backup);
     remove_own_folder(backup);
@@ -191,7 +192,7 @@ std::string roll_back_cut_swap(const fs::path& data_folder) {
             }
         }
         put_back(data_folder, entries);
-        write_seam::before_change("remove swap list");
+        write_seam::before_change(write_seam::Change::remove, backup / swap_list_name, "remove swap list");
         ::unlink((backup / swap_list_name).c_str());
     } else {
         action.clear();

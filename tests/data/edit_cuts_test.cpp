@@ -44,11 +44,12 @@ struct Open {
 };
 
 // The head renamed, moved, given a new envelope and a spouse, made a potential member: every
-// kind of write an edit makes, with the address carried to the spouse.
+// kind of write an edit makes, with the address carried to the spouse. The new name keeps its
+// place in NAM.NDX, so that the files after the save are in order without a SORT.
 void edit_head(const fs::path& folder) {
     Open o(folder);
     EditedPerson p = o.load(1);
-    set(p.record.page1, page1::last_name, "SMYTHE");
+    set(p.record.page1, page1::last_name, "ADAMS");
     set(p.record.page1, page1::address_one, "12 ELM STREET");
     set(p.record.page1, page1::zip, "455030000");
     set(p.record.page1, page1::envelope, "0031");

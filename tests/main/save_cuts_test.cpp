@@ -15,6 +15,7 @@
 #include "support/cut_points.hpp"
 #include "support/file_checks.hpp"
 #include "support/harness.hpp"
+#include "installation.hpp"
 #include "kirv_sample_church.hpp"
 
 using namespace testing_support;
@@ -25,6 +26,13 @@ namespace {
 FolderFiles sample_church() {
     TempFolder dir;
     tools::write_sample_church(dir.path(), 120);
+    return files_of(dir.path());
+}
+
+// A church as kirv-setup leaves it: the first profile is yet to be given.
+FolderFiles new_installation() {
+    TempFolder dir;
+    tools::install_church(dir.path(), "FIRST CHURCH");
     return files_of(dir.path());
 }
 
@@ -57,20 +65,22 @@ std::string all(const std::vector<std::string>& faults) {
 
 TEST(SaveCuts, EveryActionOfTheMainProgramIsDoneWholeOrUndoneWhereverItIsCut) {
     const FolderFiles church = sample_church();
+    const FolderFiles installation = new_installation();
     const shared::AttendanceKinds kinds = {"Worship        Wwor", "Bible study    Bbib", std::string(19, ' ')};
     const main_program::ChurchProfile profile = kirv_scripts::typed_profile();
     const struct {
         const char* name;
+        const FolderFiles& before;
         FolderStep action;
         long at_least;  // changes
     } actions[] = {
-        {"ADVANCE", advance, 4},
-        {"DEFINE attendance", [&](const fs::path& f) { shared::save_attendance_kinds(f, "", kinds); }, 3},
-        {"CHANGE church profile", [&](const fs::path& f) { main_program::save_church_profile(f, profile); }, 10},
-        {"the first church profile", [&](const fs::path& f) { main_program::save_first_profile(f, profile); }, 20},
+        {"ADVANCE", church, advance, 4},
+        {"DEFINE attendance", church, [&](const fs::path& f) { shared::save_attendance_kinds(f, "", kinds); }, 3},
+        {"CHANGE church profile", church, [&](const fs::path& f) { main_program::save_church_profile(f, profile); }, 10},
+        {"the first church profile", installation, [&](const fs::path& f) { main_program::save_first_profile(f, profile); }, 20},
     };
     for (const auto& a : actions) {
-        const CutRound round = cut_at_every_change(church, a.action, restart, one_more);
+        const CutRound round = cut_at_every_change(a.before, a.action, restart, one_more);
         EXPECT_TRUE(round.faults.empty()) << a.name << ":\n" << all(round.faults);
         EXPECT_GE(round.changes, a.at_least) << a.name;
         EXPECT_EQ(round.undone + round.completed, round.cuts) << a.name;

@@ -11,8 +11,10 @@
 
 #include "platform/run_error.hpp"
 #include "records/write_seam.hpp"
+#include "records/journal.hpp"
 #include "support/file_checks.hpp"
 #include "support/harness.hpp"
+#include "support/power_cuts.hpp"
 
 namespace testing_support {
 
@@ -56,6 +58,12 @@ void lay_out(const std::filesystem::path& folder, const FolderFiles& files) {
 
 namespace {
 
+// The church's files without the journal, which only says how far an action came.
+FolderFiles data_files(FolderFiles files) {
+    files.erase(shared::journal_file_name);
+    return files;
+}
+
 std::string differences(const FolderFiles& got, const FolderFiles& want) {
     std::string out;
     for (const auto& [name, bytes] : want)
@@ -66,7 +74,8 @@ std::string differences(const FolderFiles& got, const FolderFiles& want) {
 }
 
 // With KIRV_CUT_FIGURES naming a file, each round adds a line to it: the test, the changes of
-// its action, the cuts tried, how many were undone or completed, the damage found.
+// its action, the cuts tried, how many were undone or completed, the damage found, and the same
+// for the power cuts among them.
 void note_figures(const CutRound& round) {
     const char* file = std::getenv("KIRV_CUT_FIGURES");
     if (!file || !*file) return;
@@ -74,7 +83,90 @@ void note_figures(const CutRound& round) {
     std::ofstream out(file, std::ios::app);
     out << (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("?")) << ": " << round.changes
         << " changes, " << round.cuts << " cuts, " << round.undone << " undone, " << round.completed << " completed, "
-        << round.faults.size() << " damaged\n";
+        << round.faults.size() << " damaged; of them power cuts " << round.power_cuts << ", " << round.power_undone
+        << " undone, " << round.power_completed << " completed\n";
+}
+
+// What one cut left, once kirv has started on it: before, after, or damaged.
+class CutChecks {
+public:
+    CutChecks(CutRound& round, const FolderFiles& before, const FolderFiles& after, const FolderStep& restart,
+              const FolderStep& next)
+        : round_(round), before_(data_files(before)), after_(data_files(after)), restart_(restart), next_(next) {}
+
+    enum class Left { before, after, damaged };
+
+    Left check(const std::filesystem::path& folder, const std::string& cut) {
+        ++round_.cuts;
+        try {
+            restart_(folder);
+        } catch (const std::exception& e) {
+            round_.faults.push_back(cut + " the restart failed: " + e.what());
+            return Left::damaged;
+        }
+        Left left = Left::damaged;
+        const FolderFiles now = data_files(files_of(folder));
+        if (now == before_) {
+            ++round_.undone;
+            left = Left::before;
+        } else if (now == after_) {
+            ++round_.completed;
+            left = Left::after;
+        } else {
+            round_.faults.push_back(cut + " neither before nor after; differs from before in" + differences(now, before_) +
+                                    ", from after in" + differences(now, after_));
+        }
+        if (shared::holds_unfinished_action(folder)) round_.faults.push_back(cut + " the journal still holds an action");
+        for (const auto& f : consistency_faults(folder)) round_.faults.push_back(cut + " " + f);
+        try {
+            next_(folder);
+        } catch (const std::exception& e) {
+            round_.faults.push_back(cut + " the next save failed: " + e.what());
+            return left;
+        }
+        for (const auto& f : consistency_faults(folder)) round_.faults.push_back(cut + " after the next save: " + f);
+        return left;
+    }
+
+private:
+    CutRound& round_;
+    FolderFiles before_, after_;
+    const FolderStep& restart_;
+    const FolderStep& next_;
+};
+
+// The power cuts at change k (k past the last change: just after the action), each state the
+// disk may hold; true when every state held the action's files after it.
+bool power_cuts_at(long k, CutRound& round, CutChecks& checks, const FolderFiles& before, const FolderStep& action,
+                   const CutOptions& options, bool must_be_after) {
+    const std::string at = k > round.changes ? "power cut after the action" : "power cut at change " + std::to_string(k);
+    TempFolder dir;
+    lay_out(dir.path(), before);
+    const std::function<void()> earlier = options.earlier ? std::function<void()>([&] { options.earlier(dir.path()); })
+                                                          : std::function<void()>();
+    const PowerCut cut = power_cut_at_change(k, dir.path(), [&] { action(dir.path()); }, earlier);
+    if (!cut.reached) {
+        round.faults.push_back(at + ": the action failed before the cut");
+        return false;
+    }
+    bool all_after = true;
+    for (const auto& state : cut.states) {
+        const std::string name = at + " (" + state.name + "):";
+        TempFolder image;
+        lay_out_image(image.path(), state.image);
+        ++round.power_cuts;
+        const long undone = round.undone, completed = round.completed;
+        const auto left = checks.check(image.path(), name);
+        round.power_undone += round.undone - undone;
+        round.power_completed += round.completed - completed;
+        if (left != CutChecks::Left::after) {
+            all_after = false;
+            if (must_be_after && left == CutChecks::Left::before)
+                round.faults.push_back(name + " the action was undone although it was on the disk " +
+                                       (k > round.changes ? "when it returned" : "at an earlier cut"));
+        }
+    }
+    return all_after;
 }
 
 }  // namespace
@@ -86,26 +178,31 @@ std::string fault_lines(const CutRound& round) {
 }
 
 CutRound cut_at_every_change(const FolderFiles& before, const FolderStep& action, const FolderStep& restart,
-                             const FolderStep& next) {
+                             const FolderStep& next, const CutOptions& options) {
     CutRound round;
-    // The cuts are kills and failed writes: nothing the syncs protect against.
+    // The kills and failed writes lose nothing the syncs protect; the power cuts see the syncs
+    // through the seam without making them.
     shared::write_seam::leave_out_syncs(true);
     struct SyncsBack {
         ~SyncsBack() { shared::write_seam::leave_out_syncs(false); }
     } syncs_back;
-    FolderFiles after;
+    FolderFiles start, after;
     {
         TempFolder dir;
         lay_out(dir.path(), before);
+        if (options.earlier) options.earlier(dir.path());
+        start = files_of(dir.path());
         round.changes = changes_made_by([&] { action(dir.path()); });
         after = files_of(dir.path());
     }
+    CutChecks checks(round, start, after, restart, next);
+    bool on_the_disk = false;
     for (long k = 1; k <= round.changes; ++k) {
         for (auto how : {shared::write_seam::Cut::fail, shared::write_seam::Cut::kill}) {
             const std::string cut = (how == shared::write_seam::Cut::fail ? "full disk at change " : "kill at change ") +
                                     std::to_string(k) + ":";
             TempFolder dir;
-            lay_out(dir.path(), before);
+            lay_out(dir.path(), start);
             if (how == shared::write_seam::Cut::fail) {
                 shared::write_seam::arm(k, how);
                 try {
@@ -116,32 +213,12 @@ CutRound cut_at_every_change(const FolderFiles& before, const FolderStep& action
             } else if (!killed_at_change(k, [&] { action(dir.path()); })) {
                 round.faults.push_back(cut + " the action was not stopped");
             }
-            ++round.cuts;
-            try {
-                restart(dir.path());
-            } catch (const std::exception& e) {
-                round.faults.push_back(cut + " the restart failed: " + e.what());
-                continue;
-            }
-            const FolderFiles now = files_of(dir.path());
-            if (now == before) {
-                ++round.undone;
-            } else if (now == after) {
-                ++round.completed;
-            } else {
-                round.faults.push_back(cut + " neither before nor after; differs from before in" +
-                                       differences(now, before) + ", from after in" + differences(now, after));
-            }
-            for (const auto& f : consistency_faults(dir.path())) round.faults.push_back(cut + " " + f);
-            try {
-                next(dir.path());
-            } catch (const std::exception& e) {
-                round.faults.push_back(cut + " the next save failed: " + e.what());
-                continue;
-            }
-            for (const auto& f : consistency_faults(dir.path())) round.faults.push_back(cut + " after the next save: " + f);
+            checks.check(dir.path(), cut);
         }
+        if (options.power_cuts)
+            on_the_disk = power_cuts_at(k, round, checks, before, action, options, on_the_disk) || on_the_disk;
     }
+    if (options.power_cuts) power_cuts_at(round.changes + 1, round, checks, before, action, options, true);
     note_figures(round);
     return round;
 }
