@@ -12,6 +12,7 @@
 #include "platform/settings.hpp"
 #include "platform/terminal.hpp"
 #include "programs.hpp"
+#include "records/journal.hpp"
 #include "records/text.hpp"
 
 namespace {
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
             tell("kirv: " + lock->why_not_held());
             return 1;
         }
+        shared::checkpoint_when_stopped(folder);
     }
 
     platform::TerminalConsole console(terminal);

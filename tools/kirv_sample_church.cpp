@@ -573,7 +573,7 @@ SampleSummary write_sample_church(const fs::path& folder, long persons) {
         index_sort::sort_indexes(folder, block);
     }
     write_attendance(folder, members);
-    shared::remove_cleared_journal(folder);
+    shared::remove_journal(folder);
     return summary;
 }
 

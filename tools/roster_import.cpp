@@ -69,9 +69,9 @@ std::optional<std::string> folder_refusal(const fs::path& folder) {
     if (!file_has_content(folder, church_file_name))
         return "the folder " + folder.string() + " holds no church; make one with  kirv-setup " + folder.string() +
                " \"CHURCH NAME\"  first";
-    if (holds_unfinished_action(folder) || fs::exists(folder / swap_list_name, ec))
+    if (journal_holds_actions(folder) || fs::exists(folder / swap_list_name, ec))
         return "a save was cut short when kirv last ran in " + folder.string() +
-               "; start kirv there once (it undoes the save), then import again";
+               "; start kirv there once (it finishes or undoes that save), then import again";
     if (file_has_content(folder, system_file_name)) {
         const SystemFile sys = open_system_file(folder);
         const std::string version = trim_field(blanks_for_zeros(sys.read_record(sysrec::data_version)));
@@ -629,6 +629,12 @@ std::optional<std::string> enter(const fs::path& folder, const Church& church, c
         return "error " + std::to_string(e.number()) + " in " + e.location() +
                (e.number() == platform::error_number::disk_full ? " (the disk is full)" : "") +
                "; nothing was entered, the church is as it was";
+    }
+    // The import ends as a run of kirv does: its files on the disk and the journal empty. The
+    // persons are entered even if this fails (the journal holds them for kirv's next start).
+    try {
+        checkpoint(folder);
+    } catch (const platform::RunError&) {
     }
     return std::nullopt;
 }

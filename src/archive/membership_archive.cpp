@@ -7,6 +7,7 @@
 #include "archive/archive_screen.hpp"
 #include "archive/archive_set.hpp"
 #include "archive/live_files.hpp"
+#include "records/journal.hpp"
 #include "platform/drives.hpp"
 #include "data/attendance_files.hpp"
 #include "data/attendance_kinds.hpp"
@@ -406,6 +407,8 @@ void run_membership_archive(shared::Session& s) {
     if (!shared::block_filled(s)) return;
     const auto letter = ask_drive_letter(s, "Enter letter of destination floppy drive ");
     if (!letter) shared::start_program(s, "KIRV");
+    // The archive copies the files as they are on the disk.
+    shared::checkpoint(s.folder);
     MembershipArchive archive(s, *letter);
     Box& box = archive.box();
     if (!run_in_box(box, [&] { archive.run(); })) {

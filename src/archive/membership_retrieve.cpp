@@ -10,6 +10,7 @@
 #include "archive/archive_set.hpp"
 #include "archive/live_files.hpp"
 #include "archive/retrieved_kinds.hpp"
+#include "records/journal.hpp"
 #include "platform/drives.hpp"
 #include "data/attendance_files.hpp"
 #include "data/attendance_kinds.hpp"
@@ -457,6 +458,8 @@ void run_membership_retrieve(shared::Session& s) {
     if (!shared::block_filled(s)) return;
     const auto letter = ask_drive_letter(s, "Enter letter of source floppy drive ");
     if (!letter) shared::start_program(s, "KIRV");
+    // The retrieval keeps what it reads of the live files as they are on the disk.
+    shared::checkpoint(s.folder);
     MembershipRetrieve retrieve(s, *letter);
     Box& box = retrieve.box();
     if (!run_in_box(box, [&] { retrieve.run(); })) box.show_abort("**  ARCHIVE RETRIEVAL ABORTED  **", 24, false);

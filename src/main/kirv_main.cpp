@@ -102,18 +102,24 @@ void report_run_error(shared::Session& s, const platform::RunError& e) {
     s.exit_status = e.number();
 }
 
-// An action cut short when kirv last ran is undone before anything reads the files, and the
-// user is told which in one line; a SORT cut between its two envelope renames is finished
-// before anything can write ENVNY.NDX.
+// An action cut short when kirv last ran is finished or undone before anything reads the
+// files, and the user is told which in one line; a SORT cut between its two envelope renames is
+// finished before anything can write ENVNY.NDX. On a return from a job program the journal is
+// checkpointed (the same run wrote it; only an action whose writes failed is finished there).
 void undo_cut_action(shared::Session& s) {
-    auto undone = shared::roll_back_unfinished_action(s.folder);
-    if (const std::string swap = shared::roll_back_cut_swap(s.folder); !swap.empty()) undone = swap;
+    std::optional<std::string> undone;
+    if (s.fresh_start()) {
+        if (const auto cut = shared::recover_cut_action(s.folder)) undone = shared::cut_action_line(*cut);
+    } else if (const auto finished = shared::checkpoint(s.folder)) {
+        undone = shared::cut_action_line({*finished, true});
+    }
+    if (const std::string swap = shared::roll_back_cut_swap(s.folder); !swap.empty()) undone = shared::undone_action_line(swap);
     index_sort::finish_envelope_replacement(s.folder, s.block.data_prefix);
     if (!undone) return;
     auto& screen = s.screen();
     const auto& c = s.block.colours;
     s.console.beep();
-    screen.write_cells(24, 2, shared::undone_action_line(*undone).substr(0, 78), c(scheme::menu, role::normal));
+    screen.write_cells(24, 2, undone->substr(0, 78), c(scheme::menu, role::normal));
     screen.write_cells(25, 2, "[ENTER] ", c(scheme::menu, role::highlight));
     screen.write_cells(25, 10, "to continue", c(scheme::menu, role::normal));
     s.console.present();

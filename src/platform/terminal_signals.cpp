@@ -34,6 +34,7 @@ struct RestoreSlot {
     std::atomic<bool> woken{false};  // a byte may wait in the wake pipe
     std::atomic<bool> resized{false};
     std::atomic<bool> continued{false};
+    std::atomic<BeforeTermination> before_termination{nullptr};
 };
 RestoreSlot slot;
 
@@ -88,9 +89,16 @@ void die_of(int sig) noexcept {
     ::raise(sig);
 }
 
+bool is_termination_signal(int sig) {
+    for (int t : termination_signals)
+        if (t == sig) return true;
+    return false;
+}
+
 void on_fatal_signal(int sig) {
     const int saved_errno = errno;
     restore_terminal();
+    if (const BeforeTermination work = slot.before_termination.load(); work && is_termination_signal(sig)) work();
     die_of(sig);
     errno = saved_errno;
 }
@@ -224,6 +232,8 @@ void restore_terminal() noexcept {
     write_restore_bytes();
     ::tcsetattr(slot.tty_fd, TCSANOW, &slot.saved);
 }
+
+void set_before_termination(BeforeTermination work) noexcept { slot.before_termination.store(work); }
 
 void release_terminal() noexcept {
     if (!slot.held.load()) return;

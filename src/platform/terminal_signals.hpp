@@ -23,6 +23,11 @@ void restore_terminal() noexcept;
 // Restores the terminal and puts back the signal handlers that were there before.
 void release_terminal() noexcept;
 
+// Work for a termination signal to do once the terminal is given back and before the program
+// dies of it (never for a fault signal). Async-signal-safe code only; nullptr for none.
+using BeforeTermination = void (*)() noexcept;
+void set_before_termination(BeforeTermination work) noexcept;
+
 // A descriptor that becomes readable when the window was resized or the program continued.
 int wake_fd() noexcept;
 // Empties the wake pipe.

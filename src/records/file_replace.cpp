@@ -8,6 +8,7 @@
 
 #include "platform/run_error.hpp"
 #include "platform/signals.hpp"
+#include "records/journal.hpp"
 #include "records/write_seam.hpp"
 
 namespace shared {
@@ -28,10 +29,12 @@ void sync_path(const std::filesystem::path& path, int flags, const std::string& 
 void replace_file(const std::filesystem::path& fresh, const std::filesystem::path& target) {
     platform::TerminationDeferred deferred;
     const std::string location = "replace " + target.filename().string();
+    const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    // No action of the journal may name the old file once the new one has its name.
+    checkpoint(folder);
     sync_path(fresh, O_RDONLY, location);
     write_seam::before_change(write_seam::Change::rename_over, target, location);
     if (std::rename(fresh.c_str(), target.c_str()) != 0) platform::throw_errno(errno, location);
-    const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     sync_path(folder, O_RDONLY | O_DIRECTORY, location);
 }
 
@@ -42,6 +45,9 @@ void sync_folder(const std::filesystem::path& folder) {
 void remove_file(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+    // No action of the journal may make the file again after a power cut.
+    if (path.filename() != journal_file_name)
+        checkpoint(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
     write_seam::before_change(write_seam::Change::remove, path, "remove " + path.filename().string());
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) platform::throw_errno(errno, "remove " + path.filename().string());
 }

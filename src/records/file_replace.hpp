@@ -7,14 +7,15 @@
 
 namespace shared {
 
-// Syncs `fresh` and renames it over `target` (then syncs the folder). Termination signals wait
-// until it is done. Throws RunError on failure; the old file then stays as it was.
+// Checkpoints the folder's journal, syncs `fresh` and renames it over `target` (then syncs the
+// folder). Termination signals wait until it is done. Throws RunError on failure; the old file then stays as it was.
 void replace_file(const std::filesystem::path& fresh, const std::filesystem::path& target);
 
 // Puts the folder's entries (a new file, a rename) on the disk.
 void sync_folder(const std::filesystem::path& folder);
 
-// Removes a file this system made (a temporary copy, a finished journal); nothing when absent.
+// Removes a file this system made (a temporary copy, a printed spool, a journal); nothing when
+// absent. The folder's journal is checkpointed first.
 void remove_file(const std::filesystem::path& path);
 
 }  // namespace shared

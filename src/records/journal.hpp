@@ -1,99 +1,104 @@
-// Every save is one action that either happens whole or is undone, through a rollback journal.
-// Before the first write, the old bytes of every region the action will overwrite, and the size
-// of every file it writes, go to the journal KIRV.JNL in the data folder, with a checksum; the
-// journal is synced; then the action writes; the files are synced; then the journal is cleared
-// (its mark overwritten, synced) and stays for the next action to write over. A whole journal
-// found later (the run was cut short) is rolled back: the old bytes go back and the files are cut
-// to their old sizes. A journal whose checksum does not match was cut short while being written,
-// before any write of its action, and is ignored. At start the journal is rolled back and
-// removed. The layout of the journal is in docs/files.md.
+// Every save is one action that either happens whole or not at all, through the write-ahead log
+// KIRV.JNL in the data folder. While an action lives its writes are held back (the record-file
+// layer keeps them; reads within the action see them). At its commit the new bytes of every
+// region it changed go to the log in one record with a checksum, the log is synced once (the
+// commit point: from here on the action has happened), and the writes are then made in the
+// files without syncing them. A checkpoint (every 100 actions or 8 MiB of log, at the end of a
+// run, before a file is replaced whole, and when kirv is stopped by a signal) syncs the files
+// the log names and then empties the log, synced. At start every complete record of the log is
+// made again in its files (making a record twice leaves the same bytes), a record cut short
+// while written is ignored, and then a checkpoint. The undo journal of earlier versions (the old
+// bytes, rolled back) is still rolled back at a start. The layout is in docs/files.md.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/signals.hpp"
+#include "records/held_writes.hpp"
 #include "records/record_file.hpp"
 
 namespace shared {
 
 inline constexpr const char* journal_file_name = "KIRV.JNL";
 
-// What a journal holds: the action's name, each file written with its size before the action,
-// and the old bytes of each region about to be overwritten.
-struct JournalContent {
-    struct File {
-        std::string name;  // within the data folder
-        std::int64_t old_size = 0;
-    };
-    struct Region {
-        std::size_t file = 0;  // into files
-        std::int64_t offset = 0;
-        std::string old_bytes;
-    };
-    std::string action;
-    std::vector<File> files;
-    std::vector<Region> regions;
-};
+// A checkpoint follows the commit that brings the log to this many actions or bytes.
+inline constexpr int checkpoint_actions = 100;
+inline constexpr std::int64_t checkpoint_bytes = 8 * 1024 * 1024;
 
-// One action: begin it with its name, declare what it will overwrite, write the journal, write;
-// declare more and write the journal again before writing there; commit. Termination signals
-// wait while it lives. Not committed, it undoes itself.
+// One action: begin it with its name, declare the files it writes, write, commit. Termination
+// signals wait while it lives. Not committed, nothing of it reaches the files.
 class JournaledAction {
 public:
-    // Begins the action (first rolling back a journal left in the folder); writes nothing yet.
-    // One action at a time: a second one begun while this one lives is a logic_error.
+    // Begins the action, first finishing in the files an action of the log whose writes were
+    // cut short; writes nothing yet. One action at a time: a second one begun while this one
+    // lives is a logic_error.
     JournaledAction(std::filesystem::path folder, std::string name);
-    // Not committed: puts the old bytes back at once; when that fails, the journal stays for
-    // the next start or save to roll back.
+    // Not committed: what it held is dropped; the files never saw it.
     ~JournaledAction();
     JournaledAction(const JournaledAction&) = delete;
     JournaledAction& operator=(const JournaledAction&) = delete;
 
-    // Records first .. first + count - 1 of the file are about to be overwritten: their old
-    // bytes (those within the file) go to the journal.
+    // The file (in the action's folder) is written by the action: from now on its writes and
+    // cuts wait in the action, through whichever object of the file they are made. The records
+    // named are those the caller means to overwrite; any of the file may be written.
     void overwrites(RecordFile& file, std::int64_t first, std::int64_t count);
-    // The file is about to be written only where nothing counts yet (past the counters): its
-    // size goes to the journal, so that a rollback cuts it back.
+    // The same, for a file the action writes past its end only.
     void extends(RecordFile& file);
-    // Puts what was declared since the last call in the journal, on the disk: call it after
-    // declaring and before writing there. A call with nothing new declared writes nothing; an
-    // action that declares no file at all never writes a journal.
-    void write_journal();
-    // Puts the declared files on the disk and clears the journal: the action has happened.
+    // Kept for the actions that declare in steps: the writes wait in the action whatever is
+    // declared when, so there is nothing to put on the disk before the commit.
+    void write_journal() {}
+    // Puts the action's changes in the log and on the disk (one sync) and makes them in the
+    // files. An action that changed nothing writes nothing. Throws RunError when the log could
+    // not be written (the files are as before) or the files could not be written (they are put
+    // back as before when that can be done; otherwise the next action or start finishes them).
     void commit();
 
 private:
-    std::size_t file_index(RecordFile& file);
+    void hold(RecordFile& file);
 
     platform::TerminationDeferred deferred_;
     std::filesystem::path folder_;
-    JournalContent content_;
-    std::vector<RecordFile*> files_;  // beside content_.files
-    std::size_t files_in_journal_ = 0;
-    std::size_t regions_in_journal_ = 0;
-    std::uint64_t journal_checksum_ = 0;  // of the bytes in the journal so far
-    std::int64_t journal_length_ = 0;     // of this action's bytes in the journal
-    bool written_ = false;
+    std::string name_;
+    HeldWrites held_;
     bool committed_ = false;
 };
 
-// Rolls back the journal that an action cut short left in the folder and removes it (a cleared
-// or half-written one is removed unread). Returns the name of the action undone; nothing when
-// none was.
-std::optional<std::string> roll_back_unfinished_action(const std::filesystem::path& folder);
+// What a start found of an action cut short when kirv last ran: one whose record was in the
+// log but not yet wholly in the files (made whole now), or one the undo journal of an earlier
+// version rolled back.
+struct CutAction {
+    std::string name;
+    bool completed = false;
+};
 
-// Whether the folder's journal holds an action cut short (a whole journal, not cleared).
-bool holds_unfinished_action(const std::filesystem::path& folder);
+// What a start does before anything reads a data file: rolls back an undo journal of an
+// earlier version (and removes it), or makes every complete record of the log again in its
+// files and checkpoints. Returns the action cut short, if any.
+std::optional<CutAction> recover_cut_action(const std::filesystem::path& folder);
 
-// Removes the folder's journal unless it holds an action cut short: for a folder left as one
-// that no action has written.
-void remove_cleared_journal(const std::filesystem::path& folder);
+// Syncs the files that the folder's log names and empties the log; nothing when it names none
+// (or there is no log: none is made). An action of the log whose writes were cut short is
+// finished first: its name is returned.
+std::optional<std::string> checkpoint(const std::filesystem::path& folder);
 
-// The line that tells the user which action was undone.
+// From now on a termination signal that ends the program checkpoints the folder's log first
+// (after the terminal is given back). No action is under way then: the signals wait for it.
+void checkpoint_when_stopped(const std::filesystem::path& folder);
+
+// Whether the folder's journal holds anything a start would make again or roll back: an action
+// of the log not yet checkpointed, or an undo journal of an earlier version holding an action.
+bool journal_holds_actions(const std::filesystem::path& folder);
+
+// Checkpoints the folder's journal and removes it: a folder left as no action had written
+// (kirv-sample's).
+void remove_journal(const std::filesystem::path& folder);
+
+// The line that tells the user which action was cut short and what became of it.
+std::string cut_action_line(const CutAction& action);
+// The line for an action undone (a swap of retrieved files cut short).
 std::string undone_action_line(const std::string& action_name);
 
 }  // namespace shared

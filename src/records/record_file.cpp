@@ -9,6 +9,8 @@
 
 #include "platform/file_names.hpp"
 #include "platform/run_error.hpp"
+#include "records/held_writes.hpp"
+#include "records/journal.hpp"
 #include "records/write_seam.hpp"
 
 namespace shared {
@@ -22,11 +24,43 @@ RecordFile::RecordFile(std::filesystem::path path, std::size_t length) : path_(s
     if (fd_ < 0 && errno == ENOENT) fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) throw_errno(errno, "open " + path_.filename().string());
+    take_identity();
 }
 
 RecordFile::RecordFile(std::filesystem::path path, std::size_t length, ReadOnly) : path_(std::move(path)), length_(length) {
     fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw_errno(errno, "open " + path_.filename().string());
+    take_identity();
+}
+
+void RecordFile::take_identity() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        const int err = errno;
+        close();
+        throw_errno(err, "open " + path_.filename().string());
+    }
+    identity_ = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+RecordFile RecordFile::reopened(std::size_t length) const {
+    RecordFile same;
+    same.path_ = path_;
+    same.length_ = length;
+    same.identity_ = identity_;
+    same.fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (same.fd_ < 0) throw_errno(errno, "open " + path_.filename().string());
+    return same;
+}
+
+HeldFile* RecordFile::held() const {
+    HeldWrites* held = held_writes_under_way();
+    return held ? held->find(identity_) : nullptr;
+}
+
+void RecordFile::before_direct_change() const {
+    if (held_writes_under_way() || journal_at_work()) return;
+    if (const auto folder = folder_logging(identity_)) checkpoint(*folder);
 }
 
 RecordFile RecordFile::for_reading(std::filesystem::path path, std::size_t length) {
@@ -36,7 +70,7 @@ RecordFile RecordFile::for_reading(std::filesystem::path path, std::size_t lengt
 RecordFile::~RecordFile() { close(); }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : path_(std::move(other.path_)), length_(other.length_), fd_(other.fd_) {
+    : path_(std::move(other.path_)), length_(other.length_), fd_(other.fd_), identity_(other.identity_) {
     other.fd_ = -1;
 }
 
@@ -46,6 +80,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
         path_ = std::move(other.path_);
         length_ = other.length_;
         fd_ = other.fd_;
+        identity_ = other.identity_;
         other.fd_ = -1;
     }
     return *this;
@@ -72,6 +107,7 @@ std::string RecordFile::read_block(std::int64_t first, std::int64_t count) const
         if (n == 0) break;  // past the end: the rest stays zero bytes
         done += static_cast<std::size_t>(n);
     }
+    if (const HeldFile* h = held()) h->lay_over(offset, data);
     return data;
 }
 
@@ -83,8 +119,10 @@ void RecordFile::write(std::int64_t n, std::string_view data) {
 
 void RecordFile::write_block(std::int64_t first, std::string_view data) {
     if (first < 1) throw platform::RunError(platform::error_number::bad_file_name, "record number " + path_.filename().string());
-    write_seam::before_change(write_seam::Change::write, path_, "write " + path_.filename().string());
     off_t offset = static_cast<off_t>(first - 1) * static_cast<off_t>(length_);
+    if (HeldFile* h = held()) return h->write(offset, data);
+    before_direct_change();
+    write_seam::before_change(write_seam::Change::write, path_, "write " + path_.filename().string());
     std::size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
@@ -98,6 +136,7 @@ void RecordFile::write_block(std::int64_t first, std::string_view data) {
 }
 
 std::int64_t RecordFile::size() const {
+    if (const HeldFile* h = held()) return h->size();
     struct stat st {};
     if (::fstat(fd_, &st) != 0) throw_errno(errno, "size " + path_.filename().string());
     return st.st_size;
@@ -109,19 +148,22 @@ std::int64_t RecordFile::record_count() const {
 }
 
 void RecordFile::truncate(std::int64_t count) {
+    if (HeldFile* h = held()) return h->truncate(count * static_cast<std::int64_t>(length_));
+    before_direct_change();
     write_seam::before_change(write_seam::Change::truncate, path_, "truncate " + path_.filename().string());
     if (::ftruncate(fd_, static_cast<off_t>(count) * static_cast<off_t>(length_)) != 0)
         throw_errno(errno, "truncate " + path_.filename().string());
 }
 
 void RecordFile::sync() {
+    if (held()) return;
     // The data and the size; the times of the file need not wait for the disk.
     if (!write_seam::syncs_left_out() && ::fdatasync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
     write_seam::synced(path_);
 }
 
 void RecordFile::start_sync() {
-    if (write_seam::syncs_left_out()) return;
+    if (write_seam::syncs_left_out() || held()) return;
     // A failure here is no fault of its own: the sync after it reports what went wrong.
     (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }

@@ -1,7 +1,8 @@
 // A fixed-length random-access file: record n lies at (n - 1) x length. A record beyond the end
 // of the file (or in a hole) reads as zero bytes; every write checks that it was whole and
 // reports a full disk as run-time error 61. Files are created readable by their owner only.
-// The layouts of the records are described in docs/files.md.
+// While a journaled action holds a file (journal.hpp), its writes wait in the action and its
+// reads see them. The layouts of the records are described in docs/files.md.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,15 @@
 #include <string_view>
 
 namespace shared {
+
+// Which file an object has open, whatever name it was opened by.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+class HeldFile;
 
 class RecordFile {
 public:
@@ -26,6 +36,9 @@ public:
 
     std::size_t length() const { return length_; }
     const std::filesystem::path& path() const { return path_; }
+    const FileIdentity& identity() const { return identity_; }
+    // The same open file as an object of its own with records of `length` bytes.
+    RecordFile reopened(std::size_t length) const;
 
     // Record n (from 1), always `length` bytes.
     std::string read(std::int64_t n) const;
@@ -43,7 +56,7 @@ public:
 
     // Cuts the file to `count` records.
     void truncate(std::int64_t count);
-    // Puts what was written on the disk.
+    // Puts what was written on the disk (a held file: nothing, the commit does).
     void sync();
     // Starts putting what was written on the disk without waiting: several files started
     // first and then synced one by one go to the disk together rather than in turn. Only the
@@ -52,12 +65,18 @@ public:
 
 private:
     struct ReadOnly {};
+    RecordFile() = default;
     RecordFile(std::filesystem::path path, std::size_t length, ReadOnly);
     void close() noexcept;
+    void take_identity();
+    HeldFile* held() const;
+    // A write outside any action to a file a journal's records name checkpoints that journal first.
+    void before_direct_change() const;
 
     std::filesystem::path path_;
     std::size_t length_ = 0;
     int fd_ = -1;
+    FileIdentity identity_;
 };
 
 // Opens `name` in `folder` without regard to the name's case (see platform::resolve_file).

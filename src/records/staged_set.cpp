@@ -17,6 +17,7 @@
 #include "platform/run_error.hpp"
 #include "platform/signals.hpp"
 #include "records/file_replace.hpp"
+#include "records/journal.hpp"
 #include "records/write_seam.hpp"
 
 namespace shared {
@@ -138,6 +139,8 @@ RecordFile StagedSet::create(std::string_view name, std::size_t length) {
 
 void StagedSet::swap_in() {
     platform::TerminationDeferred deferred;
+    // No action of the journal may name a live file once the staged one has its name.
+    checkpoint(data_folder_);
     const fs::path backup = data_folder_ / backup_folder_name;
     std::vector<SwapEntry> entries;
     for (const auto& name : names_) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/run_error.hpp"
+#include "records/journal.hpp"
 
 namespace shared {
 
@@ -27,9 +28,10 @@ void start_program(Session& session, std::string_view name) {
 
 void end_run() { throw RunEnded{}; }
 
-int run_programs(Session& session, std::string_view first) {
+namespace {
+
+int run_in_turn(Session& session, std::string_view first) {
     std::string name(first);
-    session.exit_status = 0;
     for (;;) {
         const ProgramEntry* program = find_program(session.programs, name);
         if (!program) return 1;
@@ -44,6 +46,21 @@ int run_programs(Session& session, std::string_view first) {
             return session.exit_status;
         }
     }
+}
+
+}  // namespace
+
+int run_programs(Session& session, std::string_view first) {
+    session.exit_status = 0;
+    const int status = run_in_turn(session, first);
+    // Every run ends with the files it wrote on the disk and the journal empty.
+    try {
+        checkpoint(session.folder);
+    } catch (const platform::RunError& e) {
+        // The journal stays: the next start makes its actions again.
+        if (session.closing_message.empty()) session.closing_message = "kirv: error " + std::to_string(e.number()) + " in line " + e.location();
+    }
+    return status;
 }
 
 }  // namespace shared

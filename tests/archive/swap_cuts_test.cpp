@@ -54,7 +54,7 @@ TEST(RetrievedSetSwap, CutAtEveryChangeLeavesTheOldChurchOrTheNewOne) {
     };
     const auto restart = [](const fs::path& folder) {
         shared::roll_back_cut_swap(folder);
-        shared::roll_back_unfinished_action(folder);
+        shared::recover_cut_action(folder);
         EXPECT_FALSE(fs::exists(folder / shared::staging_folder_name));
         EXPECT_FALSE(fs::exists(folder / shared::backup_folder_name));
     };
@@ -86,7 +86,7 @@ TEST(RetrievedSetSwap, ARetrievalIntoAChurchOfTwoKindsCutAtEveryChangeLeavesTheO
     }
     const auto restart = [](const fs::path& folder) {
         shared::roll_back_cut_swap(folder);
-        shared::roll_back_unfinished_action(folder);
+        shared::recover_cut_action(folder);
     };
     testing_support::CutOptions kills_and_full_disks;  // the power cuts: see the test above
     kills_and_full_disks.power_cuts = false;

@@ -39,7 +39,7 @@ TEST(AttendanceCuts, TheDateWithItsNewOverflowRecordAndItsExceptionLineStayToget
     }
     const CutRound round = cut_at_every_change(
         files_of(dir.path()), [](const fs::path& f) { record(f, "0330"); },
-        [](const fs::path& f) { shared::roll_back_unfinished_action(f); }, [](const fs::path& f) { record(f, "0406"); });
+        [](const fs::path& f) { shared::recover_cut_action(f); }, [](const fs::path& f) { record(f, "0406"); });
     EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GE(round.changes, 5);  // overflow record, link, counter, spool line, spool count

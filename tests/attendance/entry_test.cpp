@@ -400,7 +400,7 @@ TEST(AttendanceEntry, ASecondFailureInTheErrorHandlerShowsTheNamesStillQueued) {
         }))
         .keys(keys(" "));
     f.run("");
-    shared::roll_back_unfinished_action(f.h.folder());
+    shared::recover_cut_action(f.h.folder());
     EXPECT_TRUE(f.main_dates(1, 1).empty());
 }
 

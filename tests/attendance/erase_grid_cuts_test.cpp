@@ -39,7 +39,7 @@ void run_krvatt(const fs::path& folder, const shared::CommonBlock& block, std::s
     }
 }
 
-void restart(const fs::path& folder) { shared::roll_back_unfinished_action(folder); }
+void restart(const fs::path& folder) { shared::recover_cut_action(folder); }
 
 // A church of three persons saved as the programs save them, with attendance files written by
 // `fill` and krvatt's menu choice; the block is the attendance fixture's with the church's counters.

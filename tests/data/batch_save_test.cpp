@@ -66,12 +66,12 @@ TEST(BatchSave, LeavesTheFilesThatSavesOneAfterAnotherAndASortWouldLeave) {
     for (NewPerson& p : family()) one_by_one.add(std::move(p));
     one_by_one.block.name_index_changed = one_by_one.block.zip_index_changed = one_by_one.block.envelope_index_changed = 1;
     index_sort::sort_indexes(one_by_one.dir.path(), one_by_one.block);
-    remove_cleared_journal(one_by_one.dir.path());
+    remove_journal(one_by_one.dir.path());
 
     Church together;
     two_on_file(together);
     const SavedPersons saved = together.add_all(family());
-    remove_cleared_journal(together.dir.path());
+    remove_journal(together.dir.path());
     EXPECT_EQ(saved.first_person, 3);
     EXPECT_EQ(saved.count, 6);
     EXPECT_EQ(saved.envelopes, 3);

@@ -5,6 +5,7 @@
 
 #include "index_sort/index_sort.hpp"
 #include "records/journal.hpp"
+#include "data/attendance_kinds.hpp"
 #include "data/person_edit.hpp"
 #include "records/text.hpp"
 #include "support/cut_points.hpp"
@@ -72,7 +73,7 @@ void edit_nickname_of_second(const fs::path& folder) {
 }
 
 void restart(const fs::path& folder) {
-    roll_back_unfinished_action(folder);
+    recover_cut_action(folder);
     index_sort::finish_envelope_replacement(folder, "");
 }
 
@@ -99,4 +100,19 @@ TEST(EditCuts, ADeletionHappensWholeOrNotAtAll) {
     EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GT(round.changes, 2);
+}
+
+// An edit as a later save of a run, after DEFINE attendance: the edit makes POTFL.DAT (the first
+// potential member), and a power cut after the edit was saved must not lose the new file with
+// the earlier action's unsynced writes.
+TEST(EditCuts, AnEditThatMakesAFileAfterAnEarlierActionOfTheRunSurvivesAPowerCut) {
+    CutOptions after_define;
+    after_define.earlier = [](const fs::path& folder) {
+        save_attendance_kinds(folder, "", {"Worship        Wwor", std::string(19, ' '), std::string(19, ' ')});
+    };
+    const FolderFiles before = two_persons();
+    ASSERT_FALSE(before.count("POTFL.DAT"));
+    const CutRound round = cut_at_every_change(before, edit_head, restart, edit_nickname_of_second, after_define);
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
+    EXPECT_EQ(round.undone + round.completed, round.cuts);
 }

@@ -30,7 +30,7 @@ void save(const fs::path& folder, const Someone& who) {
 
 // What a start of kirv does before anything else.
 void restart(const fs::path& folder) {
-    roll_back_unfinished_action(folder);
+    recover_cut_action(folder);
     index_sort::finish_envelope_replacement(folder, "");
 }
 
@@ -51,13 +51,18 @@ TEST(SaveCuts, ANewPersonIsSavedWholeOrNotAtAllWhereverTheSaveIsCut) {
     const Someone one_more{"ADAMS", "ZOE", 'F', "0020", {}};
 
     FolderFiles before = new_installation();
+    // Each save also as the second of a run: the first one's writes may still be unsynced.
+    CutOptions after_another;
+    after_another.earlier = [&](const fs::path& f) { save(f, one_more); };
     for (const Someone* who : {&husband, &wife, &child, &aunt}) {
-        const CutRound round = cut_at_every_change(
-            before, [&](const fs::path& f) { save(f, *who); }, restart, [&](const fs::path& f) { save(f, one_more); });
-        EXPECT_TRUE(round.faults.empty()) << who->first << ":\n" << fault_lines(round);
-        EXPECT_EQ(round.undone + round.completed, round.cuts) << who->first;
-        EXPECT_GT(round.changes, 8) << who->first;
-        RecordProperty(who->first, std::to_string(round.changes) + " changes, " + std::to_string(round.cuts) + " cuts, " + std::to_string(round.undone) + " undone, " + std::to_string(round.completed) + " completed");
+        for (const CutOptions* options : {&CutOptions::defaults(), static_cast<const CutOptions*>(&after_another)}) {
+            const CutRound round = cut_at_every_change(
+                before, [&](const fs::path& f) { save(f, *who); }, restart, [&](const fs::path& f) { save(f, one_more); },
+                *options);
+            EXPECT_TRUE(round.faults.empty()) << who->first << ":\n" << fault_lines(round);
+            EXPECT_EQ(round.undone + round.completed, round.cuts) << who->first;
+            EXPECT_GE(round.changes, 8) << who->first;  // the log, its place and six files at least
+        }
         TempFolder dir;
         lay_out(dir.path(), before);
         save(dir.path(), *who);

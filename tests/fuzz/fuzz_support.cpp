@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "records/checksum.hpp"
+
 namespace fuzzing {
 
 std::vector<std::string_view> split_files(std::string_view input, std::size_t count) {
@@ -17,9 +19,14 @@ std::vector<std::string_view> split_files(std::string_view input, std::size_t co
     return parts;
 }
 
-std::string journal_with_checksum(std::string body) {
+namespace {
+
+void put(std::string& out, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string undo_journal_with_checksums(std::string_view rest) {
     std::string out;
-    std::string_view rest = body;
     for (;;) {
         const auto at = rest.find(segment_separator);
         out += rest.substr(0, at);
@@ -28,10 +35,44 @@ std::string journal_with_checksum(std::string body) {
             h ^= c;
             h *= 1099511628211ull;
         }
-        for (int i = 0; i < 8; ++i) out += static_cast<char>((h >> (8 * i)) & 0xFF);
+        put(out, h, 8);
         if (at == std::string_view::npos) return out;
         rest.remove_prefix(at + segment_separator.size());
     }
+}
+
+std::string log_with_checksums(std::string_view rest) {
+    std::string out = "KIRVLOG1";
+    put(out, 1, 8);
+    put(out, shared::checksum64(out), 8);
+    out.resize(512, '\0');
+    std::string place;
+    put(place, 1, 8);
+    put(place, 4096, 8);
+    put(place, 0, 8);
+    put(place, shared::checksum64(place), 8);
+    out += place;
+    out.resize(4096, '\0');
+    for (;;) {
+        const auto at = rest.find(segment_separator);
+        const auto body = rest.substr(0, at);
+        std::string record = "KREC";
+        put(record, 24 + body.size() + 8, 4);
+        put(record, 1, 8);
+        put(record, out.size(), 8);
+        record += body;
+        put(record, shared::checksum64(record), 8);
+        out += record;
+        if (at == std::string_view::npos) return out;
+        rest.remove_prefix(at + segment_separator.size());
+    }
+}
+
+}  // namespace
+
+std::string journal_with_checksums(std::string body) {
+    if (body.starts_with("KIRVJNL1")) return undo_journal_with_checksums(body);
+    return log_with_checksums(body);
 }
 
 void put_file(const std::filesystem::path& folder, std::string_view name, std::string_view bytes) {

@@ -18,11 +18,14 @@ namespace fuzzing {
 inline constexpr std::string_view file_separator = "--kirv-file--";
 std::vector<std::string_view> split_files(std::string_view input, std::size_t count);
 
-// A journal's bytes with the checksums that make them whole: the body is cut into segments at
-// each segment_separator (the first holds the head), and each segment is followed by the
-// checksum of everything before it (FNV-1a of 64 bits, little-endian), as the journal layout has it.
+// A journal's bytes with what makes them whole. A body that begins "KIRVJNL1" is an undo journal
+// of an earlier version: it is cut into segments at each segment_separator (the first holds the
+// head), and each segment is followed by the checksum of everything before it (FNV-1a of 64
+// bits, little-endian). Any other body is the records of a log, cut at each segment_separator:
+// each record gets its mark, length, generation and place before it and its checksum after it,
+// behind a header and a place that come before every record, as the journal layout has it.
 inline constexpr std::string_view segment_separator = "--kirv-segment--";
-std::string journal_with_checksum(std::string body);
+std::string journal_with_checksums(std::string body);
 
 // Writes a part as a file of the folder (an empty part leaves the file out: a missing file).
 void put_file(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
@@ -40,7 +43,7 @@ void index_files(std::string_view input);       // the five indexes, then SORT o
 void code_file(std::string_view input);         // MAINTFL.DAT
 void visit_files(std::string_view input);       // MAS.NDX, MVIS.DAT, SVIS.DAT
 void attendance_files(std::string_view input);  // a kind's main and overflow files, SYSFL.DAT
-void journal_file(std::string_view input);      // KIRV.JNL (its checksum made right) and two files it names
+void journal_file(std::string_view input);      // KIRV.JNL (its checksums made right) and two files it names
 void old_data(std::string_view input);          // an older version's files, through the conversion
 void church_run(std::string_view input);        // a church's main files under the whole program
 void exception_spool(std::string_view input);   // a kind's ATTccc.SPL, through its report

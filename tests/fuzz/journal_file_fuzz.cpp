@@ -1,8 +1,8 @@
-// KIRV.JNL as any journal: the input is the journal without its checksums (the target adds one
-// after each segment, so that inputs reach the rollback and not only the checksum test), beside two files it
-// may name; every start rolls it back. A journal that does not parse is removed unread; one that
-// does puts its old bytes back. Either way no journal is left and no file outside the folder is
-// touched.
+// KIRV.JNL as any journal: the input is the records of a log (or an undo journal of an earlier
+// version) without what makes them whole (the target adds it, so that inputs reach the making of
+// the records and not only the checksum test), beside two files they may name; every start makes
+// the records again (or rolls the undo journal back). Whatever it holds, no action is left in it
+// afterwards and no file outside the folder is touched.
 #include <cstdlib>
 
 #include "fuzz_target.hpp"
@@ -17,14 +17,14 @@ void journal_file(std::string_view input) {
     testing_support::TempFolder outer;
     const auto folder = outer.path() / "church";
     std::filesystem::create_directory(folder);
-    put_file(folder, shared::journal_file_name, journal_with_checksum(std::string(parts[0])));
+    put_file(folder, shared::journal_file_name, journal_with_checksums(std::string(parts[0])));
     put_file(folder, "MASFL.DAT", parts[1]);
     put_file(folder, "SYSFL.DAT", parts[2]);
     try {
-        (void)shared::roll_back_unfinished_action(folder);
-        if (std::filesystem::exists(folder / shared::journal_file_name)) std::abort();  // left for every start
+        (void)shared::recover_cut_action(folder);
+        if (shared::journal_holds_actions(folder)) std::abort();  // left for every start
     } catch (const platform::RunError&) {
-        // a journal that cannot be put back stays for the next start, which tells its error
+        // a journal whose actions cannot be made or put back stays for the next start, which tells its error
     }
     for (const auto& entry : std::filesystem::directory_iterator(outer.path()))
         if (entry.path() != folder) std::abort();  // written outside the data folder

@@ -51,9 +51,10 @@ TEST(FuzzInputs, FilesOfAnInputSplitAtTheSeparator) {
     EXPECT_EQ(fuzzing::split_files("x", 3), (std::vector<std::string_view>{"x", "", ""}));
 }
 
-// Journals for the journal target whose sums match but whose values cannot be: a region at an
-// offset that overflows (the rollback overflowed, failed and left the journal for every start),
-// a file of a negative size. They are removed unread and the files stay as they are.
+// Undo journals of an earlier version for the journal target whose sums match but whose values
+// cannot be: a region at an offset that overflows (the rollback overflowed, failed and left the
+// journal for every start), a file of a negative size. They are removed unread and the files stay
+// as they are.
 TEST(DamagedJournal, ImpossibleValuesAreRemovedUnread) {
     for (const auto* name : {"region-at-the-largest-offset", "negative-old-size"}) {
         SCOPED_TRACE(name);
@@ -61,10 +62,10 @@ TEST(DamagedJournal, ImpossibleValuesAreRemovedUnread) {
             testing_support::read_file_bytes(fs::path(KIRV_FUZZ_INPUTS) / "crashes" / "journal_file" / name);
         const auto parts = fuzzing::split_files(input, 3);
         testing_support::TempFolder folder;
-        fuzzing::put_file(folder.path(), shared::journal_file_name, fuzzing::journal_with_checksum(std::string(parts[0])));
+        fuzzing::put_file(folder.path(), shared::journal_file_name, fuzzing::journal_with_checksums(std::string(parts[0])));
         fuzzing::put_file(folder.path(), "MASFL.DAT", parts[1]);
         fuzzing::put_file(folder.path(), "SYSFL.DAT", parts[2]);
-        EXPECT_EQ(shared::roll_back_unfinished_action(folder.path()), std::nullopt);
+        EXPECT_EQ(shared::recover_cut_action(folder.path()), std::nullopt);
         EXPECT_FALSE(fs::exists(folder.path() / shared::journal_file_name));
         EXPECT_EQ(testing_support::read_file_bytes(folder.path() / "MASFL.DAT"), parts[1]);
         EXPECT_EQ(testing_support::read_file_bytes(folder.path() / "SYSFL.DAT"), parts[2]);

@@ -168,7 +168,7 @@ TEST_P(RandomKeys, EveryRunEndsWithConsistentFiles) {
             using End = hardening::RunOutcome::End;
             ASSERT_TRUE(outcome.end == End::normal || outcome.end == End::keys_spent)
                 << hardening::end_name(outcome.end) << " at key " << next << ": " << outcome.detail;
-            ASSERT_FALSE(shared::holds_unfinished_action(folder.path())) << "an action was left open";
+            ASSERT_FALSE(shared::journal_holds_actions(folder.path())) << "an action was left open";
             auto faults = testing_support::consistency_faults(folder.path());
             // A run whose keys ran out stands inside the program, maybe at a question that Esc and
             // Enter do not answer (krvedi's "Delete record #...? [Y/N]"). A rename saved there has

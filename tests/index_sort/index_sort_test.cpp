@@ -205,7 +205,7 @@ TEST_F(Sorting, ASortCutAtAnyWriteIsUndoneWhole) {
         index_sort::sort_indexes(folder, b);
     };
     const auto restart = [](const std::filesystem::path& folder) {
-        roll_back_unfinished_action(folder);
+        recover_cut_action(folder);
         index_sort::finish_envelope_replacement(folder, "");
     };
     const auto sorted_again = [&](const std::filesystem::path& folder) {
@@ -280,13 +280,12 @@ TEST_F(Sorting, AnErrorLeavesTheIndexesAndTheFlagsForTheNextSort) {
     const std::string zips = bytes("ZIP.NDX");
     block.name_index_changed = block.zip_index_changed = 1;
     block.return_program = "KIRV";
-    // The disk fills at the third change (ZIP.NDX, after the journal and NAM.NDX).
-    write_seam::arm(3, write_seam::Cut::fail);
+    // The disk fills as the journal is written: nothing of the sort reaches the files.
+    write_seam::arm(1, write_seam::Cut::fail);
     EXPECT_EQ(run_programs(session, "SORT"), 0);
     write_seam::reset();
     EXPECT_EQ(next_program_saw, "KIRV1");
-    // The disk that is full refused the undoing too: the next start rolls the journal back.
-    EXPECT_TRUE(roll_back_unfinished_action(dir.path()));
+    EXPECT_FALSE(recover_cut_action(dir.path()));
     EXPECT_EQ(bytes("NAM.NDX"), names);
     EXPECT_EQ(bytes("ZIP.NDX"), zips);
     EXPECT_EQ(block.zip_index_changed, 1);

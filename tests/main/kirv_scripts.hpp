@@ -7,6 +7,7 @@
 #include "platform/headless.hpp"
 #include "data/church_file.hpp"
 #include "data/system_file.hpp"
+#include "records/journal.hpp"
 #include "support/harness.hpp"
 
 namespace kirv_scripts {
@@ -57,10 +58,12 @@ inline main_program::ChurchProfile typed_profile() {
     return p;
 }
 
-// An installed church in folder, as after its first profile.
+// An installed church in folder, as after the run that gave its first profile (which ended with
+// the journal checkpointed).
 inline void install(const std::filesystem::path& folder) {
     shared::write_church_name(folder, "FIRST CHURCH OF SPRINGFIELD");
     main_program::save_first_profile(folder, typed_profile());
+    shared::checkpoint(folder);
 }
 
 // SYSFL.DAT record n as the file holds it.

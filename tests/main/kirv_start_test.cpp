@@ -12,12 +12,14 @@
 #include "records/journal.hpp"
 #include "records/write_seam.hpp"
 #include "data/system_file.hpp"
+#include "support/cut_points.hpp"
 #include "support/harness.hpp"
 
 using platform::Screen;
 using platform::Script;
 using testing_support::Harness;
 using namespace kirv_scripts;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -324,25 +326,23 @@ TEST(KirvStart, ColourTableFromTheInstallationOrTheBuiltInDefault) {
     }
 }
 
-TEST(KirvStart, AnActionCutShortIsUndoneFirstAndTheUserIsToldWhich) {
+TEST(KirvStart, AnActionCutShortIsCompletedFirstAndTheUserIsToldWhich) {
     Harness h;
     install(h.folder());
-    const std::string before = h.bytes("SYSFL.DAT");
-    {
-        // A save that got as far as changing the membership year, then was killed.
+    // A save killed once its record was on the disk, before its write of the membership year.
+    ASSERT_TRUE(testing_support::killed_at_change(2, [&] {
         shared::SystemFile sys = shared::open_system_file(h.folder());
         shared::JournaledAction action(h.folder(), "Saving a new person");
         action.overwrites(sys.file(), 10, 1);
-        action.write_journal();
         sys.write_right(10, "1999");
-        shared::write_seam::arm(1, shared::write_seam::Cut::fail);  // no undoing on the way out
-    }
-    shared::write_seam::reset();
+        action.commit();
+    }));
+    EXPECT_EQ(record(h, 10), "  2026");
     // And a SORT of an earlier version cut between its two envelope renames.
     testing_support::write_file_bytes(h.folder() / "ENVNY.SRT", "sorted partner");
     h.keys(Script{}
                .check([](const Screen& s) {
-                   EXPECT_EQ(s.text_at(24, 2, 62), "Saving a new person: cut short when kirv last ran, and undone.");
+                   EXPECT_EQ(s.text_at(24, 2, 65), "Saving a new person: cut short when kirv last ran, and completed.");
                    EXPECT_EQ(s.text_at(25, 2, 19), "[ENTER] to continue");
                })
                .key("Enter")
@@ -350,10 +350,49 @@ TEST(KirvStart, AnActionCutShortIsUndoneFirstAndTheUserIsToldWhich) {
                .key("Enter"))
         .keys(exit_kirv());
     EXPECT_EQ(h.run(), 0);
-    EXPECT_EQ(record(h, 10), "  2026");
-    EXPECT_FALSE(std::filesystem::exists(h.folder() / shared::journal_file_name));
-    EXPECT_EQ(h.bytes("SYSFL.DAT"), before);
+    EXPECT_EQ(record(h, 10), "  1999");
+    EXPECT_FALSE(shared::journal_holds_actions(h.folder()));
     EXPECT_EQ(h.bytes("ENVNY.NDX"), "sorted partner");
+}
+
+// The first start after the upgrade finds the undo journal that the kirv before it left when a
+// save was killed: the save is undone (the old bytes go back, the files are cut to their old
+// sizes), the user is told in the same line as then, and the journal goes. One cut short while
+// it was written holds no action: it goes unread.
+TEST(KirvStart, AnUndoJournalOfTheEarlierVersionIsRolledBackAtTheFirstStart) {
+    const fs::path fixture = KIRV_UNDO_JOURNAL_DIR;
+    const auto before = testing_support::files_of(fixture / "before");
+    const auto cut = testing_support::files_of(fixture / "cut");
+    ASSERT_EQ(cut.at(shared::journal_file_name).substr(0, 8), "KIRVJNL1");
+    {
+        Harness h;
+        testing_support::lay_out(h.folder(), cut);
+        h.keys(Script{}
+                   .check([](const Screen& s) {
+                       EXPECT_EQ(s.text_at(24, 2, 62), "Saving a new person: cut short when kirv last ran, and undone.");
+                   })
+                   .key("Enter")
+                   .type(master_password)
+                   .key("Enter"))
+            .keys(exit_kirv());
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_FALSE(fs::exists(h.folder() / shared::journal_file_name));
+        auto now = testing_support::files_of(h.folder());
+        for (int r : {1, 14, 27}) EXPECT_EQ(record(h, r), std::string(6, ' '));  // the run's own records, cleared at its end
+        now["SYSFL.DAT"] = before.at("SYSFL.DAT");
+        EXPECT_EQ(now, before);
+        EXPECT_EQ(record(h, 3), "     2");
+    }
+    {
+        Harness h;
+        auto half = cut;
+        half[shared::journal_file_name].resize(half[shared::journal_file_name].size() / 2);
+        testing_support::lay_out(h.folder(), half);
+        h.keys(Script{}.type(master_password).key("Enter")).keys(exit_kirv());
+        EXPECT_EQ(h.run(), 0);
+        EXPECT_FALSE(fs::exists(h.folder() / shared::journal_file_name));
+        EXPECT_EQ(h.bytes("MASFL.DAT"), cut.at("MASFL.DAT"));
+    }
 }
 
 TEST(KirvStart, CountersThatCannotBeTrustedAndAShortPersonFileStopTheRun) {

@@ -37,7 +37,7 @@ FolderFiles new_installation() {
 }
 
 void restart(const fs::path& folder) {
-    shared::roll_back_unfinished_action(folder);
+    shared::recover_cut_action(folder);
     index_sort::finish_envelope_replacement(folder, "");
 }
 
@@ -72,12 +72,12 @@ TEST(SaveCuts, EveryActionOfTheMainProgramIsDoneWholeOrUndoneWhereverItIsCut) {
         const char* name;
         const FolderFiles& before;
         FolderStep action;
-        long at_least;  // changes
+        long at_least;  // changes: the log, its place and the files the action changes
     } actions[] = {
         {"ADVANCE", church, advance, 4},
         {"DEFINE attendance", church, [&](const fs::path& f) { shared::save_attendance_kinds(f, "", kinds); }, 3},
-        {"CHANGE church profile", church, [&](const fs::path& f) { main_program::save_church_profile(f, profile); }, 10},
-        {"the first church profile", installation, [&](const fs::path& f) { main_program::save_first_profile(f, profile); }, 20},
+        {"CHANGE church profile", church, [&](const fs::path& f) { main_program::save_church_profile(f, profile); }, 3},
+        {"the first church profile", installation, [&](const fs::path& f) { main_program::save_first_profile(f, profile); }, 9},
     };
     for (const auto& a : actions) {
         const CutRound round = cut_at_every_change(a.before, a.action, restart, one_more);

@@ -36,7 +36,7 @@ TEST(CodeTableCuts, ATableAndItsCountAreSavedWholeOrNotAtAll) {
     }
     const CutRound round = cut_at_every_change(
         before, [](const fs::path& f) { save(f, 40, "NEW "); },
-        [](const fs::path& f) { shared::roll_back_unfinished_action(f); },
+        [](const fs::path& f) { shared::recover_cut_action(f); },
         [](const fs::path& f) { save(f, 41, "NEXT "); });
     EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);

@@ -320,7 +320,7 @@ TEST(EntrySave, ASaveCutShortByAFullDiskLosesOnlyThatPerson) {
     EXPECT_EQ(f.h.bytes("NAM.NDX").size(), 9u);
     EXPECT_EQ(get(f.page1(1), p1::first_name), "JOHN        ");
     EXPECT_EQ(f.h.bytes("MASFL.DAT").size(), 690u);  // what was written is undone
-    EXPECT_FALSE(shared::holds_unfinished_action(f.h.folder()));
+    EXPECT_FALSE(shared::journal_holds_actions(f.h.folder()));
 
     // The next start offers the same record number and saves over what was cut short.
     f.h.keys(keys(entry_fixture::page_one_start(second)).check([](const Screen& s) {

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
 #include "platform/run_error.hpp"
+#include "records/checksum.hpp"
 #include "records/text.hpp"
 #include "records/write_seam.hpp"
 #include "support/harness.hpp"
@@ -15,162 +23,290 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An action over two files left with its journal written and half its writes done, as a kill
-// would leave it; returns the journal's bytes.
-std::string journal_of_a_cut_action(const fs::path& folder) {
-    write_file_bytes(folder / "A.DAT", "aaaabbbbcccc");
-    write_file_bytes(folder / "B.DAT", "xy");
-    RecordFile a(folder / "A.DAT", 4);
-    RecordFile b(folder / "B.DAT", 2);
-    std::string journal;
-    {
-        JournaledAction action(folder, "Saving a new person");
-        action.overwrites(a, 2, 1);
-        action.overwrites(a, 3, 5);  // reaches past the end: only the bytes within are kept
-        action.extends(b);
-        action.write_journal();
-        journal = read_file_bytes(folder / journal_file_name);
-        a.write(2, "BBBB");
-        a.write_block(3, "CCCCDDDD");
-        b.write(2, "zz");
-        // The destructor would undo the writes at once; keep the journal as a kill leaves it.
-        write_seam::arm(1, write_seam::Cut::fail);
+std::string random_bytes(std::mt19937& rng, std::size_t n) {
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>('a' + rng() % 4);  // few letters: many writes repeat bytes on file
+    return s;
+}
+
+// One action of random writes, cuts and reads on A.DAT, each checked against `model` (what the
+// file must read as) while it runs; the file on the disk must not change before the commit.
+void random_action(const fs::path& folder, std::mt19937& rng, std::string& model) {
+    RecordFile a(folder / "A.DAT", 1);
+    const std::string on_disk = read_file_bytes(folder / "A.DAT");
+    JournaledAction action(folder, "SORT");
+    action.extends(a);
+    for (int i = 0; i < 30; ++i) {
+        const auto at = static_cast<std::size_t>(rng() % 400);
+        const auto n = static_cast<std::size_t>(rng() % 60);
+        switch (rng() % 5) {
+            case 0:
+            case 1: {
+                // Sometimes the bytes already there, which the record leaves out.
+                std::string bytes = rng() % 3 == 0 && at + n <= model.size() ? model.substr(at, n) : random_bytes(rng, n);
+                if (!bytes.empty()) bytes[bytes.size() / 2] = static_cast<char>('a' + rng() % 4);
+                a.write_block(static_cast<std::int64_t>(at) + 1, bytes);
+                if (n > 0 && model.size() < at + n) model.resize(at + n, '\0');
+                if (n > 0) model.replace(at, n, bytes);
+                break;
+            }
+            case 2:
+                a.truncate(static_cast<std::int64_t>(at));
+                model.resize(at, '\0');
+                break;
+            default: {
+                std::string want = at < model.size() ? model.substr(at, n) : std::string();
+                want.resize(n, '\0');
+                ASSERT_EQ(a.read_block(static_cast<std::int64_t>(at) + 1, static_cast<std::int64_t>(n)), want) << i;
+                // Another object of the same file sees the same.
+                ASSERT_EQ(RecordFile(folder / "A.DAT", 1).read_block(static_cast<std::int64_t>(at) + 1, static_cast<std::int64_t>(n)), want);
+            }
+        }
+        ASSERT_EQ(a.size(), static_cast<std::int64_t>(model.size())) << i;
     }
-    write_seam::reset();
-    return journal;
+    ASSERT_EQ(read_file_bytes(folder / "A.DAT"), on_disk);
+    action.commit();
+}
+
+// A number as the journal holds it: little-endian, `width` bytes.
+std::string le(std::uint64_t v, int width) {
+    std::string s;
+    for (int i = 0; i < width; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// Commits an action that writes `bytes` over record 1 of A.DAT.
+void write_a(const fs::path& folder, std::string_view bytes) {
+    RecordFile a(folder / "A.DAT", 4);
+    JournaledAction action(folder, "Saving a new person");
+    action.overwrites(a, 1, 1);
+    a.write(1, bytes);
+    action.commit();
 }
 
 }  // namespace
 
-TEST(Journal, AStartRollsBackACutActionToTheBytesBeforeIt) {
-    TempFolder dir;
-    const std::string journal = journal_of_a_cut_action(dir.path());
-    ASSERT_TRUE(fs::exists(dir.path() / journal_file_name));
-    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaaBBBBCCCCDDDD");
-
-    // The layout docs/files.md describes.
-    EXPECT_EQ(journal.substr(0, 8), "KIRVJNL1");
-    EXPECT_EQ(journal.substr(8, 32), left_justified("Saving a new person", 32));
-    EXPECT_EQ(journal.substr(40, 8), std::string("\x02\0\0\0\x02\0\0\0", 8));
-    EXPECT_EQ(journal.substr(48, 6), std::string("\x05" "A.DAT"));
-    EXPECT_EQ(journal.substr(54, 8), std::string("\x0c\0\0\0\0\0\0\0", 8));
-
-    const auto undone = roll_back_unfinished_action(dir.path());
-    ASSERT_TRUE(undone);
-    EXPECT_EQ(undone_action_line(*undone), "Saving a new person: cut short when kirv last ran, and undone.");
-    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbbcccc");
-    EXPECT_EQ(read_file_bytes(dir.path() / "B.DAT"), "xy");
-    EXPECT_FALSE(fs::exists(dir.path() / journal_file_name));
-    EXPECT_FALSE(roll_back_unfinished_action(dir.path()));
-}
-
-TEST(Journal, AHalfWrittenJournalIsIgnoredAndRemoved) {
-    TempFolder dir;
-    const std::string journal = journal_of_a_cut_action(dir.path());
-    for (std::size_t length : {std::size_t{0}, std::size_t{7}, std::size_t{40}, journal.size() / 2, journal.size() - 1}) {
-        write_file_bytes(dir.path() / "A.DAT", "aaaaBBBB");
-        write_file_bytes(dir.path() / journal_file_name, journal.substr(0, length));
-        EXPECT_FALSE(roll_back_unfinished_action(dir.path())) << length;
-        EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaaBBBB") << length;
-        EXPECT_FALSE(fs::exists(dir.path() / journal_file_name)) << length;
+// Writes held by three actions in turn read back as written within each, reach the file at the
+// commit, and are made again the same from the log over the file as it was before all three
+// (the power went before any of their writes reached the disk), twice over.
+TEST(Journal, HeldWritesReadAsWrittenAndTheLogMakesThemAgainTheSame) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        TempFolder dir;
+        std::mt19937 rng(seed);
+        std::string model = random_bytes(rng, rng() % 300);
+        write_file_bytes(dir.path() / "A.DAT", model);
+        const std::string before = model;
+        for (int k = 0; k < 3; ++k) {
+            random_action(dir.path(), rng, model);
+            if (HasFatalFailure()) return;
+            ASSERT_EQ(read_file_bytes(dir.path() / "A.DAT"), model);
+        }
+        const std::string log = read_file_bytes(dir.path() / journal_file_name);
+        for (const std::string* start : {&before, static_cast<const std::string*>(&model)}) {
+            write_file_bytes(dir.path() / "A.DAT", *start);
+            write_file_bytes(dir.path() / journal_file_name, log);
+            EXPECT_EQ(recover_cut_action(dir.path()), std::nullopt);
+            EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), model);
+            EXPECT_FALSE(journal_holds_actions(dir.path()));
+        }
     }
-    std::string damaged = journal;
-    damaged[60] ^= 1;
-    write_file_bytes(dir.path() / journal_file_name, damaged);
-    EXPECT_FALSE(roll_back_unfinished_action(dir.path()));
-    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaaBBBB");
 }
 
-TEST(Journal, AnActionThatFailsUndoesItselfAndOneThatCommitsLeavesNothingToUndo) {
+// The layout docs/files.md describes; a save syncs once (twice when it makes the log).
+TEST(Journal, ACommitIsOneRecordInTheLogAndOneSync) {
     TempFolder dir;
     write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
-    RecordFile a(dir.path() / "A.DAT", 4);
-    try {
+    write_seam::reset();
+    write_a(dir.path(), "AAAA");
+    EXPECT_EQ(write_seam::syncs_counted(), 2);  // the log made: the log and the folder
+    write_seam::reset();
+    write_a(dir.path(), "XXAA");
+    EXPECT_EQ(write_seam::syncs_counted(), 1);
+    // The log, its place and the record, then the file itself.
+    EXPECT_EQ(write_seam::counted(), 3);
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "XXAAbbbb");
+
+    const std::string log = read_file_bytes(dir.path() / journal_file_name);
+    ASSERT_EQ(log.size(), 64u * 1024);
+    EXPECT_EQ(log.substr(0, 16), "KIRVLOG1" + le(1, 8));
+    EXPECT_EQ(log.substr(16, 8), le(checksum64("KIRVLOG1" + le(1, 8)), 8));
+    // The second record: only the bytes that changed ("XX" at offset 0).
+    const std::size_t first_length = log[4096 + 4];
+    const std::string second = log.substr(4096 + first_length);
+    EXPECT_EQ(second.substr(0, 4), "KREC");
+    EXPECT_EQ(second.substr(8, 16), le(1, 8) + le(4096 + first_length, 8));  // generation, place in the log
+    EXPECT_EQ(second.substr(24, 32), left_justified("Saving a new person", 32));
+    EXPECT_EQ(second.substr(56, 6), std::string("\x01\0\x01\0\0\0", 6));  // one file, one change
+    EXPECT_EQ(second.substr(62, 6), std::string("\x05" "A.DAT"));
+    EXPECT_EQ(second.substr(68, 21), std::string("\0\0W\0\0\0\0\0\0\0\0\x02\0\0\0\0\0\0\0XX", 21));
+    const std::size_t length = static_cast<unsigned char>(second[4]);
+    ASSERT_EQ(length, 62u + 6 + 21 + 8);
+    EXPECT_EQ(second.substr(length - 8, 8), le(checksum64(second.substr(0, length - 8)), 8));
+    // The place: past the second record, two actions.
+    EXPECT_EQ(log.substr(512, 24), le(1, 8) + le(4096 + first_length + length, 8) + le(2, 8));
+}
+
+// An action that is not committed, or that writes the bytes the files hold already, leaves the
+// files and the folder as they were: no log is made, nothing is written or synced.
+TEST(Journal, AnActionNotCommittedOrChangingNothingWritesNothing) {
+    TempFolder dir;
+    write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
+    write_seam::reset();
+    {
+        RecordFile a(dir.path() / "A.DAT", 4);
         JournaledAction action(dir.path(), "SORT");
         action.overwrites(a, 1, 2);
-        action.write_journal();
         a.write_block(1, "AAAABBBBCCCC");
-        throw platform::RunError(platform::error_number::disk_full, "test");
-    } catch (const platform::RunError&) {
+        EXPECT_EQ(a.read(3), "CCCC");
     }
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbb");
-    EXPECT_FALSE(holds_unfinished_action(dir.path()));
-
     {
-        JournaledAction action(dir.path(), "SORT");
+        RecordFile a(dir.path() / "A.DAT", 4);
+        JournaledAction action(dir.path(), "Saving a code table");
         action.overwrites(a, 1, 2);
-        action.write_journal();
-        a.write_block(1, "AAAABBBBCCCC");
+        a.write_block(1, "aaaabbbb");
+        a.truncate(2);
         action.commit();
     }
-    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAABBBBCCCC");
-    // The journal stays cleared for the next action; a start finds nothing to undo.
-    EXPECT_EQ(read_file_bytes(dir.path() / journal_file_name).substr(0, 8), std::string(8, '\0'));
-    EXPECT_FALSE(roll_back_unfinished_action(dir.path()));
-    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAABBBBCCCC");
+    EXPECT_EQ(write_seam::counted(), 0);
+    EXPECT_EQ(write_seam::syncs_counted(), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / journal_file_name));
 
-    // An action begun inside another would roll the outer one's journal back.
+    // One action at a time: one begun inside another would be made before the outer one.
     JournaledAction outer(dir.path(), "SORT");
     EXPECT_THROW(JournaledAction(dir.path(), "inner"), std::logic_error);
 }
 
-TEST(Journal, DeclarationsInStepsAreRolledBackLastFirstAndAStepCutWhileJournaledIsIgnored) {
+// A record cut short while written (its save never came back) is ignored at the start: the
+// files are those of the records before it. A record whose writes were cut short (the place
+// says they were not all made) is made whole, and the user is told it was completed.
+TEST(Journal, AStartIgnoresARecordCutShortAndCompletesOneWhoseWritesWereCut) {
     TempFolder dir;
     write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
-    RecordFile a(dir.path() / "A.DAT", 4);
-    std::string first_step;
-    {
-        JournaledAction action(dir.path(), "ADVANCE year in school");
-        action.overwrites(a, 1, 1);
-        action.write_journal();
-        first_step = read_file_bytes(dir.path() / journal_file_name);
-        a.write(1, "AAAA");
-        action.overwrites(a, 1, 2);  // record 1 again, as the first step left it
-        action.write_journal();
-        a.write_block(1, "1111222233");
-        write_seam::arm(1, write_seam::Cut::fail);
+    write_a(dir.path(), "AAAA");
+    const std::string one = read_file_bytes(dir.path() / journal_file_name);
+    write_a(dir.path(), "XXXX");
+    const std::string two = read_file_bytes(dir.path() / journal_file_name);
+    const std::size_t first_end = 4096 + static_cast<unsigned char>(one[4096 + 4]);
+    const std::size_t second_length = static_cast<unsigned char>(two[first_end + 4]);
+
+    for (std::size_t kept : {std::size_t{0}, std::size_t{10}, second_length / 2, second_length - 1}) {
+        std::string torn = one.substr(0, first_end) + two.substr(first_end, kept);
+        torn.resize(one.size(), '\0');
+        write_file_bytes(dir.path() / journal_file_name, torn);
+        write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");  // the power took the file's writes
+        EXPECT_EQ(recover_cut_action(dir.path()), std::nullopt) << kept;
+        EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAAbbbb") << kept;
     }
-    write_seam::reset();
-    const std::string both_steps = read_file_bytes(dir.path() / journal_file_name);
-    ASSERT_GT(both_steps.size(), first_step.size());
 
-    EXPECT_EQ(roll_back_unfinished_action(dir.path()), "ADVANCE year in school");
-    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbb");
-
-    // The second step cut while its part of the journal was written: its writes never began,
-    // and the first step is undone.
+    // Both records whole, the place still before the second: its writes were cut short.
+    std::string cut = two;
+    cut.replace(512, 32, one.substr(512, 32));
+    write_file_bytes(dir.path() / journal_file_name, cut);
     write_file_bytes(dir.path() / "A.DAT", "AAAAbbbb");
-    write_file_bytes(dir.path() / journal_file_name, both_steps.substr(0, both_steps.size() - 3));
-    EXPECT_EQ(roll_back_unfinished_action(dir.path()), "ADVANCE year in school");
+    const auto finished = recover_cut_action(dir.path());
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(cut_action_line(*finished), "Saving a new person: cut short when kirv last ran, and completed.");
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "XXXXbbbb");
+    EXPECT_FALSE(journal_holds_actions(dir.path()));
+
+    // A damaged byte in a record ends the log there.
+    std::string damaged = two;
+    damaged[first_end + 70] ^= 1;
+    write_file_bytes(dir.path() / journal_file_name, damaged);
+    write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
+    recover_cut_action(dir.path());
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAAbbbb");
+}
+
+// Every hundredth action checkpoints: its files are synced and the log empty again (a new
+// generation, so that the old records past its start are never made again).
+TEST(Journal, TheHundredthActionEmptiesTheLog) {
+    TempFolder dir;
+    write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
+    for (int i = 1; i < checkpoint_actions; ++i) write_a(dir.path(), zero_padded(i, 4));
+    EXPECT_TRUE(journal_holds_actions(dir.path()));
+    write_seam::reset();
+    write_a(dir.path(), "LAST");
+    EXPECT_EQ(write_seam::syncs_counted(), 4);  // the log; A.DAT and the folder; the log emptied
+    EXPECT_FALSE(journal_holds_actions(dir.path()));
+    EXPECT_EQ(read_file_bytes(dir.path() / journal_file_name)[8], 2);
+    EXPECT_EQ(checkpoint(dir.path()), std::nullopt);
+    write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
+    recover_cut_action(dir.path());
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbb");
 }
 
-// A short action's journal written over the cleared journal of a longer one: a cut undoes the
-// short action only, and the earlier one's bytes past its end are never read as a segment.
-TEST(Journal, AJournalWrittenOverALongerClearedOneUndoesOnlyItsOwnAction) {
+// A damaged log never writes outside the data folder nor to the log itself.
+TEST(Journal, ARecordNamingAFileOutsideTheFolderIsNone) {
     TempFolder dir;
-    write_file_bytes(dir.path() / "A.DAT", "aaaabbbbcccc");
-    RecordFile a(dir.path() / "A.DAT", 4);
-    {
-        JournaledAction action(dir.path(), "SORT");
-        action.overwrites(a, 1, 3);
-        action.write_journal();
-        a.write_block(1, "AAAABBBBCCCC");
-        action.commit();
+    write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
+    write_a(dir.path(), "AAAA");
+    const std::string log = read_file_bytes(dir.path() / journal_file_name);
+    for (const std::string name : {"../AA", "KIRV.JNL", "A/DAT"}) {
+        std::string damaged = log;
+        damaged.replace(4096 + 63, 5, name.substr(0, 5) + std::string(5 - std::min<std::size_t>(5, name.size()), 'X'));
+        const std::size_t length = static_cast<unsigned char>(damaged[4096 + 4]);
+        damaged.replace(4096 + length - 8, 8, le(checksum64(std::string_view(damaged).substr(4096, length - 8)), 8));
+        write_file_bytes(dir.path() / journal_file_name, damaged);
+        write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
+        EXPECT_EQ(recover_cut_action(dir.path()), std::nullopt) << name;
+        EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "aaaabbbb") << name;
     }
-    const auto longer = read_file_bytes(dir.path() / journal_file_name).size();
-    std::string journal;
-    {
-        JournaledAction action(dir.path(), "Saving a new person");
-        action.overwrites(a, 2, 1);
-        action.write_journal();
-        journal = read_file_bytes(dir.path() / journal_file_name);
-        a.write(2, "XXXX");
-        write_seam::arm(1, write_seam::Cut::fail);  // keep the journal as a kill leaves it
+    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "AAXXX"));
+}
+
+TEST(Checksum, IsXxh64WithSeedZero) {
+    EXPECT_EQ(checksum64(""), 0xEF46DB3751D8E999ull);
+    EXPECT_EQ(checksum64("abc"), 0x44BC2CF5AD770999ull);
+    EXPECT_EQ(checksum64("Nobody inspects the spammish repetition"), 0xFBCEA83C8A378BF1ull);
+}
+
+// A full disk once the record is in the log, as a file grows: what was made in the files is put
+// back, the record is taken out of the log, and the save reports the full disk. When even that
+// cannot be written, the record stays and the next action makes it whole before it begins.
+TEST(Journal, AFullDiskWhileTheFilesAreWrittenPutsThemBackOrLeavesTheRecordForTheNextAction) {
+    TempFolder dir;
+    const std::string a(70'000, 'a');
+    write_file_bytes(dir.path() / "A.DAT", a);
+    write_a(dir.path(), "AAAA");  // the log is there: its next record lies within the limit below
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{70'100, 70'100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int status = 1;
+        try {
+            RecordFile f(dir.path() / "A.DAT", 4);
+            JournaledAction action(dir.path(), "Saving a new person");
+            action.extends(f);
+            f.write(1, "BBBB");
+            f.write(17'526, "CCCC");  // bytes 70,100 to 70,103: past the limit
+            action.commit();
+        } catch (const platform::RunError& e) {
+            status = e.number() == platform::error_number::disk_full ? 0 : 2;
+        }
+        ::_exit(status);
     }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report the full disk";
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAA" + a.substr(4));
+    write_file_bytes(dir.path() / "A.DAT", a);  // a power cut then: the record is no longer made
+    EXPECT_EQ(recover_cut_action(dir.path()), std::nullopt);
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAA" + a.substr(4));
+
+    // The disk full from the first write of the files on: nothing can be put back.
+    write_seam::arm(2, write_seam::Cut::fail);
+    EXPECT_THROW(write_a(dir.path(), "DDDD"), platform::RunError);
     write_seam::reset();
-    ASSERT_EQ(journal.size(), longer);  // the old tail is still there
-    EXPECT_EQ(roll_back_unfinished_action(dir.path()), "Saving a new person");
-    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAABBBBCCCC");
-    EXPECT_FALSE(fs::exists(dir.path() / journal_file_name));
+    EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT").substr(0, 4), "AAAA");
+    {
+        RecordFile f(dir.path() / "A.DAT", 4);
+        JournaledAction next(dir.path(), "SORT");
+        EXPECT_EQ(f.read(1), "DDDD");
+    }
 }

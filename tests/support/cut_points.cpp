@@ -116,7 +116,7 @@ public:
             round_.faults.push_back(cut + " neither before nor after; differs from before in" + differences(now, before_) +
                                     ", from after in" + differences(now, after_));
         }
-        if (shared::holds_unfinished_action(folder)) round_.faults.push_back(cut + " the journal still holds an action");
+        if (shared::journal_holds_actions(folder)) round_.faults.push_back(cut + " the journal still holds an action");
         for (const auto& f : consistency_faults(folder)) round_.faults.push_back(cut + " " + f);
         try {
             next_(folder);

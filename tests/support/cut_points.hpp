@@ -42,6 +42,11 @@ struct CutOptions {
     // An earlier action run before the one cut (uncut, its syncs seen by the power cuts): so that
     // the cut action meets the writes another one left unsynced. Its files are "before".
     FolderStep earlier;
+
+    static const CutOptions& defaults() {
+        static const CutOptions none;
+        return none;
+    }
 };
 
 // The damage a round found, a line each: for a failed expectation's message.

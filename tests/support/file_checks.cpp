@@ -158,7 +158,7 @@ std::map<std::string, std::string> folder_bytes(const std::filesystem::path& fol
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.is_regular_file()) files[entry.path().filename().string()] = read_file_bytes(entry.path());
     // A cleared journal stands for no journal: it is only there for the next action to write over.
-    if (!shared::holds_unfinished_action(folder)) files.erase(shared::journal_file_name);
+    if (!shared::journal_holds_actions(folder)) files.erase(shared::journal_file_name);
     return files;
 }
 

@@ -398,7 +398,7 @@ TEST_F(Import, CutAtAnyOfItsWritesTheChurchIsAsBeforeOrAfterTheWholeImport) {
         std::ostringstream out;
         tools::import_roster({folder, roster, false, false, today}, out);
     };
-    const auto restart = [](const fs::path& folder) { roll_back_unfinished_action(folder); };
+    const auto restart = [](const fs::path& folder) { recover_cut_action(folder); };
     const auto next = [](const fs::path& folder) { testing_support::save_person_in(folder, "ZANE", "ZOE", 'F', "0009"); };
     const testing_support::CutRound round = testing_support::cut_at_every_change(before, import_roster, restart, next);
     EXPECT_TRUE(round.faults.empty()) << testing_support::fault_lines(round);

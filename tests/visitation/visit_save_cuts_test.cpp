@@ -50,7 +50,7 @@ void save_new_visits(const fs::path& folder, char nature) {
 TEST(VisitSaveCuts, BothVisitRecordsOfAPersonAreWrittenOrNeither) {
     const CutRound round = cut_at_every_change(
         church_with_a_shut_in(), [](const fs::path& f) { save_new_visits(f, '3'); },
-        [](const fs::path& f) { roll_back_unfinished_action(f); }, [](const fs::path& f) { save_new_visits(f, '4'); });
+        [](const fs::path& f) { recover_cut_action(f); }, [](const fs::path& f) { save_new_visits(f, '4'); });
     EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GE(round.changes, 3);
