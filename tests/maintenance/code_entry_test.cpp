@@ -2,6 +2,8 @@
 #include <string>
 
 #include "maintenance_fixture.hpp"
+#include "records/journal.hpp"
+#include "records/write_seam.hpp"
 
 using maintenance_fixture::Maintenance;
 using platform::Screen;
@@ -49,6 +51,20 @@ TEST(CodeEntry, AnEmptyTableStartsAtCodeOneAndPageTwoAtCodeThirtyFour) {
     EXPECT_EQ(m.slot('A', 34), std::string(17, ' '));
     EXPECT_EQ(m.record(54).substr(0, 4), "3300");
     EXPECT_EQ(m.h.block().code_counts.substr(0, 2), "33");
+}
+
+// A table left as it was is saved like any other, and a save that changes nothing writes nothing
+// and syncs nothing.
+TEST(CodeEntry, LeavingATableWithoutAChangeWritesNothing) {
+    Maintenance m;
+    m.write_numbered('A', 5);
+    const std::string before = m.h.bytes("MAINTFL.DAT");
+    m.keys("A1").then([](const Screen&) { shared::write_seam::reset(); }).keys("{Esc}{Esc}");
+    m.run("");
+    EXPECT_EQ(shared::write_seam::counted(), 0);
+    EXPECT_EQ(shared::write_seam::syncs_counted(), 0);
+    EXPECT_EQ(m.h.bytes("MAINTFL.DAT"), before);
+    EXPECT_FALSE(std::filesystem::exists(m.h.folder() / shared::journal_file_name));
 }
 
 TEST(CodeEntry, TheLastSlotIsWrittenWithoutEscAndAFullTableKeepsItsCount) {
