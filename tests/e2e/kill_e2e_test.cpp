@@ -1,5 +1,6 @@
 // The real kirv killed (SIGKILL) at random moments of its saves and SORTs through a real
-// terminal, then started again: each start undoes what was cut short, and the files are
+// terminal, then started again: each start completes what was cut short after its record was in
+// the journal (and an action cut before it never reached the files), and the files are
 // consistent after every restart. KIRV_KILL_RUNS sets the number of kills (10 when unset).
 #include <gtest/gtest.h>
 
@@ -26,18 +27,18 @@ long kill_runs() {
     return runs && std::atol(runs) > 0 ? std::atol(runs) : 10;
 }
 
-// Waits for the password prompt, acknowledging the line of an undone action on the way; the
-// name of the action undone, or empty.
+// Waits for the password prompt, acknowledging the line of an action cut short on the way; the
+// line, or empty.
 std::string start_reaches_the_password(TmuxSession& kirv) {
-    const std::string undone = ": cut short when kirv last ran, and undone.";
+    const std::string cut_short = ": cut short when kirv last ran, and ";
     for (int i = 0; i < 400; ++i) {
         const std::string pane = kirv.capture();
-        if (const auto at = pane.find(undone); at != std::string::npos) {
+        if (const auto at = pane.find(cut_short); at != std::string::npos) {
             const auto line = pane.rfind('\n', at) + 1;
-            const std::string name = pane.substr(line, at - line);
+            const std::string said = pane.substr(line, pane.find('.', at) - line);
             kirv.send_key("Enter");
             EXPECT_TRUE(kirv.wait_for("Enter password:"));
-            return name.substr(name.find_first_not_of(' '));
+            return said.substr(said.find_first_not_of(' '));
         }
         if (pane.find("Enter password:") != std::string::npos) return "";
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -69,10 +70,10 @@ TEST(KillsThroughTmux, KirvKilledAtRandomDuringSavesAndSortsRestartsConsistent) 
     std::mt19937 random(20261223);
     const long runs = kill_runs();
     long during_sort = 0;
-    std::map<std::string, long> undone;  // by action
+    std::map<std::string, long> told;  // by line
     for (long i = 0; i <= runs; ++i) {
         TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
-        if (const std::string name = start_reaches_the_password(kirv); !name.empty()) ++undone[name];
+        if (const std::string line = start_reaches_the_password(kirv); !line.empty()) ++told[line];
         const auto faults = testing_support::consistency_faults(folder.path());
         ASSERT_TRUE(faults.empty()) << "after kill " << i << ": " << faults.front();
         if (i == runs) break;
@@ -93,8 +94,8 @@ TEST(KillsThroughTmux, KirvKilledAtRandomDuringSavesAndSortsRestartsConsistent) 
         ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
     }
     const long persons = static_cast<long>(shared::open_system_file(folder.path()).read_number(3));
-    std::cout << "kills: " << runs << " (" << during_sort << " of them with a SORT after the save); undone:";
-    for (const auto& [name, times] : undone) std::cout << " " << name << " " << times << ";";
+    std::cout << "kills: " << runs << " (" << during_sort << " of them with a SORT after the save); told:";
+    for (const auto& [line, times] : told) std::cout << " " << line << " " << times << ";";
     std::cout << " persons: 30 -> " << persons << "\n";
     EXPECT_GT(persons, 30);
 }

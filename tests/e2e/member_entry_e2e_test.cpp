@@ -2,11 +2,13 @@
 // spouse, typed into krvinp from the master menu; both records are linked in MASFL.DAT.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "installation.hpp"
 #include "main/kirv_scripts.hpp"
 #include "platform/file_names.hpp"
+#include "records/journal.hpp"
 #include "support/harness.hpp"
 #include "kirv_login.hpp"
 #include "tmux_session.hpp"
@@ -143,4 +145,29 @@ TEST(MemberEntryThroughTmux, ASecondMembersPhoneTypedInFullOverTheOfferedAreaCod
     EXPECT_EQ(masfl.substr(3 * 345 + 226, 1), "N");            // her page 2: the publish code
     EXPECT_EQ(masfl.substr(2 * 345 + 121, 2), "IL");           // the state kept from his
     EXPECT_EQ(masfl.substr(0 * 345 + 132, 10), "2175550100");
+}
+
+// A termination signal while the next empty form waits: the terminal is given back (see the
+// terminal tests), the saved person is on file, and the journal was checkpointed on the way out.
+TEST(MemberEntryThroughTmux, ATerminationSignalAfterASaveCheckpointsTheJournal) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    testing_support::TempFolder folder;
+    tools::install_church(folder.path(), "FIRST CHURCH OF SPRINGFIELD");
+    kirv_scripts::install(folder.path());
+    TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
+    ASSERT_TRUE(testing_support::log_in(kirv, kirv_scripts::master_password));
+    ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
+    kirv.send_text("1");
+    ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00001"));
+    type_head_of_household(kirv, {"SMITH", "JOHN", "MR", "100 MAIN STREET", "SPRINGFIELD", "OH", "45501"});
+    ASSERT_TRUE(kirv.wait_for("relation to head: H"));
+    kirv.send_key("C-p");
+    ASSERT_TRUE(kirv.wait_for("NAME: SMITH, JOHN"));
+    kirv.send_key("C-p");
+    ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00002"));
+    ASSERT_TRUE(shared::journal_holds_actions(folder.path()));
+    kirv.signal_foreground(SIGTERM);
+    ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));
+    EXPECT_FALSE(shared::journal_holds_actions(folder.path()));
+    EXPECT_EQ(system_record(folder.path(), 3), "     1");
 }
