@@ -1,18 +1,24 @@
 // Times the data layer on 16,000 persons made by kirv-sample: inserting one more name into
 // NAM.NDX, a scan reading every person through MAS.NDX (through the window reader and through
-// the scan reader of the list programs), and SORT of all three indexes and of the ZIP index
-// alone (what member entry leaves for it), the latter also with every index out of order. Goals: the insert under 1 ms, the scans under 100 ms,
-// SORT under 12 ms.
+// the scan reader of the list programs), SORT of all three indexes and of the ZIP index alone
+// (what member entry leaves for it), the latter also with every index out of order, and the
+// saves of a person's visits and of a code table, each with its syncs an action ("syncs": one at
+// its commit, and a share of the checkpoint every 1000 actions). Goals: the insert under 1 ms, the
+// scans under 100 ms, SORT under 12 ms, one sync a save.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
-#include "index_sort/index_sort.hpp"
 #include "bench_church.hpp"
+#include "index_sort/index_sort.hpp"
 #include "data/index_files.hpp"
 #include "data/person_files.hpp"
+#include "data/code_tables.hpp"
+#include "data/visit_files.hpp"
 #include "lists/person_scan.hpp"
+#include "records/text.hpp"
+#include "records/write_seam.hpp"
 
 namespace {
 
@@ -96,6 +102,41 @@ void BM_SortAllThreeIndexesEachOutOfOrder(benchmark::State& state) {
     }
 }
 
+// The syncs of the timed actions, a mean over the iterations.
+void count_syncs(benchmark::State& state, long syncs_before) {
+    state.counters["syncs"] = benchmark::Counter(static_cast<double>(shared::write_seam::syncs_counted() - syncs_before),
+                                                 benchmark::Counter::kAvgIterations);
+}
+
+// The visits of person 8000 saved with a visit that changes at every save.
+void BM_SaveTheVisitsOfAPerson(benchmark::State& state) {
+    const shared::IndexFiles index = shared::open_index_files(church().folder());
+    shared::VisitFiles files = shared::open_visit_files(church().folder());
+    const auto place = shared::locate_person(index.mas, church_size, church_size / 2);
+    if (!place) return state.SkipWithError("person 8000 is not on file");
+    shared::PersonVisits visits = shared::read_visits(files, *place, false);
+    const long syncs = shared::write_seam::syncs_counted();
+    int day = 0;
+    for (auto _ : state) {
+        shared::set_visit(visits.member_visits, 1, shared::Visit{'1', '2', "12" + shared::zero_padded(1 + day++ % 28, 2) + "26"});
+        shared::save_visits(church().folder(), files, *place, visits);
+    }
+    count_syncs(state, syncs);
+}
+
+// The occupations table saved with one entry that changes at every save.
+void BM_SaveACodeTable(benchmark::State& state) {
+    shared::CodeFile file = shared::open_code_file(church().folder());
+    shared::CodeTable table = file.read_table('A');
+    const long syncs = shared::write_seam::syncs_counted();
+    int n = 0;
+    for (auto _ : state) {
+        table.slots[0] = shared::left_justified("01OCCUPATION " + std::to_string(n++ % 100), table.slots[0].size());
+        file.save_table('A', table.slots);
+    }
+    count_syncs(state, syncs);
+}
+
 }  // namespace
 
 BENCHMARK(BM_InsertNameInTheMiddle)->Unit(benchmark::kMicrosecond);
@@ -105,5 +146,7 @@ BENCHMARK(BM_ScanEveryPersonInNameOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortAllThreeIndexes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortTheZipIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortAllThreeIndexesEachOutOfOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTheVisitsOfAPerson)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveACodeTable)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Times inquiry/edit on 16,000 persons made by kirv-sample: a name search from the last key to
 // the first offer, and the save of an edited person whose last name (a rekey) and ZIP code
-// changed. Goals: the search under 5 ms, the save under 2 ms (median).
+// changed, with its syncs a save ("syncs": one at its commit and a share of the checkpoint every
+// 1000 actions). Goals: the search under 5 ms, the save under 2 ms (median), one sync a save.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "data/person_search.hpp"
 #include "data/system_file.hpp"
 #include "records/text.hpp"
+#include "records/write_seam.hpp"
 #include "data/visit_files.hpp"
 
 namespace {
@@ -46,13 +48,11 @@ void BM_NameSearchToTheOffer(benchmark::State& state) {
     }
 }
 
-// The save of person 8000 with a new last name and ZIP code, and back again on the next round.
+// The save of person 8000 with a new last name and ZIP code at every round (whichever of two
+// names and codes he does not hold), so that every save rekeys and changes his ZIP entry.
 void BM_SaveWithRekeyAndZipChange(benchmark::State& state) {
     OpenChurch c;
-    const auto found = shared::find_by_number(c.search(), church_size / 2);
-    const std::string last = shared::get(found->record.page1, shared::page1::last_name);
-    const std::string zip = shared::get(found->record.page1, shared::page1::zip);
-    bool changed = false;
+    const long syncs = shared::write_seam::syncs_counted();
     for (auto _ : state) {
         shared::EditedPerson p;
         const auto now = shared::find_by_number(c.search(), church_size / 2);
@@ -61,12 +61,14 @@ void BM_SaveWithRekeyAndZipChange(benchmark::State& state) {
         p.old_address_block = shared::address_block(p.record.page1, false);
         p.old_envelope = static_cast<long>(shared::number_value(shared::get(p.record.page1, shared::page1::envelope)));
         for (auto& e : p.family_names) e = std::string(43, ' ');
-        changed = !changed;
-        shared::set(p.record.page1, shared::page1::last_name, changed ? "ZWICKERMANN" : last);
-        shared::set(p.record.page1, shared::page1::zip, changed ? "999990000" : zip);
+        const bool renamed = shared::trim_field(shared::get(p.record.page1, shared::page1::last_name)) == "ZWICKERMANN";
+        shared::set(p.record.page1, shared::page1::last_name, renamed ? "ABERNATHY" : "ZWICKERMANN");
+        shared::set(p.record.page1, shared::page1::zip, renamed ? "454020000" : "999990000");
         const auto plan = shared::plan_edit_save(c.persons, c.index, c.block, p, false);
         shared::save_edited_person(c.persons, c.visits, c.index, c.sys, c.block, p, plan, false, false);
     }
+    state.counters["syncs"] = benchmark::Counter(static_cast<double>(shared::write_seam::syncs_counted() - syncs),
+                                                 benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

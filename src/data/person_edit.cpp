@@ -1,5 +1,6 @@
 #include "data/person_edit.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "records/format_limits.hpp"
@@ -84,10 +85,6 @@ void write_own_record(RecordFile& file, Field number_field, const std::string& n
     }
     file.write(place_record, written);
     kept = std::move(written);
-}
-
-void declare_zip_entry(JournaledAction& action, IndexFiles& index, long count, long person) {
-    if (const auto at = zip_position_of(index.zip, count, person)) action.overwrites(index.zip, *at, 1);
 }
 
 }  // namespace
@@ -184,10 +181,9 @@ EditChanges changes_of(PersonFiles& persons, VisitFiles& visits, IndexFiles& ind
     return c;
 }
 
-// Everything the save overwrites, declared to the journal before the first write.
+// Every file the save writes, declared to the journal before the first write.
 void declare_changes(JournaledAction& action, PersonFiles& persons, VisitFiles& visits, IndexFiles& index,
-                     SystemFile& sys, const CommonBlock& block, const EditedPerson& person, const EditPlan& plan,
-                     const EditChanges& c) {
+                     SystemFile& sys, const CommonBlock& block, const EditedPerson& person, const EditChanges& c) {
     const PersonPlace& place = person.place;
     const long n = place.person;
     if (c.counters_change) action.overwrites(sys.file(), sysrec::person_count, 5);
@@ -206,16 +202,11 @@ void declare_changes(JournaledAction& action, PersonFiles& persons, VisitFiles& 
         action.extends(index.env);
         action.extends(index.envny);
     }
-    if (c.zip_changes) declare_zip_entry(action, index, block.person_count, n);
-    if (c.key_changes)
-        if (const auto at = name_position_of(index.nam, block.person_count, n)) action.overwrites(index.nam, *at, 1);
-    for (long m : plan.relatives)
-        if (const auto relative = m > 0 && m != n ? locate_person(index.mas, block.person_count, m) : std::nullopt)
-            action.overwrites(persons.masfl, relative->page2_record, 1);
-    for (const AddressTaken& taken : c.family) {
-        action.overwrites(persons.masfl, taken.place.page1_record, 1);
-        if (taken.zip_changed) declare_zip_entry(action, index, block.person_count, taken.place.person);
-    }
+    // The ZIP and name entries are found when they are written; the relatives' and the family's
+    // records lie in MASFL.DAT with the person's own.
+    if (c.zip_changes || std::any_of(c.family.begin(), c.family.end(), [](const AddressTaken& t) { return t.zip_changed; }))
+        action.overwrites(index.zip, 1, block.person_count);
+    if (c.key_changes) action.overwrites(index.nam, 1, block.person_count);
     action.overwrites(persons.masfl, place.page1_record, 2);
     if (c.new_potential || c.new_shut_in) action.overwrites(index.mas, n, 1);
 }
@@ -284,7 +275,7 @@ void save_edited_person(PersonFiles& persons, VisitFiles& visits, IndexFiles& in
     // One action: everything it overwrites is declared before the first write; the journal
     // undoes the whole of it when it is cut short.
     JournaledAction action(sys.file().path().parent_path(), "Saving the changes of a person");
-    declare_changes(action, persons, visits, index, sys, block, person, plan, changes);
+    declare_changes(action, persons, visits, index, sys, block, person, changes);
     action.write_journal();
     CommonBlock next = block;
     write_new_records_and_counters(persons, visits, index, sys, next, person, plan, changes);

@@ -222,17 +222,12 @@ long envelope_of(const PersonRecord& record) {
     return envelope > 0 && envelope <= highest_envelope ? envelope : 0;
 }
 
-// What lies within the counts (the counters, the name entries that move up, the relatives'
-// page 2) is journaled; the files written past the counts keep their sizes.
+// Every file the save writes: the counters, the name entries that move up (found when the name
+// goes in), the relatives' page 2 in MASFL.DAT, and the files written past the counts.
 void declare_new_person(JournaledAction& action, PersonFiles& persons, VisitFiles& visits, IndexFiles& index,
-                        SystemFile& sys, const NewPerson& person, const NewPlace& p, std::string_view key,
-                        bool adds_envelope) {
+                        SystemFile& sys, const NewPlace& p, bool adds_envelope) {
     action.overwrites(sys.file(), sysrec::person_count, 5);
-    const long at = name_insert_position(index.nam, p.n, key);
-    action.overwrites(index.nam, at, p.n - at);
-    for (long m : person.relatives)
-        if (const auto relative = m > 0 && m != p.n ? locate_person(index.mas, p.n - 1, m) : std::nullopt)
-            action.overwrites(persons.masfl, relative->page2_record, 1);
+    action.overwrites(index.nam, 1, p.n - 1);
     for (RecordFile* f : {&persons.masfl, &visits.mvis, &index.mas, &index.zip}) action.extends(*f);
     if (p.potential) action.extends(persons.potfl);
     if (p.shut_in) action.extends(visits.svis);
@@ -316,7 +311,7 @@ SavedPerson save_new_person(PersonFiles& persons, VisitFiles& visits, IndexFiles
     std::optional<JournaledAction> action;
     if (sync == SaveSync::journaled) {
         action.emplace(sys.file().path().parent_path(), "Saving a new person");
-        declare_new_person(*action, persons, visits, index, sys, person, p, key, adds_envelope);
+        declare_new_person(*action, persons, visits, index, sys, p, adds_envelope);
         action->write_journal();
     }
 

@@ -1,5 +1,8 @@
 #include "records/checksum.hpp"
 
+#include <bit>
+#include <cstring>
+
 namespace shared {
 
 namespace {
@@ -12,7 +15,13 @@ constexpr std::uint64_t prime5 = 0x27D4EB2F165667C5ull;
 
 constexpr std::uint64_t rotate(std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); }
 
+// The little-endian word at p: one load on a little-endian machine.
 std::uint64_t word(const unsigned char* p, int bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, static_cast<std::size_t>(bytes));
+        return v;
+    }
     std::uint64_t v = 0;
     for (int i = 0; i < bytes; ++i) v |= std::uint64_t(p[i]) << (8 * i);
     return v;

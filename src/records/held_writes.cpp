@@ -11,8 +11,10 @@ namespace shared {
 HeldFile::HeldFile(FileIdentity identity, RecordFile file, std::int64_t disk_size)
     : identity_(identity), file_(std::move(file)), disk_size_(disk_size), cut_(disk_size), size_(disk_size) {}
 
-void HeldFile::write(std::int64_t offset, std::string_view bytes) {
+void HeldFile::write(std::int64_t offset, std::string_view bytes, std::size_t record_length) {
     if (bytes.empty()) return;
+    if (std::find(record_lengths_.begin(), record_lengths_.end(), record_length) == record_lengths_.end())
+        record_lengths_.push_back(record_length);
     std::int64_t start = offset;
     std::int64_t end = offset + static_cast<std::int64_t>(bytes.size());
     // The held writes this one overlaps or touches become one with it.
@@ -50,8 +52,17 @@ void HeldFile::truncate(std::int64_t size) {
     size_ = size;
 }
 
-void HeldFile::lay_over(std::int64_t offset, std::string& data) const {
+// The most the disk's bytes kept of a held file: enough for the records a save reads before it
+// writes them, never a whole file of persons.
+constexpr std::size_t disk_kept_at_most = 1024 * 1024;
+
+void HeldFile::lay_over(std::int64_t offset, std::string& data) {
     const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
+    // The disk does not change while the action holds the file: what a read saw stays true.
+    if (!data.empty() && disk_kept_ + data.size() <= disk_kept_at_most && !disk_bytes(offset, end)) {
+        disk_kept_ += data.size();
+        disk_[offset] = data;
+    }
     // What the disk holds past the cut is gone for the action.
     if (cut_ < end) {
         const std::int64_t from = std::max(cut_, offset);
@@ -66,6 +77,15 @@ void HeldFile::lay_over(std::int64_t offset, std::string& data) const {
         if (from >= to) continue;
         std::copy_n(it->second.begin() + (from - it->first), to - from, data.begin() + (from - offset));
     }
+}
+
+std::optional<std::string_view> HeldFile::disk_bytes(std::int64_t from, std::int64_t to) const {
+    auto it = disk_.upper_bound(from);
+    if (it == disk_.begin()) return std::nullopt;
+    --it;
+    const std::int64_t kept_end = it->first + static_cast<std::int64_t>(it->second.size());
+    if (to > kept_end) return std::nullopt;
+    return std::string_view(it->second).substr(static_cast<std::size_t>(from - it->first), static_cast<std::size_t>(to - from));
 }
 
 HeldFile* HeldWrites::find(const FileIdentity& identity) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/record_file.hpp"
 
@@ -31,12 +32,17 @@ public:
     std::int64_t size() const { return size_; }
     // The writes held, by offset, none overlapping another.
     const std::map<std::int64_t, std::string>& writes() const { return writes_; }
+    // The record lengths of the objects that wrote them (a write that moves records moves them
+    // by one of these).
+    const std::vector<std::size_t>& record_lengths() const { return record_lengths_; }
 
-    void write(std::int64_t offset, std::string_view bytes);
+    void write(std::int64_t offset, std::string_view bytes, std::size_t record_length);
     void truncate(std::int64_t size);
     // `data` was read from the disk at `offset`: what lies past the cut goes and the held writes
-    // are laid over it.
-    void lay_over(std::int64_t offset, std::string& data) const;
+    // are laid over it. What the disk held is kept (up to a bound) for the commit's comparison.
+    void lay_over(std::int64_t offset, std::string& data);
+    // What the disk holds from `from` to `to`, when a read within the action has seen all of it.
+    std::optional<std::string_view> disk_bytes(std::int64_t from, std::int64_t to) const;
 
 private:
     FileIdentity identity_;
@@ -45,6 +51,9 @@ private:
     std::int64_t cut_ = 0;
     std::int64_t size_ = 0;
     std::map<std::int64_t, std::string> writes_;
+    std::vector<std::size_t> record_lengths_;
+    std::map<std::int64_t, std::string> disk_;  // what reads saw of the disk, by offset
+    std::size_t disk_kept_ = 0;
 };
 
 class HeldWrites {

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -186,12 +188,34 @@ constexpr std::int64_t place_offset = 512;
 constexpr std::int64_t records_start = 4096;
 constexpr std::size_t record_head = 4 + 4 + 8 + 8 + name_width + 2 + 4;  // up to the file table
 constexpr std::int64_t smallest_log = 64 * 1024;
+// A move takes at most this many bytes (the tail of an index that moves up one entry).
+constexpr std::int64_t max_move = std::int64_t{1} << 32;
+// A write that moves at least this many bytes of what the log wrote before records them as a move.
+constexpr std::int64_t smallest_move = 64;
 
 struct LogPlace {
     std::uint64_t generation = 0;
     std::int64_t end = records_start;  // past the last record made in the files
     std::int64_t actions = 0;
 };
+
+// The number of a new generation of the log: drawn from the clocks, the process and the one
+// before, so that no two logs or generations share one, and the records of an earlier one (or of
+// a log that was there before in a file of the same number) are never read as records. Uses the
+// system calls a signal handler may make only.
+std::uint64_t new_generation(std::uint64_t previous) noexcept {
+    static std::uint64_t drawn = 0;
+    timespec real{}, steady{};
+    ::clock_gettime(CLOCK_REALTIME, &real);
+    ::clock_gettime(CLOCK_MONOTONIC, &steady);
+    const std::array<std::uint64_t, 7> seed{previous, ++drawn, static_cast<std::uint64_t>(::getpid()),
+                                            static_cast<std::uint64_t>(real.tv_sec), static_cast<std::uint64_t>(real.tv_nsec),
+                                            static_cast<std::uint64_t>(steady.tv_sec), static_cast<std::uint64_t>(steady.tv_nsec)};
+    char bytes[sizeof seed];
+    std::memcpy(bytes, seed.data(), sizeof seed);
+    const std::uint64_t g = checksum64(std::string_view(bytes, sizeof bytes));
+    return g == previous ? g + 1 : g;
+}
 
 std::string header_bytes(std::uint64_t generation) {
     std::string h(log_mark);
@@ -236,12 +260,16 @@ LogStart read_log_start(std::string_view first) {
     return s;
 }
 
-// One change of a record: a file's bytes from an offset, or its cut (or lengthening) to a size.
+// One change of a record: a file's bytes from an offset ("W"), its cut (or lengthening) to a
+// size ("T"), or bytes of the file moved to an offset ("M") from where the records before it in
+// the log wrote them.
 struct Op {
     std::size_t file = 0;
-    bool cut = false;
+    char kind = 'W';
     std::int64_t offset = 0;  // of the bytes, or the size
-    std::string_view bytes;
+    std::string_view bytes;   // "W"
+    std::int64_t length = 0;  // "M": the bytes moved, from `source`
+    std::int64_t source = 0;
 };
 
 struct LogRecord {
@@ -281,14 +309,19 @@ std::optional<LogRecord> read_record(const RecordFile& log, std::int64_t at, std
         Op op;
         op.file = in.number(2);
         const auto kind = in.text(1);
-        if (kind != "T" && kind != "W") return std::nullopt;
-        op.cut = kind == "T";
+        if (kind != "T" && kind != "W" && kind != "M") return std::nullopt;
+        op.kind = kind[0];
         op.offset = static_cast<std::int64_t>(in.number(8));
         const auto n = in.number(8);
-        if (!op.cut) op.bytes = in.text(n);
+        if (op.kind == 'W') op.bytes = in.text(n);
+        if (op.kind == 'M') {
+            op.length = static_cast<std::int64_t>(n);
+            op.source = static_cast<std::int64_t>(in.number(8));
+        }
         // A record whose sums match but whose changes could not be made is none.
-        if (op.file >= r.files.size() || op.offset < 0 || n > static_cast<std::uint64_t>(log_size) ||
-            op.offset > std::numeric_limits<std::int64_t>::max() / 2)
+        constexpr auto largest = std::numeric_limits<std::int64_t>::max() / 4;
+        if (op.file >= r.files.size() || op.offset < 0 || op.offset > largest || op.source < 0 || op.source > largest ||
+            n > static_cast<std::uint64_t>(op.kind == 'M' ? max_move : log_size))
             return std::nullopt;
         r.ops.push_back(op);
     }
@@ -297,16 +330,23 @@ std::optional<LogRecord> read_record(const RecordFile& log, std::int64_t at, std
 }
 
 // Makes the record's changes in its files (again, when they were made before: the bytes are
-// the same).
+// the same). The bytes a move takes are read first, as the files were before the record: the
+// records before it have just written them again.
 void make_record(const fs::path& folder, const LogRecord& r) {
     std::vector<RecordFile> files;
     files.reserve(r.files.size());
     for (const auto& name : r.files) files.emplace_back(folder / name, 1);
+    std::vector<std::string> moved;
+    for (const Op& op : r.ops)
+        if (op.kind == 'M') moved.push_back(files[op.file].read_block(op.source + 1, op.length));
+    std::size_t next_move = 0;
     for (const Op& op : r.ops) {
-        if (op.cut)
+        if (op.kind == 'T')
             files[op.file].truncate(op.offset);
-        else
+        else if (op.kind == 'W')
             files[op.file].write_block(op.offset + 1, op.bytes);
+        else
+            files[op.file].write_block(op.offset + 1, moved[next_move++]);
     }
 }
 
@@ -396,7 +436,7 @@ void empty_log(const fs::path& folder, OpenLog& log, const std::set<std::string>
     for (auto& f : files) f.sync();
     // Files the actions made are in the folder once it is synced.
     sync_folder(folder);
-    const std::uint64_t generation = log.start.generation + 1;
+    const std::uint64_t generation = new_generation(log.start.generation);
     const LogPlace place{generation, records_start, 0};
     log.file.write_block(1, header_bytes(generation) + place_bytes(place));
     if (log.file.size() > checkpoint_bytes + records_start) log.file.truncate(checkpoint_bytes + records_start);
@@ -443,31 +483,134 @@ bool holds_undo_journal(const fs::path& folder) {
 }
 
 // Before an action begins: an undo journal of an earlier version is rolled back, the records
-// of the log whose writes were cut short are made.
-void finish_cut_action(const fs::path& folder) {
+// of the log whose writes were cut short are made. Returns the log, open, when there is one.
+std::optional<RecordFile> finish_cut_action(const fs::path& folder) {
     auto log = open_log(folder);
-    if (!log) return;
+    if (!log) return std::nullopt;
     const JournalAtWork at_work;
     if (log->start.is_log) {
         make_records(folder, *log, false, nullptr);
-    } else if (log->start.undo) {
+        return std::move(log->file);
+    }
+    if (log->start.undo) {
         log.reset();
         roll_back_undo_journal(folder);
     }
+    return std::nullopt;
+}
+
+// ---- Comparing what an action wrote with what the disk holds ----
+
+constexpr std::size_t compared_at_once = 64;
+
+// How many bytes at the start of a and b are the same.
+std::size_t same_at_start(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i + compared_at_once <= n && std::memcmp(a.data() + i, b.data() + i, compared_at_once) == 0) i += compared_at_once;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+// How many bytes at the end of a and b are the same.
+std::size_t same_at_end(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    const char* ea = a.data() + a.size();
+    const char* eb = b.data() + b.size();
+    std::size_t i = 0;
+    while (i + compared_at_once <= n &&
+           std::memcmp(ea - i - compared_at_once, eb - i - compared_at_once, compared_at_once) == 0)
+        i += compared_at_once;
+    while (i < n && ea[-1 - static_cast<std::ptrdiff_t>(i)] == eb[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+    return i;
+}
+
+// ---- Where the records of the log's generation wrote each file ----
+//
+// A start that makes the records again writes those bytes before it reaches a later record: a
+// later record may therefore take bytes from there (a move) instead of holding them again. Only
+// the records this process wrote count (nothing else may write those files without a checkpoint
+// first, which begins a new generation).
+
+struct WrittenRanges {
+    FileIdentity log;
+    std::uint64_t generation = 0;
+    std::map<std::int64_t, std::int64_t> ranges;  // start, end; none touching another
+};
+
+std::map<std::pair<std::uint64_t, std::uint64_t>, WrittenRanges>& written_by_the_log() {
+    static std::map<std::pair<std::uint64_t, std::uint64_t>, WrittenRanges> written;
+    return written;
+}
+
+const WrittenRanges* written_ranges_of(const FileIdentity& file, const FileIdentity& log, std::uint64_t generation) {
+    const auto& all = written_by_the_log();
+    const auto it = all.find({file.device, file.inode});
+    if (it == all.end() || !(it->second.log == log) || it->second.generation != generation) return nullptr;
+    return &it->second;
+}
+
+void add_written(std::map<std::int64_t, std::int64_t>& ranges, std::int64_t from, std::int64_t to) {
+    if (from >= to) return;
+    auto it = ranges.upper_bound(from);
+    if (it != ranges.begin() && std::prev(it)->second >= from) --it;
+    while (it != ranges.end() && it->first <= to) {
+        from = std::min(from, it->first);
+        to = std::max(to, it->second);
+        it = ranges.erase(it);
+    }
+    ranges.emplace(from, to);
+}
+
+void cut_written(std::map<std::int64_t, std::int64_t>& ranges, std::int64_t size) {
+    for (auto it = ranges.lower_bound(size); it != ranges.end();) it = ranges.erase(it);
+    if (!ranges.empty() && ranges.rbegin()->second > size) ranges.rbegin()->second = size;
 }
 
 // ---- One action's changes, at its commit ----
 
 // A held write as it goes to the log: where its first changed byte lies, the bytes from there
-// to its last changed byte, and the bytes the disk held there (for putting them back).
+// to its last changed byte, and the bytes the disk held there (for putting them back). The last
+// `moved` of the bytes may be those the file held from `moved_from` on (records moved up).
 struct Piece {
     std::int64_t offset = 0;
     std::string_view bytes;
-    std::string old;
+    std::string_view old;
+    std::int64_t moved = 0;
+    std::int64_t moved_from = 0;
 };
+
+// How much of the end of the piece is the file's bytes moved up by one of its record lengths, from
+// where the log's records wrote them; the most of the lengths tried. `disk` holds what the disk
+// held from `disk_from` on, up to the cut or the piece's end.
+void find_move(Piece& p, const HeldFile& f, const WrittenRanges& written, std::string_view disk, std::int64_t disk_from) {
+    const auto n = static_cast<std::int64_t>(p.bytes.size());
+    const std::int64_t end = p.offset + n;
+    if (n < smallest_move) return;
+    for (const std::size_t length : f.record_lengths()) {
+        const auto d = static_cast<std::int64_t>(length);
+        if (d <= 0 || d >= n || end - d > f.cut()) continue;
+        // The range written whole that the moved bytes would come from.
+        auto it = written.ranges.upper_bound(end - d - 1);
+        if (it == written.ranges.begin()) continue;
+        --it;
+        if (it->second < end - d) continue;
+        const std::int64_t lowest = std::max({p.offset, it->first + d, disk_from + d});
+        if (end - lowest < smallest_move) continue;
+        const auto span = static_cast<std::size_t>(end - lowest);
+        const std::int64_t from = end - static_cast<std::int64_t>(same_at_end(
+            p.bytes.substr(static_cast<std::size_t>(lowest - p.offset), span),
+            disk.substr(static_cast<std::size_t>(lowest - d - disk_from), span)));
+        if (end - from >= smallest_move && end - from > p.moved) {
+            p.moved = end - from;
+            p.moved_from = from - d;
+        }
+    }
+}
 
 struct FileChange {
     HeldFile* file = nullptr;
+    std::deque<std::string> disk;  // what the disk held where the pieces go (their `old` views it)
     std::string name;
     bool cut_first = false;  // cut to file->cut() before the pieces
     std::string old_tail;    // what the cut takes: the disk's bytes from the cut on
@@ -476,7 +619,8 @@ struct FileChange {
 };
 
 // What the action changed in the file, compared with the disk; nothing when it changed nothing.
-std::optional<FileChange> change_of(HeldFile& f) {
+// `written`: where the log's records wrote the file, for moves.
+std::optional<FileChange> change_of(HeldFile& f, const WrittenRanges* written) {
     FileChange c;
     c.file = &f;
     c.name = f.file().path().filename().string();
@@ -486,21 +630,32 @@ std::optional<FileChange> change_of(HeldFile& f) {
         c.old_tail = disk.read_block(f.cut() + 1, f.disk_size() - f.cut());
     }
     std::int64_t size = c.cut_first ? f.cut() : f.disk_size();
+    const bool may_move = written && !c.cut_first;
     for (const auto& [at, bytes] : f.writes()) {
         const auto n = static_cast<std::int64_t>(bytes.size());
         const std::int64_t within = std::clamp(f.cut() - at, std::int64_t{0}, n);
-        const std::string old = within > 0 ? disk.read_block(at + 1, within) : std::string();
-        std::int64_t first = 0;
-        while (first < within && bytes[static_cast<std::size_t>(first)] == old[static_cast<std::size_t>(first)]) ++first;
+        // What the disk holds under the write, and before it as far as a move may come from.
+        const std::int64_t read_from = at;
+        const std::int64_t read_to = at + within;
+        std::string_view under;
+        if (const auto seen = f.disk_bytes(read_from, read_to))
+            under = *seen;
+        else if (read_to > read_from)
+            under = c.disk.emplace_back(disk.read_block(read_from + 1, read_to - read_from));
+        const std::string_view old = under;
+        const std::string_view written_bytes = bytes;
+        const auto first = static_cast<std::int64_t>(same_at_start(written_bytes.substr(0, static_cast<std::size_t>(within)), old));
         if (first == n) continue;  // the same bytes as on the disk
         std::int64_t last = n;
         if (at + n <= f.cut())
-            while (last > first && bytes[static_cast<std::size_t>(last - 1)] == old[static_cast<std::size_t>(last - 1)]) --last;
+            last -= static_cast<std::int64_t>(same_at_end(written_bytes.substr(static_cast<std::size_t>(first)),
+                                                          old.substr(static_cast<std::size_t>(first))));
         Piece p;
         p.offset = at + first;
         p.bytes = std::string_view(bytes).substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first));
         if (first < within) p.old = old.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(std::min(last, within) - first));
         size = std::max(size, p.offset + static_cast<std::int64_t>(p.bytes.size()));
+        if (may_move) find_move(p, f, *written, under, read_from);
         c.pieces.push_back(std::move(p));
     }
     if (f.size() > size) c.lengthen_to = f.size();
@@ -513,10 +668,15 @@ std::string record_bytes(std::uint64_t generation, std::int64_t at, const std::s
     std::size_t ops = 0, size = record_head + 8;
     for (const auto& c : changes) {
         size += 1 + c.name.size();
-        ops += c.pieces.size() + (c.cut_first ? 1 : 0) + (c.lengthen_to ? 1 : 0);
-        for (const auto& p : c.pieces) size += p.bytes.size();
+        const std::size_t cuts = (c.cut_first ? 1 : 0) + (c.lengthen_to ? 1 : 0);
+        ops += cuts;
+        size += cuts * 19;
+        for (const auto& p : c.pieces) {
+            const auto held = p.bytes.size() - static_cast<std::size_t>(p.moved);
+            if (held > 0) size += 19 + held, ++ops;
+            if (p.moved > 0) size += 19 + 8, ++ops;
+        }
     }
-    size += ops * 19;
     if (size > 0xFFFFFFFFu) throw std::length_error("journal: " + action + " is too large for one record");
     std::string r;
     r.reserve(size);
@@ -541,16 +701,34 @@ std::string record_bytes(std::uint64_t generation, std::int64_t at, const std::s
         const auto& c = changes[i];
         if (c.cut_first) cut(i, c.file->cut());
         for (const auto& p : c.pieces) {
-            put(r, i, 2);
-            r += 'W';
-            put(r, static_cast<std::uint64_t>(p.offset), 8);
-            put(r, p.bytes.size(), 8);
-            r += p.bytes;
+            const auto held = p.bytes.size() - static_cast<std::size_t>(p.moved);
+            if (held > 0) {
+                put(r, i, 2);
+                r += 'W';
+                put(r, static_cast<std::uint64_t>(p.offset), 8);
+                put(r, held, 8);
+                r += p.bytes.substr(0, held);
+            }
+            if (p.moved > 0) {
+                put(r, i, 2);
+                r += 'M';
+                put(r, static_cast<std::uint64_t>(p.offset) + held, 8);
+                put(r, static_cast<std::uint64_t>(p.moved), 8);
+                put(r, static_cast<std::uint64_t>(p.moved_from), 8);
+            }
         }
         if (c.lengthen_to) cut(i, *c.lengthen_to);
     }
     put(r, checksum64(r), 8);
     return r;
+}
+
+// Where the change wrote its file, as a later record of the same generation may move from.
+void note_written(const FileChange& c, const FileIdentity& log, std::uint64_t generation) {
+    WrittenRanges& w = written_by_the_log()[{c.file->identity().device, c.file->identity().inode}];
+    if (!(w.log == log) || w.generation != generation) w = WrittenRanges{log, generation, {}};
+    if (c.cut_first) cut_written(w.ranges, c.file->cut());
+    for (const auto& p : c.pieces) add_written(w.ranges, p.offset, p.offset + static_cast<std::int64_t>(p.bytes.size()));
 }
 
 void make_changes(const std::vector<FileChange>& changes) {
@@ -582,12 +760,6 @@ std::int64_t grown_size(std::int64_t needed) {
     return size;
 }
 
-// The generation of a log made over a file that is no log: one whose records cannot be those
-// of an earlier log there.
-std::uint64_t fresh_generation(const RecordFile& file) {
-    if (file.size() == 0) return 1;
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1;
-}
 
 // ---- The termination signals' checkpoint: static storage and system calls only ----
 
@@ -614,7 +786,7 @@ void checkpoint_on_termination() noexcept {
     }
     if (empty_it && ::syncfs(folder_fd) == 0) {
         std::array<char, place_offset + 32> fresh{};
-        const std::uint64_t generation = start.generation + 1;
+        const std::uint64_t generation = new_generation(start.generation);
         std::memcpy(fresh.data(), log_mark.data(), log_mark.size());
         for (int i = 0; i < 8; ++i) fresh[8 + i] = static_cast<char>((generation >> (8 * i)) & 0xFF);
         const std::uint64_t sum = checksum64(std::string_view(fresh.data(), 16));
@@ -635,7 +807,7 @@ void checkpoint_on_termination() noexcept {
 
 JournaledAction::JournaledAction(fs::path folder, std::string name) : folder_(std::move(folder)), name_(std::move(name)) {
     if (held_writes_under_way()) throw std::logic_error("journal: " + name_ + " begun inside another action");
-    finish_cut_action(folder_);
+    log_ = finish_cut_action(folder_);
     set_held_writes_under_way(&held_);
 }
 
@@ -661,17 +833,25 @@ void JournaledAction::commit() {
     // From here on the writes go to the files themselves.
     set_held_writes_under_way(nullptr);
     committed_ = true;
+    const fs::path path = folder_ / journal_file_name;
+    // The log as it is now (the one opened at the begin, read again: a checkpoint may have come
+    // between), with its generation for the moves; a log yet to be made has none to move from.
+    std::optional<RecordFile> existing = std::move(log_);
+    const bool there = existing || is_there(path);
+    if (there && !existing) existing.emplace(path, 1);
+    LogStart start;
+    if (existing) start = read_log_start(existing->read_block(1, place_offset + 32));
     std::vector<FileChange> changes;
-    for (auto& f : held_.files())
-        if (auto c = change_of(f)) changes.push_back(std::move(*c));
+    for (auto& f : held_.files()) {
+        const WrittenRanges* written =
+            existing && start.is_log ? written_ranges_of(f.identity(), existing->identity(), start.generation) : nullptr;
+        if (auto c = change_of(f, written)) changes.push_back(std::move(*c));
+    }
     if (changes.empty()) return;
     const JournalAtWork at_work;
 
-    const fs::path path = folder_ / journal_file_name;
-    const bool made = !is_there(path);
-    RecordFile log(path, 1);
-    const std::string first = log.read_block(1, place_offset + 32);
-    LogStart start = read_log_start(first);
+    const bool made = !there;
+    RecordFile log = existing ? std::move(*existing) : RecordFile(path, 1);
     std::string bytes;
     std::int64_t at = records_start;
     LogPlace place;
@@ -684,7 +864,7 @@ void JournaledAction::commit() {
         place = *start.place;
         at = place.end;
     } else {
-        place = LogPlace{fresh_generation(log), records_start, 0};
+        place = LogPlace{new_generation(0), records_start, 0};
         bytes = header_bytes(place.generation) + place_bytes(place);
         bytes.resize(records_start, '\0');
     }
@@ -719,7 +899,10 @@ void JournaledAction::commit() {
         throw;
     }
     // Until the next checkpoint, a write outside an action to these files checkpoints first.
-    for (const auto& c : changes) note_in_log(c.file->identity(), folder_);
+    for (const auto& c : changes) {
+        note_in_log(c.file->identity(), folder_);
+        note_written(c, log.identity(), place.generation);
+    }
     place.end = at + static_cast<std::int64_t>(record.size());
     ++place.actions;
     try {

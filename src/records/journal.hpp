@@ -3,7 +3,7 @@
 // layer keeps them; reads within the action see them). At its commit the new bytes of every
 // region it changed go to the log in one record with a checksum, the log is synced once (the
 // commit point: from here on the action has happened), and the writes are then made in the
-// files without syncing them. A checkpoint (every 100 actions or 8 MiB of log, at the end of a
+// files without syncing them. A checkpoint (every 1000 actions or 8 MiB of log, at the end of a
 // run, before a file is replaced whole, and when kirv is stopped by a signal) syncs the files
 // the log names and then empties the log, synced. At start every complete record of the log is
 // made again in its files (making a record twice leaves the same bytes), a record cut short
@@ -25,7 +25,7 @@ namespace shared {
 inline constexpr const char* journal_file_name = "KIRV.JNL";
 
 // A checkpoint follows the commit that brings the log to this many actions or bytes.
-inline constexpr int checkpoint_actions = 100;
+inline constexpr int checkpoint_actions = 1000;
 inline constexpr std::int64_t checkpoint_bytes = 8 * 1024 * 1024;
 
 // One action: begin it with its name, declare the files it writes, write, commit. Termination
@@ -63,6 +63,7 @@ private:
     std::filesystem::path folder_;
     std::string name_;
     HeldWrites held_;
+    std::optional<RecordFile> log_;  // opened at the begin, when there is one
     bool committed_ = false;
 };
 

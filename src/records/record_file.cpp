@@ -59,7 +59,7 @@ HeldFile* RecordFile::held() const {
 }
 
 void RecordFile::before_direct_change() const {
-    if (held_writes_under_way() || journal_at_work()) return;
+    if (journal_at_work()) return;
     if (const auto folder = folder_logging(identity_)) checkpoint(*folder);
 }
 
@@ -107,7 +107,7 @@ std::string RecordFile::read_block(std::int64_t first, std::int64_t count) const
         if (n == 0) break;  // past the end: the rest stays zero bytes
         done += static_cast<std::size_t>(n);
     }
-    if (const HeldFile* h = held()) h->lay_over(offset, data);
+    if (HeldFile* h = held()) h->lay_over(offset, data);
     return data;
 }
 
@@ -120,7 +120,7 @@ void RecordFile::write(std::int64_t n, std::string_view data) {
 void RecordFile::write_block(std::int64_t first, std::string_view data) {
     if (first < 1) throw platform::RunError(platform::error_number::bad_file_name, "record number " + path_.filename().string());
     off_t offset = static_cast<off_t>(first - 1) * static_cast<off_t>(length_);
-    if (HeldFile* h = held()) return h->write(offset, data);
+    if (HeldFile* h = held()) return h->write(offset, data, length_);
     before_direct_change();
     write_seam::before_change(write_seam::Change::write, path_, "write " + path_.filename().string());
     std::size_t done = 0;

@@ -70,7 +70,8 @@ private:
     void close() noexcept;
     void take_identity();
     HeldFile* held() const;
-    // A write outside any action to a file a journal's records name checkpoints that journal first.
+    // A write that no action holds, to a file a journal's records name, checkpoints that journal
+    // first (the journal's own writes aside).
     void before_direct_change() const;
 
     std::filesystem::path path_;

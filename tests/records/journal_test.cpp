@@ -113,6 +113,54 @@ TEST(Journal, HeldWritesReadAsWrittenAndTheLogMakesThemAgainTheSame) {
     }
 }
 
+// Entries moved up one place by an insertion (as a name goes into NAM.NDX) are taken from where
+// earlier records of the log wrote them instead of being held again: the records after the
+// first are short. Made again after a power cut that left any bytes at all where the records
+// wrote, the file is the same: the moves read only what the records before them wrote again.
+TEST(Journal, EntriesMovedUpAreTakenFromWhereTheRecordsBeforeWroteThem) {
+    TempFolder dir;
+    std::mt19937 rng(7);
+    std::string model;
+    for (int i = 0; i < 200; ++i) model += random_bytes(rng, 9);
+    write_file_bytes(dir.path() / "N.NDX", model);
+    const std::string before = model;
+    std::vector<std::size_t> record_ends;
+    std::size_t lowest = model.size();
+    for (int k = 0; k < 6; ++k) {
+        const std::int64_t count = static_cast<std::int64_t>(model.size() / 9);
+        const std::int64_t at = 1 + static_cast<std::int64_t>(rng() % 60) + (k == 0 ? 40 : 0);
+        const std::string entry = random_bytes(rng, 9);
+        {
+            RecordFile n(dir.path() / "N.NDX", 9);
+            JournaledAction action(dir.path(), "Saving a new person");
+            action.extends(n);
+            n.write_block(at, entry + n.read_block(at, count - at + 1));
+            action.commit();
+        }
+        model.insert(static_cast<std::size_t>(at - 1) * 9, entry);
+        lowest = std::min(lowest, static_cast<std::size_t>(at - 1) * 9);
+        ASSERT_EQ(read_file_bytes(dir.path() / "N.NDX"), model) << k;
+        const std::string log = read_file_bytes(dir.path() / journal_file_name);
+        std::size_t end = 4096;
+        while (log.substr(end, 4) == "KREC") end += static_cast<unsigned char>(log[end + 4]) + 256 * static_cast<unsigned char>(log[end + 5]);
+        record_ends.push_back(end);
+    }
+    EXPECT_GT(record_ends[0] - 4096, 1000u);  // the first holds the entries it moved
+    for (std::size_t k = 1; k < record_ends.size(); ++k)
+        EXPECT_LT(record_ends[k] - record_ends[k - 1], 200u + 9 * 60) << k;  // the rest at most the entries before the first
+
+    const std::string log = read_file_bytes(dir.path() / journal_file_name);
+    std::string torn = before;
+    torn.resize(model.size(), '\0');
+    for (std::size_t i = lowest; i < torn.size(); ++i) torn[i] = static_cast<char>(rng());
+    for (const std::string* start : {&before, static_cast<const std::string*>(&torn)}) {
+        write_file_bytes(dir.path() / "N.NDX", *start);
+        write_file_bytes(dir.path() / journal_file_name, log);
+        recover_cut_action(dir.path());
+        EXPECT_EQ(read_file_bytes(dir.path() / "N.NDX"), model);
+    }
+}
+
 // The layout docs/files.md describes; a save syncs once (twice when it makes the log).
 TEST(Journal, ACommitIsOneRecordInTheLogAndOneSync) {
     TempFolder dir;
@@ -129,13 +177,14 @@ TEST(Journal, ACommitIsOneRecordInTheLogAndOneSync) {
 
     const std::string log = read_file_bytes(dir.path() / journal_file_name);
     ASSERT_EQ(log.size(), 64u * 1024);
-    EXPECT_EQ(log.substr(0, 16), "KIRVLOG1" + le(1, 8));
-    EXPECT_EQ(log.substr(16, 8), le(checksum64("KIRVLOG1" + le(1, 8)), 8));
+    EXPECT_EQ(log.substr(0, 8), "KIRVLOG1");
+    const std::string generation = log.substr(8, 8);
+    EXPECT_EQ(log.substr(16, 8), le(checksum64("KIRVLOG1" + generation), 8));
     // The second record: only the bytes that changed ("XX" at offset 0).
     const std::size_t first_length = log[4096 + 4];
     const std::string second = log.substr(4096 + first_length);
     EXPECT_EQ(second.substr(0, 4), "KREC");
-    EXPECT_EQ(second.substr(8, 16), le(1, 8) + le(4096 + first_length, 8));  // generation, place in the log
+    EXPECT_EQ(second.substr(8, 16), generation + le(4096 + first_length, 8));  // its place in the log
     EXPECT_EQ(second.substr(24, 32), left_justified("Saving a new person", 32));
     EXPECT_EQ(second.substr(56, 6), std::string("\x01\0\x01\0\0\0", 6));  // one file, one change
     EXPECT_EQ(second.substr(62, 6), std::string("\x05" "A.DAT"));
@@ -144,7 +193,7 @@ TEST(Journal, ACommitIsOneRecordInTheLogAndOneSync) {
     ASSERT_EQ(length, 62u + 6 + 21 + 8);
     EXPECT_EQ(second.substr(length - 8, 8), le(checksum64(second.substr(0, length - 8)), 8));
     // The place: past the second record, two actions.
-    EXPECT_EQ(log.substr(512, 24), le(1, 8) + le(4096 + first_length + length, 8) + le(2, 8));
+    EXPECT_EQ(log.substr(512, 24), generation + le(4096 + first_length + length, 8) + le(2, 8));
 }
 
 // An action that is not committed, or that writes the bytes the files hold already, leaves the
@@ -220,18 +269,21 @@ TEST(Journal, AStartIgnoresARecordCutShortAndCompletesOneWhoseWritesWereCut) {
     EXPECT_EQ(read_file_bytes(dir.path() / "A.DAT"), "AAAAbbbb");
 }
 
-// Every hundredth action checkpoints: its files are synced and the log empty again (a new
-// generation, so that the old records past its start are never made again).
-TEST(Journal, TheHundredthActionEmptiesTheLog) {
+// The action that brings the log to its most actions checkpoints: its files are synced and the
+// log empty again (a new generation, so that the old records past its start are never made again).
+TEST(Journal, TheActionThatFillsTheLogCheckpointsIt) {
     TempFolder dir;
     write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
-    for (int i = 1; i < checkpoint_actions; ++i) write_a(dir.path(), zero_padded(i, 4));
+    write_seam::leave_out_syncs(true);  // the syncs of the actions before it only cost time here
+    for (int i = 1; i < checkpoint_actions; ++i) write_a(dir.path(), zero_padded(i % 10000, 4));
+    write_seam::leave_out_syncs(false);
     EXPECT_TRUE(journal_holds_actions(dir.path()));
+    const std::string generation = read_file_bytes(dir.path() / journal_file_name).substr(8, 8);
     write_seam::reset();
     write_a(dir.path(), "LAST");
     EXPECT_EQ(write_seam::syncs_counted(), 4);  // the log; A.DAT and the folder; the log emptied
     EXPECT_FALSE(journal_holds_actions(dir.path()));
-    EXPECT_EQ(read_file_bytes(dir.path() / journal_file_name)[8], 2);
+    EXPECT_NE(read_file_bytes(dir.path() / journal_file_name).substr(8, 8), generation);
     EXPECT_EQ(checkpoint(dir.path()), std::nullopt);
     write_file_bytes(dir.path() / "A.DAT", "aaaabbbb");
     recover_cut_action(dir.path());
