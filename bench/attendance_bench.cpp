@@ -1,7 +1,8 @@
 // Times attendance entry on a sample church of 16,000 persons with a year of attendance: 500
 // persons typed by number into krvatt for one date on the headless console, each recorded (one
-// journaled action) and checked against his last six dates. Goal: under 1 ms a person, the
-// check included.
+// journaled action) and checked against his last six dates, with the syncs a recording makes
+// (one at its commit, and a share of the checkpoints). Goal: under 1 ms a person, the check
+// included; one sync a recording.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "data/attendance_kinds.hpp"
 #include "data/index_files.hpp"
 #include "records/journal.hpp"
+#include "records/write_seam.hpp"
 #include "data/person_files.hpp"
 #include "runner/runner.hpp"
 
@@ -74,8 +76,10 @@ int main() {
     programs.push_back({"KIRV", stop_here});
     shared::Session session(block, console, settings, folder, printer, programs);
 
+    shared::write_seam::reset();
     const auto run_start = Clock::now();
     shared::run_programs(session, "krvatt");
+    const long run_syncs = shared::write_seam::syncs_counted();
     const double run_ms = milliseconds(Clock::now() - run_start);
 
     if (marks.size() != static_cast<std::size_t>(persons_entered) + 1 || !console.script_done()) {
@@ -91,6 +95,8 @@ int main() {
                 church_size, run_ms, spool.count());
     std::printf("time per person: mean %.3f ms, median %.3f ms, 95%% %.3f ms, max %.3f ms (goal: under 1 ms)\n", mean,
                 times[times.size() / 2], times[times.size() * 95 / 100], times.back());
+    std::printf("syncs: %.2f a recording (%ld in the run, the checkpoint at its end included)\n",
+                static_cast<double>(run_syncs) / persons_entered, run_syncs);
 
     // The reading and the check alone, without writing: what a recording costs before the disk.
     {
@@ -112,19 +118,22 @@ int main() {
     }
 
     // The journal's share: the same number of bare actions of one record each (the usual
-    // recording without an exception line), from the journal's write to its removal.
+    // recording without an exception line), each changing the record.
     {
         auto files = shared::open_attendance_files(folder, "", shared::attendance_file_code(block.attendance_types[0]));
-        const std::string record = files.main.read(1);
+        std::string record = files.main.read(1);
+        shared::write_seam::reset();
         const auto t0 = Clock::now();
         for (int i = 0; i < persons_entered; ++i) {
             shared::JournaledAction action(folder, "Recording an attendance");
             action.overwrites(files.main, 1, 1);
-            action.write_journal();
+            record[record.size() - 1] = static_cast<char>('0' + i % 10);
             files.main.write(1, record);
             action.commit();
         }
-        std::printf("a journaled action of one record alone: %.3f ms\n", milliseconds(Clock::now() - t0) / persons_entered);
+        std::printf("a journaled action of one record alone: %.3f ms, %.2f syncs\n",
+                    milliseconds(Clock::now() - t0) / persons_entered,
+                    static_cast<double>(shared::write_seam::syncs_counted()) / persons_entered);
     }
     return 0;
 }

@@ -286,6 +286,7 @@ bool time_in_the_terminal(const fs::path& folder, PeerTimes& peer, TerminalFigur
         // One commit of the peer after each save, so that both meet the disk after the same pause.
         kirv.settle();
         peer.save_one();
+        kirv.look_at_memory_now();
     }
     f.peer_mean = peer.take_mean();
     // Esc on the first field: SORT, the master menu; then every person into a directory file.

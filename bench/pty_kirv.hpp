@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -53,6 +56,7 @@ public:
         }
     }
     ~PtyKirv() {
+        watch_memory(false);
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
@@ -124,9 +128,29 @@ public:
     }
 
     // While watched (not while timed: the look stops the process for a moment), the memory is
-    // looked at every few ms of waiting; the most it held of each kind at any of those moments.
-    void watch_memory(bool watch) { watching_ = watch; }
-    const Memory& most_memory() const { return most_; }
+    // looked at every millisecond by a thread of its own; the most it held of each kind at any of
+    // those moments.
+    void watch_memory(bool watch) {
+        if (watch == watcher_.joinable()) return;
+        if (!watch) {
+            stop_watching_ = true;
+            watcher_.join();
+            return;
+        }
+        stop_watching_ = false;
+        watcher_ = std::thread([this] {
+            while (!stop_watching_) {
+                look_at_memory();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    }
+    // One look at the memory now (between timed moments), counted with the watched ones.
+    void look_at_memory_now() { look_at_memory(); }
+    Memory most_memory() const {
+        const std::lock_guard<std::mutex> lock(most_lock_);
+        return most_;
+    }
 
     Memory memory_now() const {
         Memory m;
@@ -159,7 +183,6 @@ private:
     // and then.
     bool read_some(int timeout_ms) {
         pollfd p{master_, POLLIN, 0};
-        look_at_memory();
         if (::poll(&p, 1, timeout_ms) <= 0) return false;
         char buffer[8192];
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
@@ -170,11 +193,8 @@ private:
     }
 
     void look_at_memory() {
-        if (!watching_) return;
-        const auto now = Clock::now();
-        if (now - last_look_ < std::chrono::milliseconds(5)) return;
-        last_look_ = now;
         const Memory m = memory_now();
+        const std::lock_guard<std::mutex> lock(most_lock_);
         most_.private_dirty = std::max(most_.private_dirty, m.private_dirty);
         most_.anonymous = std::max(most_.anonymous, m.anonymous);
         most_.person_file = std::max(most_.person_file, m.person_file);
@@ -184,9 +204,10 @@ private:
     int master_ = -1;
     testing_support::VtInterpreter terminal_;
     Clock::time_point last_byte_{};
-    Clock::time_point last_look_{};
+    mutable std::mutex most_lock_;
     Memory most_;
-    bool watching_ = false;
+    std::atomic<bool> stop_watching_{false};
+    std::thread watcher_;
 };
 
 }  // namespace bench
