@@ -105,6 +105,7 @@ Stage establish_passwords(shared::Session& s) {
     auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
     sys.write_left(rec::contribution_password, contribution.text);
     sys.write_left(rec::accounting_password, accounting.text);
+    sys.file().sync();
     return Stage::done;
 }
 
@@ -403,9 +404,12 @@ std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
 
 // The settings of the stages come before their files: a stage cut short after its files is
 // then known as done by what the files hold, and its settings are not written again over data
-// that is in the new layout already.
+// that is in the new layout already. So they are on the disk before the files that follow them
+// are replaced: a power cut cannot keep the files without the settings.
 void write_stage_a_settings(shared::Session& s) {
-    shared::open_system_file(s.folder, s.block.data_prefix).write_left(rec::directory_settings, "YY11LY");
+    auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
+    sys.write_left(rec::directory_settings, "YY11LY");
+    sys.file().sync();
 }
 
 void write_stage_b_settings(shared::Session& s) {
@@ -414,10 +418,13 @@ void write_stage_b_settings(shared::Session& s) {
     sys.write_right(rec::accounting_year, s.block.current_year);
     sys.write_left(rec::setup_kind, "0");
     sys.write_left(rec::statement_settings, "YYYN");
+    sys.file().sync();
 }
 
 void write_version(shared::Session& s, std::string_view version) {
-    shared::open_system_file(s.folder, s.block.data_prefix).write_left(rec::data_version, version);
+    auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
+    sys.write_left(rec::data_version, version);
+    sys.file().sync();
 }
 
 // The second stage: the files of the contributions programs and the envelope index.
@@ -486,6 +493,7 @@ void stage_c(shared::Session& s, bool settings_left) {
         for (int r = 34; r <= 40; ++r) sys.write_left(r, "");
         sys.write_left(rec::user_date_label, "confir");
         sys.write_left(rec::user_date_label + 1, "mation");
+        sys.file().sync();
         shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::converted_attendance_kinds_name, shared::attendance_kind_length);
         std::string kinds;
         for (const auto& k : shared::converted_kinds) kinds += shared::left_justified(k, shared::attendance_kind_length);

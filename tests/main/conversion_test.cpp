@@ -12,6 +12,7 @@
 #include "records/text.hpp"
 #include "data/system_file.hpp"
 #include "support/cut_points.hpp"
+#include "support/power_cuts.hpp"
 #include "support/harness.hpp"
 
 using platform::Screen;
@@ -408,4 +409,39 @@ TEST(Conversion, StoppedBeforeAnyOfItsWritesAndRenamesTheNextRunEndsInTheSameByt
             EXPECT_EQ(files_that_differ(folder_bytes(next), expected), "") << where;
         }
     }
+}
+
+// The power cut at each change of the conversion (and just after it): whatever the disk holds
+// then (each file with or without its writes since its last sync, the folder with or without its
+// entries since its last sync), the next run ends in the same bytes as a conversion never cut.
+TEST(Conversion, CutByAPowerCutAtAnyChangeTheNextRunEndsInTheSameBytes) {
+    Harness whole;
+    old_installation_of_131_members(whole);
+    const long changes = testing_support::changes_made_by([&] {
+        whole_conversion(whole);
+        ASSERT_EQ(whole.run(), 0);
+    });
+    const auto expected = folder_bytes(whole);
+    long states = 0;
+    for (long k = 1; k <= changes + 1; ++k) {
+        Harness cut;
+        old_installation_of_131_members(cut);
+        const auto power_cut = testing_support::power_cut_at_change(k, cut.folder(), [&] {
+            whole_conversion(cut);
+            cut.run();
+        });
+        ASSERT_TRUE(power_cut.reached) << k;
+        for (const auto& state : power_cut.states) {
+            const std::string where = "power cut at change " + std::to_string(k) + " (" + state.name + ")";
+            Harness next;
+            testing_support::lay_out_image(next.folder(), state.image);
+            keys_after_cut(next);
+            EXPECT_EQ(next.run(), 0) << where;
+            EXPECT_TRUE(next.console().script_done()) << where;
+            EXPECT_EQ(files_that_differ(folder_bytes(next), expected), "") << where;
+            ++states;
+        }
+    }
+    EXPECT_GT(states, changes);
+    RecordProperty("power cuts", std::to_string(changes + 1) + " cuts, " + std::to_string(states) + " states");
 }
