@@ -1,7 +1,8 @@
 // Times the yearly archive and its retrieval on a sample church of 16,000 persons with a year of
 // attendance of three kinds: krvarchm onto a drive folder of numbered disks, then krvretm of the
-// same set back into the church's folder, both on the headless console. Goal: under 2 s each,
-// most of it the copying.
+// same set back into the church's folder, both on the headless console, with the writes each
+// makes (the record-file layer's changes). Goal: under 2 s each, most of it the copying, in large
+// writes (a whole file or large blocks at a time, not a record a write).
 #include <stdlib.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "platform/settings.hpp"
 #include "programs.hpp"
 #include "data/attendance_kinds.hpp"
+#include "records/write_seam.hpp"
 #include "runner/runner.hpp"
 
 namespace {
@@ -86,15 +88,19 @@ int main(int argc, char** argv) {
         archive_keys.type(" ").key("Enter");
         retrieve_keys.key("Enter");
     }
+    shared::write_seam::reset();
     const double archive_s = run_program(folder, settings, "krvarchm", archive_keys);
+    const long archive_writes = shared::write_seam::counted();
     const int disks = disks_in(settings.drive_a);
+    shared::write_seam::reset();
     const double retrieve_s = run_program(folder, settings, "krvretm", retrieve_keys);
+    const long retrieve_writes = shared::write_seam::counted();
     if (archive_s < 0 || retrieve_s < 0) {
         std::printf("a run did not end in KIRV (archive %.3f s, retrieve %.3f s)\n", archive_s, retrieve_s);
         return 1;
     }
-    std::printf("archive of %ld persons onto %d disks of %lld bytes: %.3f s (goal: under 2 s)\n", church_size, disks,
-                static_cast<long long>(capacity), archive_s);
-    std::printf("retrieval of the same set: %.3f s (goal: under 2 s)\n", retrieve_s);
+    std::printf("archive of %ld persons onto %d disks of %lld bytes: %.3f s, %ld writes (goal: under 2 s)\n", church_size,
+                disks, static_cast<long long>(capacity), archive_s, archive_writes);
+    std::printf("retrieval of the same set: %.3f s, %ld writes (goal: under 2 s)\n", retrieve_s, retrieve_writes);
     return archive_s < 2.0 && retrieve_s < 2.0 ? 0 : 2;
 }

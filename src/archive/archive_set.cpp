@@ -109,23 +109,75 @@ std::string count_record(long value) {
 
 long count_value(std::string_view record) { return shared::get_int16(record, 0); }
 
-DiskFile::DiskFile(platform::Volume& volume, std::string_view name, std::size_t length)
-    : volume_(&volume), file_(volume.file(name), length) {}
+namespace {
+// What is gathered before it is written, and the most zero bytes a record far past the last one
+// adds to it (further on, what is gathered is written and gathering begins again there).
+constexpr std::size_t gathered_at_most = 256 * 1024;
+constexpr std::int64_t gap_filled_at_most = 64 * 1024;
+}  // namespace
+
+RecordsInOrder::RecordsInOrder(shared::RecordFile file) : file_(std::move(file)), file_size_(file_.size()) {}
+
+std::int64_t RecordsInOrder::size() const {
+    return std::max(file_size_, gathered_at_ + static_cast<std::int64_t>(gathered_.size()));
+}
+
+void RecordsInOrder::write(std::int64_t n, std::string_view data) {
+    std::string record(data.substr(0, file_.length()));
+    record.resize(file_.length(), ' ');
+    gather((n - 1) * static_cast<std::int64_t>(file_.length()), record);
+}
+
+void RecordsInOrder::write_block(std::int64_t first, std::string_view data) {
+    gather((first - 1) * static_cast<std::int64_t>(file_.length()), data);
+}
+
+void RecordsInOrder::gather(std::int64_t offset, std::string_view bytes) {
+    if (bytes.empty()) return;
+    const std::int64_t end = gathered_at_ + static_cast<std::int64_t>(gathered_.size());
+    if (!gathered_.empty() && (offset < end || offset - end > gap_filled_at_most)) flush();
+    if (gathered_.empty()) gathered_at_ = offset;
+    // A record before the file's end (never in a copy in order) is not gathered over it.
+    if (offset < file_size_) {
+        file_.write_block(offset / static_cast<std::int64_t>(file_.length()) + 1, bytes);
+        file_size_ = std::max(file_size_, offset + static_cast<std::int64_t>(bytes.size()));
+        return;
+    }
+    gathered_.resize(static_cast<std::size_t>(offset - gathered_at_), '\0');
+    gathered_ += bytes;
+}
+
+void RecordsInOrder::flush_if_large() {
+    if (gathered_.size() >= gathered_at_most) flush();
+}
+
+void RecordsInOrder::flush() {
+    if (gathered_.empty()) return;
+    // Every offset gathered is a record's (the zero bytes between records fill whole records).
+    file_.write_block(gathered_at_ / static_cast<std::int64_t>(file_.length()) + 1, gathered_);
+    file_size_ = std::max(file_size_, gathered_at_ + static_cast<std::int64_t>(gathered_.size()));
+    gathered_.clear();
+}
+
+DiskFile::DiskFile(platform::Volume& volume, std::string_view name, std::size_t length, Writes writes)
+    : volume_(&volume), records_(shared::RecordFile(volume.file(name), length)), gathered_(writes == Writes::gathered) {}
 
 void DiskFile::claim_up_to(std::int64_t end) {
-    const std::int64_t size = file_.size();
-    if (end > size) volume_->claim(end - size, "write " + file_.path().filename().string());
+    const std::int64_t size = records_.size();
+    if (end > size) volume_->claim(end - size, "write " + records_.file().path().filename().string());
 }
 
 void DiskFile::write(std::int64_t n, std::string_view data) {
-    claim_up_to(n * static_cast<std::int64_t>(file_.length()));
-    file_.write(n, data);
+    claim_up_to(n * static_cast<std::int64_t>(records_.file().length()));
+    records_.write(n, data);
+    if (!gathered_) records_.flush();
 }
 
 void DiskFile::write_block(std::int64_t first, std::string_view data) {
     if (data.empty()) return;
-    claim_up_to((first - 1) * static_cast<std::int64_t>(file_.length()) + static_cast<std::int64_t>(data.size()));
-    file_.write_block(first, data);
+    claim_up_to((first - 1) * static_cast<std::int64_t>(records_.file().length()) + static_cast<std::int64_t>(data.size()));
+    records_.write_block(first, data);
+    if (!gathered_) records_.flush();
 }
 
 std::string read_disk_file(const platform::Volume& volume, std::string_view name, std::size_t length) {

@@ -85,21 +85,57 @@ std::optional<std::string> read_set_stamp(const platform::Volume& volume);
 std::string count_record(long value);
 long count_value(std::string_view record);
 
+// Records written in ascending order into a file being made (a disk's file, a staged file),
+// gathered and written a large block at a time instead of a record a write. A record may come
+// past the last one (those between read as zero bytes, as a file's hole does); one before it is
+// written after what is gathered. flush() writes what is gathered, and must come before the file
+// is used or closed: what is still gathered when the object goes is dropped (the copy failed).
+// Nothing is written on the way in: a write that fails is never taken for one of the record
+// being gathered (a disk found full by its capacity before the record is taken).
+class RecordsInOrder {
+public:
+    explicit RecordsInOrder(shared::RecordFile file);
+
+    // Record n, padded with blanks or cut to the record length.
+    void write(std::int64_t n, std::string_view data);
+    // Whole records from record `first`.
+    void write_block(std::int64_t first, std::string_view data);
+    void flush();
+    // Writes what is gathered once it is large; otherwise gathers on.
+    void flush_if_large();
+    // Bytes in the file once what is gathered is written.
+    std::int64_t size() const;
+    const shared::RecordFile& file() const { return file_; }
+
+private:
+    void gather(std::int64_t offset, std::string_view bytes);
+
+    shared::RecordFile file_;
+    std::int64_t file_size_ = 0;    // what the file holds without what is gathered
+    std::int64_t gathered_at_ = 0;  // where the gathered bytes go
+    std::string gathered_;
+};
+
 // A record file on a disk, whose writes take room on the disk's volume: a write that would pass
-// the disk's capacity is disk full (error 61) and writes nothing.
+// the disk's capacity is disk full (error 61) and writes nothing. Written at once, or gathered
+// (see RecordsInOrder) until flush().
 class DiskFile {
 public:
-    DiskFile(platform::Volume& volume, std::string_view name, std::size_t length);
+    enum class Writes { at_once, gathered };
+    DiskFile(platform::Volume& volume, std::string_view name, std::size_t length, Writes writes = Writes::at_once);
 
     void write(std::int64_t n, std::string_view data);
     void write_block(std::int64_t first, std::string_view data);
-    const shared::RecordFile& file() const { return file_; }
+    void flush() { records_.flush(); }
+    void flush_if_large() { records_.flush_if_large(); }
+    const shared::RecordFile& file() const { return records_.file(); }
 
 private:
     void claim_up_to(std::int64_t end);
 
     platform::Volume* volume_;
-    shared::RecordFile file_;
+    RecordsInOrder records_;
+    bool gathered_ = false;
 };
 
 // The whole of a disk file with records of `length` bytes; file not found (53) when the disk

@@ -43,12 +43,20 @@ struct PersonCopy {
 };
 
 // The files of the data disk in the drive and its counters.
+// A data disk's files, their records gathered and written in large blocks.
 struct DataDisk {
     explicit DataDisk(platform::Volume& v)
-        : masfl(v, "MASFL.DAT", shared::person_record_length),
-          mvis(v, shared::member_visit_file_name, shared::member_visit_record_length),
-          svis(v, shared::shut_in_visit_file_name, shared::shut_in_visit_record_length),
-          potfl(v, "POTFL.DAT", shared::potential_record_length) {}
+        : masfl(v, "MASFL.DAT", shared::person_record_length, DiskFile::Writes::gathered),
+          mvis(v, shared::member_visit_file_name, shared::member_visit_record_length, DiskFile::Writes::gathered),
+          svis(v, shared::shut_in_visit_file_name, shared::shut_in_visit_record_length, DiskFile::Writes::gathered),
+          potfl(v, "POTFL.DAT", shared::potential_record_length, DiskFile::Writes::gathered) {}
+
+    void flush() {
+        for (DiskFile* f : {&masfl, &mvis, &svis, &potfl}) f->flush();
+    }
+    void flush_if_large() {
+        for (DiskFile* f : {&masfl, &mvis, &svis, &potfl}) f->flush_if_large();
+    }
 
     DiskFile masfl, mvis, svis, potfl;
     long next_person = 1;  // odd: the page-1 record of the next person
@@ -212,16 +220,19 @@ private:
                 } catch (const RunError& full) {
                     if (!is_disk_full(full) || disk->persons == 0) throw;
                 }
+                disk->flush();
                 disk.reset();
                 finish_disk({DiskKind::membership_data, number}, true);
                 number = next_disk_number(number, "membership");
                 disk = start_data_disk(number);
             }
+            disk->flush_if_large();
         }
         last_person_record_ = disk->next_person;
         last_shut_in_ = disk->next_shut_in;
         last_potential_ = disk->next_potential;
         last_data_disk_ = number;
+        disk->flush();
         disk.reset();
         finish_disk({DiskKind::membership_data, number}, false);
     }
@@ -331,7 +342,8 @@ private:
                                      shared::attendance_record_length)
                     : std::string();
             auto version = std::make_optional<DiskFile>(*volume_, attendance_version_name(number), version_record_length);
-            auto file = std::make_optional<DiskFile>(*volume_, disk_attendance_name(k), disk_attendance_record_length);
+            auto file = std::make_optional<DiskFile>(*volume_, disk_attendance_name(k), disk_attendance_record_length,
+                                                     DiskFile::Writes::gathered);
             long count = 0;
             for (const MasterEntry& e : live_entries_) {
                 if (e.person <= 0 || e.page1_record < 1) continue;
@@ -346,6 +358,7 @@ private:
                     } catch (const RunError& full) {
                         if (!is_disk_full(full) || records_on_disk_ == 0) throw;
                     }
+                    file->flush();
                     version->write(k + 1, count_record(count));
                     version->write(k + 4, count_record(1));
                     version.reset();
@@ -354,10 +367,13 @@ private:
                     number = next_disk_number(number, "attendance");
                     start_attendance_disk(number);
                     version.emplace(*volume_, attendance_version_name(number), version_record_length);
-                    file.emplace(*volume_, disk_attendance_name(k), disk_attendance_record_length);
+                    file.emplace(*volume_, disk_attendance_name(k), disk_attendance_record_length,
+                                 DiskFile::Writes::gathered);
                     count = 0;
                 }
+                file->flush_if_large();
             }
+            file->flush();
             version->write(k + 1, count_record(count));
         }
         finish_disk({DiskKind::attendance_data, number}, false);

@@ -40,9 +40,10 @@ struct DataDiskFiles {
     std::string masfl, mvis, svis, potfl;
 };
 
-// The staged person files and their counters.
+// The staged person files, their records gathered and written in large blocks, and their
+// counters.
 struct StagedPersons {
-    shared::RecordFile masfl, mvis, svis, potfl;
+    RecordsInOrder masfl, mvis, svis, potfl;
     long next_person = 1;  // odd
     long next_shut_in = 1;
     long next_potential = 1;
@@ -232,12 +233,12 @@ private:
     }
 
     void retrieve_membership_data(shared::StagedSet& staged) {
-        StagedPersons live{staged.create(program_prefix() + "MASFL.DAT", shared::person_record_length),
-                           staged.create(program_prefix() + shared::member_visit_file_name,
-                                         shared::member_visit_record_length),
-                           staged.create(program_prefix() + shared::shut_in_visit_file_name,
-                                         shared::shut_in_visit_record_length),
-                           staged.create(program_prefix() + "POTFL.DAT", shared::potential_record_length)};
+        StagedPersons live{RecordsInOrder(staged.create(program_prefix() + "MASFL.DAT", shared::person_record_length)),
+                           RecordsInOrder(staged.create(program_prefix() + shared::member_visit_file_name,
+                                                        shared::member_visit_record_length)),
+                           RecordsInOrder(staged.create(program_prefix() + shared::shut_in_visit_file_name,
+                                                        shared::shut_in_visit_record_length)),
+                           RecordsInOrder(staged.create(program_prefix() + "POTFL.DAT", shared::potential_record_length))};
         int in_drive = 1;
         DataDiskFiles disk = read_data_disk(in_drive);
         staged.create(data_prefix() + membership_version_name(1), version_record_length).write(1, year_);
@@ -253,7 +254,9 @@ private:
                 in_drive = wanted;
             }
             copy_person(disk, live, e);
+            for (RecordsInOrder* f : {&live.masfl, &live.mvis, &live.svis, &live.potfl}) f->flush_if_large();
         }
+        for (RecordsInOrder* f : {&live.masfl, &live.mvis, &live.svis, &live.potfl}) f->flush();
         next_person_record_ = live.next_person;
         next_shut_in_ = live.next_shut_in;
         next_potential_ = live.next_potential;
@@ -289,7 +292,7 @@ private:
         int in_drive = 0, wanted = 1;
         std::optional<platform::Volume> v;
         for (int k = 1; k <= attendance_kinds; ++k) {
-            std::optional<shared::RecordFile> live;
+            std::optional<RecordsInOrder> live;
             for (bool first = true, continues = true; continues; first = false) {
                 if (in_drive != wanted) {
                     v.reset();
@@ -312,6 +315,7 @@ private:
                                        *live);
                 if (continues) ++wanted;
             }
+            if (live) live->flush();
         }
         // The attendance of a live kind the set does not have goes with the rest of the old data.
         for (const std::string& code : kinds_->left_live_codes()) {
@@ -322,7 +326,7 @@ private:
 
     // Records 1 to count of a disk's attendance file into the persons' main records. A record of
     // a person who is not on file is skipped.
-    void restore_attendance(const std::string& disk, long count, shared::RecordFile& live) {
+    void restore_attendance(const std::string& disk, long count, RecordsInOrder& live) {
         for (long i = 1; i <= count; ++i) {
             const std::string record = record_of(disk, disk_attendance_record_length, i);
             const long person = shared::get_int16(record, 0);
@@ -330,6 +334,7 @@ private:
             const MasterEntry& e = entries_[static_cast<std::size_t>(person - 1)];
             if (e.person <= 0) continue;
             live.write(shared::member_visit_record(e.page1_record), record.substr(2, shared::attendance_record_length));
+            live.flush_if_large();
         }
     }
 
