@@ -49,6 +49,18 @@ void type_head_of_household(TmuxSession& t, const Head& h) {
     t.send_text("MMH");
 }
 
+// John Smith, the head of a household, typed and saved: page 1 to the household code, Ctrl-P to
+// page 2, Ctrl-P to save; the next form offers record 2.
+::testing::AssertionResult save_john_smith(TmuxSession& kirv) {
+    type_head_of_household(kirv, {"SMITH", "JOHN", "MR", "100 MAIN STREET", "SPRINGFIELD", "OH", "45501"});
+    if (auto shown = kirv.wait_for("relation to head: H"); !shown) return shown;
+    kirv.send_key("C-p");
+    if (auto shown = kirv.wait_for("spouse:"); !shown) return shown;
+    if (auto shown = kirv.wait_for("NAME: SMITH, JOHN"); !shown) return shown;
+    kirv.send_key("C-p");
+    return kirv.wait_for("RECORD NUMBER: 00002");
+}
+
 }  // namespace
 
 TEST(MemberEntryThroughTmux, AHusbandAndThenHisWifeNamingHimAsSpouse) {
@@ -63,14 +75,7 @@ TEST(MemberEntryThroughTmux, AHusbandAndThenHisWifeNamingHimAsSpouse) {
     kirv.send_text("1");
     ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00001"));
 
-    // The husband: page 1 to the household code, Ctrl-P to page 2, Ctrl-P to save.
-    type_head_of_household(kirv, {"SMITH", "JOHN", "MR", "100 MAIN STREET", "SPRINGFIELD", "OH", "45501"});
-    ASSERT_TRUE(kirv.wait_for("relation to head: H"));
-    kirv.send_key("C-p");
-    ASSERT_TRUE(kirv.wait_for("spouse:"));
-    ASSERT_TRUE(kirv.wait_for("NAME: SMITH, JOHN"));
-    kirv.send_key("C-p");
-    ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00002"));
+    ASSERT_TRUE(save_john_smith(kirv));
 
     // The wife: the last name and address kept with Enter, her husband named as spouse.
     kirv.send_text("A");
@@ -159,12 +164,7 @@ TEST(MemberEntryThroughTmux, ATerminationSignalAfterASaveCheckpointsTheJournal) 
     ASSERT_TRUE(kirv.wait_for("ENTER personal info"));
     kirv.send_text("1");
     ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00001"));
-    type_head_of_household(kirv, {"SMITH", "JOHN", "MR", "100 MAIN STREET", "SPRINGFIELD", "OH", "45501"});
-    ASSERT_TRUE(kirv.wait_for("relation to head: H"));
-    kirv.send_key("C-p");
-    ASSERT_TRUE(kirv.wait_for("NAME: SMITH, JOHN"));
-    kirv.send_key("C-p");
-    ASSERT_TRUE(kirv.wait_for("RECORD NUMBER: 00002"));
+    ASSERT_TRUE(save_john_smith(kirv));
     ASSERT_TRUE(shared::journal_holds_actions(folder.path()));
     kirv.signal_foreground(SIGTERM);
     ASSERT_TRUE(kirv.wait_for_format("#{pane_dead}", "1"));

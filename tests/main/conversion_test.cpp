@@ -370,16 +370,28 @@ void keys_after_cut(Harness& h) {
     }
 }
 
+// The conversion of the 131 members uncut: the changes it makes and the files it leaves.
+struct UncutConversion {
+    long changes = 0;
+    std::map<std::string, std::string> files;
+};
+
+UncutConversion uncut_conversion() {
+    Harness whole;
+    old_installation_of_131_members(whole);
+    UncutConversion uncut;
+    uncut.changes = testing_support::changes_made_by([&] {
+        whole_conversion(whole);
+        EXPECT_EQ(whole.run(), 0);
+    });
+    uncut.files = folder_bytes(whole);
+    return uncut;
+}
+
 }  // namespace
 
 TEST(Conversion, StoppedBeforeAnyOfItsWritesAndRenamesTheNextRunEndsInTheSameBytes) {
-    Harness whole;
-    old_installation_of_131_members(whole);
-    const long changes = testing_support::changes_made_by([&] {
-        whole_conversion(whole);
-        ASSERT_EQ(whole.run(), 0);
-    });
-    const auto expected = folder_bytes(whole);
+    const auto [changes, expected] = uncut_conversion();
     ASSERT_EQ(expected.at("MEMCON.DAT").size(), 131u * 131);
     ASSERT_EQ(expected.at("MEMCON.DAT").substr(131 * 130, 21), std::string(15, 'g') + std::string(6, ' '));
     ASSERT_GT(changes, 30);
@@ -415,13 +427,7 @@ TEST(Conversion, StoppedBeforeAnyOfItsWritesAndRenamesTheNextRunEndsInTheSameByt
 // then (each file with or without its writes since its last sync, the folder with or without its
 // entries since its last sync), the next run ends in the same bytes as a conversion never cut.
 TEST(Conversion, CutByAPowerCutAtAnyChangeTheNextRunEndsInTheSameBytes) {
-    Harness whole;
-    old_installation_of_131_members(whole);
-    const long changes = testing_support::changes_made_by([&] {
-        whole_conversion(whole);
-        ASSERT_EQ(whole.run(), 0);
-    });
-    const auto expected = folder_bytes(whole);
+    const auto [changes, expected] = uncut_conversion();
     long states = 0;
     for (long k = 1; k <= changes + 1; ++k) {
         Harness cut;
