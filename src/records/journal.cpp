@@ -427,6 +427,8 @@ std::set<std::string> files_named(const OpenLog& log) {
     return names;
 }
 
+void forget_written(const FileIdentity& log);
+
 // Syncs the named files and the folder, then empties the log (a new generation), synced.
 void empty_log(const fs::path& folder, OpenLog& log, const std::set<std::string>& names) {
     std::vector<RecordFile> files;
@@ -443,6 +445,7 @@ void empty_log(const fs::path& folder, OpenLog& log, const std::set<std::string>
     log.file.sync();
     log.start = LogStart{false, true, generation, place};
     forget_log(folder);
+    forget_written(log.file.identity());
 }
 
 std::optional<std::string> checkpoint_log(const fs::path& folder, OpenLog& log) {
@@ -548,6 +551,11 @@ const WrittenRanges* written_ranges_of(const FileIdentity& file, const FileIdent
     const auto it = all.find({file.device, file.inode});
     if (it == all.end() || !(it->second.log == log) || it->second.generation != generation) return nullptr;
     return &it->second;
+}
+
+// What the records of the log wrote is no longer taken from once it is emptied.
+void forget_written(const FileIdentity& log) {
+    std::erase_if(written_by_the_log(), [&](const auto& entry) { return entry.second.log == log; });
 }
 
 void add_written(std::map<std::int64_t, std::int64_t>& ranges, std::int64_t from, std::int64_t to) {
