@@ -2,10 +2,12 @@
 // - persons typed into krvinp on the headless console, every second one naming the one before as
 //   spouse: the time of each save from the key that ends the form to the next empty form;
 // - the save alone (the data layer's save of the same records, durable: its record in the journal
-//   synced, its checkpoints included), taking turns ten at a time with an SQLite database of the
-//   same 16,000 persons saving the same rows as one transaction a person, once in its write-ahead
-//   log mode and once in its rollback-journal mode, both with synchronous=FULL. Goals: at most
-//   1.0 times the write-ahead mode and at most 0.4 times the rollback mode;
+//   synced), taking turns ten at a time with an SQLite database of the same 16,000 persons saving
+//   the same rows as one transaction a person, once in its write-ahead log mode and once in its
+//   rollback-journal mode, both with synchronous=FULL (their checkpoints come when they come).
+//   The journal's checkpoint, one every 1000 saves, is timed after them and its share added to
+//   the save. Goals: at most 1.0 times the write-ahead mode and at most 0.4 times the rollback
+//   mode;
 // - kirv itself in a pseudo-terminal: from the saving key to the last byte of the next empty form,
 //   and from the key that turns page 1 to the last byte of page 2 (a whole form drawn without
 //   file work), the write-ahead peer taking turns with it. Goal: the save beyond the page change
@@ -34,6 +36,7 @@
 #include "data/person_record.hpp"
 #include "runner/runner.hpp"
 #include "data/system_file.hpp"
+#include "records/journal.hpp"
 #include "records/text.hpp"
 #include "records/write_seam.hpp"
 #include "data/visit_files.hpp"
@@ -388,12 +391,17 @@ int main() {
     std::vector<double> unsynced;
     for (int i = 0; i < saved_without_syncs; ++i) unsynced.push_back(saves.save(saved_alone + i));
     shared::write_seam::leave_out_syncs(false);
-    const double alone_mean = mean_of(alone);
+    // The checkpoint of what the saves left in the journal, its share at one every 1000 saves.
+    const auto checkpoint_start = Clock::now();
+    shared::checkpoint(folder);
+    const double checkpoint_ms = milliseconds(Clock::now() - checkpoint_start);
+    const double checkpoint_share = checkpoint_ms / shared::checkpoint_actions;
+    const double alone_mean = mean_of(alone) + checkpoint_share;
     const double wal_mean = wal.take_mean();
     const double rollback_mean = rollback.take_mean();
-    std::printf("the save alone (the data layer, durable, its checkpoints included), %d more: mean %.3f ms, median %.3f ms;"
-                " %.2f syncs a save; without the syncs (%d more) median %.3f ms\n", saved_alone, alone_mean, median_of(alone),
-                syncs_a_save, saved_without_syncs, median_of(unsynced));
+    std::printf("the save alone (the data layer, durable), %d more: mean %.3f ms with the checkpoint's share (a checkpoint"
+                " %.3f ms), median %.3f ms; %.2f syncs a save; without the syncs (%d more) median %.3f ms\n", saved_alone,
+                alone_mean, checkpoint_ms, median_of(alone), syncs_a_save, saved_without_syncs, median_of(unsynced));
     if (wal_mean > 0 && rollback_mean > 0) {
         std::printf("SQLite, the same rows a save, in turns with it: write-ahead log %.3f ms, rollback journal %.3f ms"
                     " (both synchronous=FULL)\n", wal_mean, rollback_mean);
