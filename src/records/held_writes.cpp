@@ -1,10 +1,10 @@
 #include "records/held_writes.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace shared {
 
