@@ -140,7 +140,8 @@ std::string order_words(const ListRequest& r, const OfficeWords& words) {
 
 bool order_fits_output(const ListRequest& r) {
     if (!runs_in_lists2(r)) return true;
-    for (const auto& c : order_choices({}))
+    const OfficeWords any_words;  // whether an order prints only does not hang on its words
+    for (const auto& c : order_choices(any_words))
         if (c.order == r.list_order) return !c.printed_only;
     return false;
 }
