@@ -56,27 +56,19 @@ std::string finished_disk_label(const Disk& disk, std::string_view year, bool be
     return numbered(head, " ", disk.number, "  ", year);
 }
 
-std::string membership_version_name(int disk) { return "KIRV" + std::to_string(disk) + ".VER"; }
-std::string attendance_version_name(int disk) { return "ATTEND" + std::to_string(disk) + ".VER"; }
-std::string disk_attendance_name(int kind) { return std::string("ATT") + disk_kind_codes.at(kind - 1) + ".DAT"; }
+std::string membership_version_name(int disk) { return shared::file_name_with(shared::membership_disk_marker, std::to_string(disk)); }
+std::string attendance_version_name(int disk) { return shared::file_name_with(shared::attendance_disk_marker, std::to_string(disk)); }
+std::string disk_attendance_name(int kind) { return shared::file_name_with(shared::disk_attendance_file, disk_kind_codes.at(kind - 1)); }
 std::string disk_attendance_overflow_name(int kind) {
-    return std::string("ATT") + disk_kind_codes.at(kind - 1) + "O.DAT";
+    return shared::file_name_with(shared::disk_attendance_overflow_file, disk_kind_codes.at(kind - 1));
 }
 
 const std::vector<std::string>& archive_set_names() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"MASFL.DAT",   "MVIS.DAT",    "SVIS.DAT",  "POTFL.DAT",  "MAS.NDX",
-                                      "NAM.NDX",     "ZIP.NDX",     "ENV.NDX",   "SYSFL.DAT",  "MAINTFL.DAT",
-                                      "CHURCH.DAT",  system_version_name, overflow_version_name};
-        for (int d = 1; d <= last_disk_number; ++d) {
-            n.push_back(membership_version_name(d));
-            n.push_back(attendance_version_name(d));
-        }
-        for (int k = 1; k <= attendance_kinds; ++k) {
-            n.push_back(disk_attendance_name(k));
-            n.push_back(disk_attendance_overflow_name(k));
-        }
-        for (const char* name : {disk_kinds_name, disk_saved_requests_name, set_stamp_name}) n.push_back(name);
+        std::vector<std::string> n;
+        for (const shared::ChurchFile& f : shared::church_files())
+            if (f.archive == shared::Archive::carried)
+                for (std::string& name : shared::names_of(f)) n.push_back(std::move(name));
         return n;
     }();
     return names;

@@ -2,27 +2,25 @@
 // each disk and their records (docs/files.md, "Archive disks").
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/church_files.hpp"
 #include "platform/drives.hpp"
 #include "records/record_file.hpp"
 
 namespace archive {
 
-// A set has at most nine data disks of each kind: the disk number is one digit in file names
-// and in MAS.NDX.
-inline constexpr int last_disk_number = 9;
-inline constexpr int attendance_kinds = 3;
-inline constexpr std::size_t disk_attendance_record_length = 255;  // person (2), slots (248), link (5)
-inline constexpr std::size_t version_record_length = 4;
-
-// The file codes the attendance kinds have on the disks, whatever the live codes are.
-inline constexpr std::array<const char*, attendance_kinds> disk_kind_codes = {"WOR", "COM", "CHR"};
+// The disks' numbers, kind codes, file names and record lengths are those of the table of the
+// church's files.
+using shared::last_disk_number;
+using shared::disk_kind_codes;
+using shared::disk_attendance_record_length;
+inline constexpr int attendance_kinds = static_cast<int>(disk_kind_codes.size());
+inline constexpr std::size_t version_record_length = shared::year_marker_length;
 
 // ---- Labels ----
 
@@ -50,8 +48,8 @@ std::string quoted_label(std::string_view label);
 
 std::string membership_version_name(int disk);  // KIRVn.VER
 std::string attendance_version_name(int disk);  // ATTENDn.VER
-inline constexpr const char* overflow_version_name = "ATTENDO.VER";
-inline constexpr const char* system_version_name = "MEMPRG.VER";
+inline constexpr const char* overflow_version_name = shared::overflow_disk_marker;
+inline constexpr const char* system_version_name = shared::system_disk_marker;
 inline constexpr const char* product_tag = "KIRV";
 std::string disk_attendance_name(int kind);           // ATTWOR.DAT
 std::string disk_attendance_overflow_name(int kind);  // ATTWORO.DAT
@@ -59,7 +57,8 @@ std::string disk_attendance_overflow_name(int kind);  // ATTWORO.DAT
 inline constexpr const char* disk_kinds_name = "ATTDEFN.DAT";
 inline constexpr const char* disk_saved_requests_name = "LISTREQ.DAT";
 
-// Every file name an archive disk can hold: erasing a disk removes these and nothing else.
+// Every file name an archive disk can hold (the files of the table of the church's files that
+// the archive carries, "*" given): erasing a disk removes these and nothing else.
 const std::vector<std::string>& archive_set_names();
 
 // The year as the set carries it: 4 characters.
@@ -71,8 +70,8 @@ std::string year_text(std::string_view year);
 // files are: the year (4 characters) and the run's identity, a random 64-bit number as 16 hex
 // digits. A disk of another run of the same year, or one that was begun and never finished,
 // cannot pass for part of the set.
-inline constexpr const char* set_stamp_name = "SETSTAMP.DAT";
-inline constexpr std::size_t set_stamp_length = 20;
+inline constexpr const char* set_stamp_name = shared::set_stamp_file_name;
+using shared::set_stamp_length;
 
 // A stamp for a new archive run of the year.
 std::string new_set_stamp(std::string_view year);

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "data/church_files.hpp"
 #include "data/person_record.hpp"
 #include "records/text.hpp"
 
 namespace shared {
 
-std::string attendance_main_file_name(std::string_view file_code) { return "ATT" + std::string(file_code) + "1.DAT"; }
-std::string attendance_overflow_file_name(std::string_view file_code) {
-    return "ATT" + std::string(file_code) + "O.DAT";
+std::string attendance_main_file_name(std::string_view file_code) {
+    return file_name_with(attendance_main_file_pattern, file_code);
 }
-std::string attendance_spool_file_name(std::string_view file_code) { return "ATT" + std::string(file_code) + ".SPL"; }
+std::string attendance_overflow_file_name(std::string_view file_code) {
+    return file_name_with(attendance_overflow_file_pattern, file_code);
+}
+std::string attendance_spool_file_name(std::string_view file_code) {
+    return file_name_with(attendance_spool_file_pattern, file_code);
+}
 
 std::string attendance_file_code(std::string_view definition) {
     std::string code = get(definition, Field{16, 3});

@@ -46,7 +46,10 @@ inline constexpr Field middle_initial{54, 1};
 }  // namespace spool
 
 // The file names of the kind with file code c: "ATT" + c + "1.DAT", "ATT" + c + "O.DAT",
-// "ATT" + c + ".SPL".
+// "ATT" + c + ".SPL", "*" standing for the code in the patterns.
+inline constexpr const char* attendance_main_file_pattern = "ATT*1.DAT";
+inline constexpr const char* attendance_overflow_file_pattern = "ATT*O.DAT";
+inline constexpr const char* attendance_spool_file_pattern = "ATT*.SPL";
 std::string attendance_main_file_name(std::string_view file_code);
 std::string attendance_overflow_file_name(std::string_view file_code);
 std::string attendance_spool_file_name(std::string_view file_code);

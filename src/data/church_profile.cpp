@@ -62,7 +62,7 @@ std::string settings_record(const std::array<Setting, n>& settings, const Church
 
 void write_year_marker(const std::filesystem::path& folder, std::string_view prefix, std::string_view name,
                        const std::string& year) {
-    shared::open_record_file(folder, std::string(prefix) + std::string(name), 4).write(1, year);
+    shared::open_record_file(folder, std::string(prefix) + std::string(name), shared::year_marker_length).write(1, year);
 }
 
 constexpr std::array default_accounts = {
@@ -145,7 +145,7 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     files.push_back(open_file(folder, program_prefix, shared::church_file_name, shared::church_record_length));
     files.push_back(open_file(folder, program_prefix, shared::attendance_kinds_file_name, shared::attendance_kind_length));
     files.push_back(open_file(folder, program_prefix, shared::accounts_file_name, shared::accounts_record_length));
-    for (const char* marker : {shared::attendance_year_marker, shared::accounting_year_marker, shared::membership_year_marker}) files.push_back(open_file(folder, program_prefix, marker, 4));
+    for (const char* marker : {shared::attendance_year_marker, shared::accounting_year_marker, shared::membership_year_marker}) files.push_back(open_file(folder, program_prefix, marker, shared::year_marker_length));
     // A roster moved in before the first profile left persons and their counters (records 3 to
     // 8): they are kept, as blank counters would hand the persons' records out again.
     const bool persons_on_file = sys.read_number(rec::person_count) > 0;

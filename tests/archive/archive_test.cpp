@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 
+#include "archive/archive_set.hpp"
 #include "archive_fixture.hpp"
 #include "data/attendance_files.hpp"
 #include "data/person_record.hpp"
@@ -220,6 +222,24 @@ TEST(MembershipArchive, PreparingADiskErasesOnlyTheSetsFilesInItsOwnVolume) {
     EXPECT_EQ(files.at("NOTES.TXT"), "the secretary's notes");
     EXPECT_EQ(testing_support::read_file_bytes(own / "keep" / "MASFL.DAT"), "kept");
     EXPECT_EQ(testing_support::read_file_bytes(other / "MASFL.DAT"), "last year");
+}
+
+// What preparing a disk may remove: the files of every disk of a set (docs/files.md, "Archive
+// disks"), as the table of the church's files gives them, and nothing else.
+TEST(MembershipArchive, TheSetsFilesAreTheFilesOfEveryKindOfDisk) {
+    std::set<std::string> expected = {"MASFL.DAT", "MVIS.DAT",    "SVIS.DAT",    "POTFL.DAT",   "MAS.NDX",
+                                      "NAM.NDX",   "ZIP.NDX",     "ENV.NDX",     "SYSFL.DAT",   "MAINTFL.DAT",
+                                      "CHURCH.DAT", "ATTDEFN.DAT", "LISTREQ.DAT", "MEMPRG.VER",  "ATTENDO.VER",
+                                      "SETSTAMP.DAT", "ATTWOR.DAT", "ATTCOM.DAT", "ATTCHR.DAT", "ATTWORO.DAT",
+                                      "ATTCOMO.DAT", "ATTCHRO.DAT"};
+    for (int n = 1; n <= 9; ++n) {
+        expected.insert("KIRV" + std::to_string(n) + ".VER");
+        expected.insert("ATTEND" + std::to_string(n) + ".VER");
+    }
+    std::set<std::string> names;
+    for (const std::string& name : archive::archive_set_names()) names.insert(shared::upper_case(name));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.size(), archive::archive_set_names().size()) << "a name twice";
 }
 
 // The ways an archive stops: what the box shows, and the live data as it was.
