@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_names.hpp"
+#include "data/church_files.hpp"
 #include "data/index_files.hpp"
 #include "data/person_record.hpp"
 #include "data/system_file.hpp"
@@ -33,6 +34,14 @@ bool is_number_text(const std::string& text) {
 std::string restore_advice(const std::string& what) { return "; restore " + what + " from a backup"; }
 
 }  // namespace
+
+bool holds_a_church(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const ChurchFile& f : church_files())
+        if (f.presence == Presence::shows_a_church && std::filesystem::exists(platform::resolve_file(folder, f.name), ec))
+            return true;
+    return false;
+}
 
 std::optional<std::string> counter_fault(const std::filesystem::path& folder, const std::string& data_prefix) {
     const SystemFile sys = open_system_file(folder, data_prefix);

@@ -10,6 +10,10 @@
 
 namespace shared {
 
+// True when a file that shows a church is in the folder, in any case spelling: church.dat,
+// SYSFL.DAT or a person file (the table of the church's files says which).
+bool holds_a_church(const std::filesystem::path& folder);
+
 // SYSFL.DAT records 3 to 7: a counter that is not a number, a negative one, or a person count
 // or next free slot that is blank or 0 while MAS.NDX holds persons. The line names the record.
 std::optional<std::string> counter_fault(const std::filesystem::path& folder, const std::string& data_prefix);

@@ -6,7 +6,6 @@
 #include "main/master_menu.hpp"
 #include "main/title_login.hpp"
 #include "index_sort/index_sort.hpp"
-#include "platform/file_names.hpp"
 #include "platform/run_error.hpp"
 #include "records/journal.hpp"
 #include "records/staged_set.hpp"
@@ -201,10 +200,9 @@ void end_of_run(shared::Session& s) {
 }
 
 std::optional<std::string> no_church_line(const std::filesystem::path& folder) {
-    std::error_code ec;
-    // Person files without either are a church that lost its system file, told as such at the start.
-    for (const char* name : {shared::church_file_name, shared::system_file_name, "MASFL.DAT", "MAS.NDX"})
-        if (std::filesystem::exists(platform::resolve_file(folder, name), ec)) return std::nullopt;
+    // Person files without church.dat or SYSFL.DAT are a church that lost its system file, told as
+    // such at the start.
+    if (shared::holds_a_church(folder)) return std::nullopt;
     return "kirv: this folder holds no church; make one with  kirv-setup FOLDER \"CHURCH NAME\"  and start kirv in FOLDER";
 }
 
