@@ -19,9 +19,9 @@
 #include "forked_run.hpp"
 #include "kirv_sample_church.hpp"
 #include "member_entry/entry_fixture.hpp"
+#include "data/church_files.hpp"
 #include "platform/folder_lock.hpp"
 #include "platform/terminal.hpp"
-#include "records/journal.hpp"
 #include "support/cut_points.hpp"
 #include "support/harness.hpp"
 
@@ -220,14 +220,38 @@ TEST_P(DamagedFile, EveryRunEndsAndNoOtherFileChanges) {
     }
 }
 
-// Every file of the sample church, the journal that a cut action leaves, and the saved list
-// requests that the list request reads when it starts.
+// Every file of the table of the church's files that a church's folder holds, in the sample
+// church's spelling: its data, its installation and what a run keeps beside them (the journal
+// that a cut action leaves, the saved list requests that the list request reads when it starts,
+// the contributions programs' files). A row with "*" stands for the sample's files that fit it.
 std::vector<std::string> damaged_names() {
     std::vector<std::string> names;
-    for (const auto& [name, _] : sample_church()) names.push_back(name);
-    names.push_back(shared::journal_file_name);
-    names.push_back("LISTREQ.DAT");
+    for (const shared::ChurchFile& f : shared::church_files()) {
+        if (f.kind == shared::ChurchFileKind::copy || f.kind == shared::ChurchFileKind::archive_disk) continue;
+        bool in_sample = false;
+        for (const auto& [name, _] : sample_church())
+            if (shared::fits_file_name(f.name, name)) {
+                names.push_back(name);
+                in_sample = true;
+            }
+        if (!in_sample && f.star == shared::Star::none) names.emplace_back(f.name);
+    }
     return names;
+}
+
+// The table knows every file of the sample church, and each of fixed-length records holds whole
+// records of the row's length.
+TEST(DamagedFiles, EveryFileOfTheSampleChurchIsInTheTableOfTheChurchsFiles) {
+    for (const auto& [name, bytes] : sample_church()) {
+        const auto rows = shared::church_files();
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const shared::ChurchFile& f) {
+            return f.kind != shared::ChurchFileKind::archive_disk && shared::fits_file_name(f.name, name);
+        });
+        ASSERT_NE(row, rows.end()) << name;
+        if (row->record_length > 0) {
+            EXPECT_EQ(bytes.size() % row->record_length, 0u) << name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFile, DamagedFile, testing::ValuesIn(damaged_names()), [](const auto& info) {
