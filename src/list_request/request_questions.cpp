@@ -551,14 +551,14 @@ bool ask_date_pair(RequestScreen& rs, ArgumentAnswers& a, bool month_day_only) {
     return true;
 }
 
-bool ask_letter_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentAnswers& a) {
+bool ask_letter_argument(RequestScreen& rs, const Criterion& criterion, ArgumentAnswers& a) {
     std::vector<Choice> letters;
-    for (char c : info.letters) {
+    for (const shared::LetterWords& l : criterion.letters) {
         ArgumentAnswers one;
-        one.letter = c;
-        letters.push_back(Choice{c, criterion_text(info.number, one, rs.words), ""});
+        one.letter = l.letter;
+        letters.push_back(Choice{l.letter, criterion_text(criterion.number, one, rs.words), ""});
     }
-    const auto c = rs.choose(info.words, letters, "CODE", "The code the persons must have.");
+    const auto c = rs.choose(criterion.words, letters, "CODE", "The code the persons must have.");
     if (!c) return false;
     a.letter = *c;
     return true;
@@ -566,19 +566,17 @@ bool ask_letter_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentA
 
 // Which date of the person, its range, and for the membership and termination dates their code.
 bool ask_dated_argument(RequestScreen& rs, ArgumentAnswers& a) {
-    const std::vector<Choice> kinds = {{'B', "Birth date", ""},    {'P', "Baptism date", ""},
-                                       {'C', rs.words.user_date(), ""}, {'R', "Membership date", ""},
-                                       {'M', "Marriage date", ""}, {'T', "Termination date", ""}};
+    std::vector<Choice> kinds;
+    for (const shared::DateKind& d : shared::date_kinds())
+        kinds.push_back(Choice{d.letter, d.words.empty() ? rs.words.user_date() : std::string(d.words), ""});
     const auto c = rs.choose("Which date?", kinds, "DATE", "The date of the person record to compare.");
     if (!c) return false;
     a.letter = *c;
     rs.clear_question();
     rs.help_line("0101?? to 1231?? takes every year: only month and day are compared.");
     if (!ask_date_pair(rs, a, false)) return false;
-    if (a.letter == 'R' || a.letter == 'T') {
-        rs.s.screen().write_cells(question_top + 6, 3, a.letter == 'R' ? "How came to membership (code, 0 any):"
-                                                                        : "Termination code (0 any):",
-                                  rs.normal);
+    if (const shared::DateKind* kind = shared::date_kind(a.letter); kind && kind->code.width > 0) {
+        rs.s.screen().write_cells(question_top + 6, 3, kind->code_question, rs.normal);
         const auto code = rs.read_text(question_top + 6, 42, 1, digit_key, "CODE", "0");
         if (!code) return false;
         a.code = code->empty() ? '0' : (*code)[0];
@@ -601,26 +599,30 @@ bool ask_attendance_argument(RequestScreen& rs, ArgumentAnswers& a) {
     return ask_date_pair(rs, a, true);
 }
 
-bool ask_argument(RequestScreen& rs, const CriterionInfo& info, ArgumentAnswers& a) {
+// The criterion's own help line, or the kind's.
+void argument_help(RequestScreen& rs, const Criterion& criterion, std::string_view kinds_own) {
+    rs.help_line(criterion.help.empty() ? kinds_own : criterion.help);
+}
+
+bool ask_argument(RequestScreen& rs, const Criterion& criterion, ArgumentAnswers& a) {
     rs.clear_question();
-    rs.s.screen().write_cells(question_top, 3, info.words, rs.bright);
+    rs.s.screen().write_cells(question_top, 3, criterion.words, rs.bright);
     rs.hints("  [ENTER] done   [BACKSPACE] correct   [ESC] back");
-    switch (info.argument) {
+    switch (criterion.argument) {
         case ArgumentKind::none: return true;
-        case ArgumentKind::letter: return ask_letter_argument(rs, info, a);
+        case ArgumentKind::letter: return ask_letter_argument(rs, criterion, a);
         case ArgumentKind::code_range:
-            rs.help_line(info.number == 10 ? "The kinds of shut-in, 00 to 00 for every shut-in; ? shows them."
-                                           : "The codes of the maintenance tables, for example 05 to 05; ? shows them.");
-            return ask_two_bounds(rs, "code", digit_key, a, any_bound, info.table);
+            argument_help(rs, criterion, "The codes of the maintenance tables, for example 05 to 05; ? shows them.");
+            return ask_two_bounds(rs, "code", digit_key, a, any_bound, criterion.table);
         case ArgumentKind::age_range:
-            rs.help_line("Ages in whole years, for example 00 to 17.");
+            argument_help(rs, criterion, "Ages in whole years, for example 00 to 17.");
             return ask_two_bounds(rs, "age", digit_key, a, any_bound);
         case ArgumentKind::school_range:
-            rs.help_line("N, P, K, or a grade 01 to 12.");
+            argument_help(rs, criterion, "N, P, K, or a grade 01 to 12.");
             return ask_two_bounds(rs, "year", school_key, a, is_school_year);
         case ArgumentKind::date_kind_range: return ask_dated_argument(rs, a);
         case ArgumentKind::date_range:
-            rs.help_line("0101?? to 1231?? takes every year: only month and day are compared.");
+            argument_help(rs, criterion, "0101?? to 1231?? takes every year: only month and day are compared.");
             return ask_date_pair(rs, a, false);
         case ArgumentKind::attendance: return ask_attendance_argument(rs, a);
     }
@@ -654,12 +656,12 @@ bool ask_criterion(RequestScreen& rs) {
     rs.clear_question();
     auto& sc = rs.s.screen();
     sc.fill_rows(question_top - 1, question_top - 1, rs.normal);
-    const auto& infos = criterion_infos();
-    for (std::size_t i = 0; i < infos.size(); ++i) {
+    const auto rows = shared::criteria();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         const int at_row = question_top - 1 + static_cast<int>(i) % 8;
         const int at_col = 1 + static_cast<int>(i / 8) * 27;
-        sc.write_cells(at_row, at_col, shared::right_justified(std::to_string(infos[i].number), 2), rs.bright);
-        sc.write_cells(at_row, at_col + 3, std::string_view(infos[i].words).substr(0, 23), rs.normal);
+        sc.write_cells(at_row, at_col, shared::right_justified(std::to_string(rows[i].number), 2), rs.bright);
+        sc.write_cells(at_row, at_col + 3, rows[i].words.substr(0, 23), rs.normal);
     }
     rs.help_line("Criterion number:");
     rs.hints("  Type the number   [ENTER] done   [ESC] back");
@@ -671,13 +673,13 @@ bool ask_criterion(RequestScreen& rs) {
             return false;
         }
         const int n = static_cast<int>(shared::number_value(*typed));
-        if (criterion_info(n)) number = n;
+        if (shared::criterion_of(n)) number = n;
         else shared::show_invalid_entry(rs.s, rs.input, "CRITERION ");
     }
     rs.draw();
-    const CriterionInfo& info = *criterion_info(*number);
+    const Criterion& criterion = *shared::criterion_of(*number);
     ArgumentAnswers answers;
-    if (!ask_argument(rs, info, answers)) return false;
+    if (!ask_argument(rs, criterion, answers)) return false;
     shared::add_criterion(rs.r, ExactDecimal{*number, mark * 10}, criterion_argument(*number, answers),
                           criterion_text(*number, answers, rs.words));
     rs.draw_request();

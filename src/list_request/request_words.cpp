@@ -12,15 +12,6 @@ namespace list_request {
 using shared::ExactDecimal;
 using shared::ListRequest;
 
-std::string OfficeWords::user_date() const {
-    return codes.user_date_name.empty() ? "User date" : codes.user_date_name + " date";
-}
-
-std::string OfficeWords::code(char table, std::string_view code) const {
-    const std::string& description = codes.description(table, static_cast<long>(shared::number_value(code)));
-    return description.empty() ? std::string(code) : std::string(code) + " " + description;
-}
-
 OfficeWords read_office_words(const std::filesystem::path& folder, const shared::CommonBlock& block) {
     OfficeWords words;
     words.codes = shared::read_list_codes(folder, block);
@@ -216,179 +207,15 @@ std::string label_words(const ListRequest& r, int extra_lines) {
     return out;
 }
 
-const std::vector<CriterionInfo>& criterion_infos() {
-    using K = ArgumentKind;
-    static const std::vector<CriterionInfo> infos = {
-        {2, "Have a child under 18", K::none, ""},
-        {3, "Household code", K::letter, shared::coded::household},
-        {4, "Have children", K::none, ""},
-        {5, "Household code (also)", K::letter, shared::coded::household},
-        {6, "Status", K::letter, shared::coded::status},
-        {7, "Marital status", K::letter, shared::coded::marital_status},
-        {8, "Sex", K::letter, shared::coded::sex},
-        {9, "Sex (also)", K::letter, shared::coded::sex},
-        {10, "Shut-ins (kinds)", K::code_range, "", 'F'},
-        {11, "Have an envelope number", K::none, ""},
-        {12, "Occupation", K::code_range, "", 'A'},
-        {13, "Geographical area", K::code_range, "", 'B'},
-        {14, "Talent", K::code_range, "", 'C'},
-        {15, "Interest", K::code_range, "", 'D'},
-        {16, "Group term ended", K::code_range, "", 'G'},
-        {17, "In a group", K::code_range, "", 'G'},
-        {18, "Age", K::age_range, ""},
-        {19, "Year in school", K::school_range, ""},
-        {20, "A date of the person", K::date_kind_range, "BPCRMT"},
-        {21, "Pastoral date", K::date_range, ""},
-        {22, "Visited", K::date_range, ""},
-        {23, "Attendance", K::attendance, ""},
-    };
-    return infos;
-}
-
-const CriterionInfo* criterion_info(int number) {
-    for (const auto& i : criterion_infos())
-        if (i.number == number) return &i;
-    return nullptr;
-}
-
 namespace {
 
 std::string two(std::string_view s) { return shared::left_justified(s, 2); }
-std::string zero_two(std::string_view s) {
-    std::string t(s);
-    while (t.size() < 2) t.insert(t.begin(), '0');
-    return t.substr(0, 2);
-}
-
-std::string letter_words(int number, char c) {
-    switch (number) {
-        case 3:
-        case 5:
-            switch (c) {
-                case 'H': return "are heads of household";
-                case 'S': return "are spouses";
-                case 'P': return "are parents in the household";
-                case 'C': return "are children in the household";
-                default: return "are other household members";
-            }
-        case 6:
-            switch (c) {
-                case 'A': return "are active members";
-                case 'P': return "are potential members";
-                case 'I': return "are inactive members";
-                case 'S': return "are associate members";
-                case 'C': return "are child members";
-                case 'M': return "are on the mailing list";
-                case 'H': return "are on hold";
-                default: return "are of other status";
-            }
-        case 7:
-            switch (c) {
-                case 'S': return "are single";
-                case 'M': return "are married";
-                case 'D': return "are divorced";
-                case 'W': return "are widowed";
-                // P and U are taken by entry without a word of their own.
-                default: return "have marital status " + std::string(1, c);
-            }
-        default: return c == 'M' ? "are male" : "are female";
-    }
-}
-
-std::string range_words(std::string_view low, std::string_view high) {
-    return low == high ? std::string(low) : std::string(low) + " to " + std::string(high);
-}
-
-std::string date_kind_words(char c, const OfficeWords& words) {
-    switch (c) {
-        case 'B': return "a birth date";
-        case 'P': return "a baptism date";
-        case 'C': {
-            const std::string name = words.user_date();
-            return (std::string_view("AEIOUaeiou").find(name[0]) == std::string_view::npos ? "a " : "an ") + name;
-        }
-        case 'R': return "a membership date";
-        case 'M': return "a marriage date";
-        default: return "a termination date";
-    }
-}
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
 
 }  // namespace
 
 std::string shown_date(std::string_view d) {
     const std::string s = shared::left_justified(d, 6);
     return s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2);
-}
-
-std::string criterion_argument(int number, const ArgumentAnswers& a) {
-    const CriterionInfo* info = criterion_info(number);
-    if (!info) return "";
-    switch (info->argument) {
-        case ArgumentKind::none: return "";
-        case ArgumentKind::letter: return std::string(1, a.letter);
-        case ArgumentKind::code_range:
-        case ArgumentKind::age_range: return zero_two(a.low) + zero_two(a.high);
-        case ArgumentKind::school_range: return two(a.low) + two(a.high);
-        case ArgumentKind::date_kind_range: {
-            std::string arg = std::string(1, a.letter) + a.from + a.thru;
-            if (a.letter == 'R' || a.letter == 'T') arg += a.code;
-            return arg;
-        }
-        case ArgumentKind::date_range: return std::string(1, number == 21 ? 'P' : 'V') + a.from + a.thru;
-        case ArgumentKind::attendance:
-            return std::to_string(a.attendance_kind) + a.from.substr(0, 4) + "  " + a.thru.substr(0, 4) + "  ";
-    }
-    return "";
-}
-
-std::string criterion_text(int number, const ArgumentAnswers& a, const OfficeWords& words) {
-    const CriterionInfo* info = criterion_info(number);
-    const char table = info ? info->table : ' ';
-    const std::string range = zero_two(a.low) == zero_two(a.high)
-                                  ? words.code(table, zero_two(a.low))
-                                  : words.code(table, zero_two(a.low)) + " to " + words.code(table, zero_two(a.high));
-    const auto& attendance_names = words.attendance_names;
-    const std::string dates = "from " + shown_date(a.from) + " thru " + shown_date(a.thru);
-    switch (number) {
-        case 2: return "have a child under 18";
-        case 4: return "have children";
-        case 3:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9: return letter_words(number, a.letter);
-        case 10: return zero_two(a.low) == "00" && zero_two(a.high) == "00" ? "are shut-ins" : "are shut-ins of kind " + range;
-        case 11: return "have an envelope number";
-        case 12: return "have occupation " + range;
-        case 13: return "have geographical area " + range;
-        case 14: return "have talent " + range;
-        case 15: return "have interest " + range;
-        case 16: return "have an ended term in group " + range;
-        case 17: return "are in group " + range;
-        case 18: return "are aged " + range_words(zero_two(a.low), zero_two(a.high));
-        case 19: return "are in school year " + range_words(trimmed(a.low), trimmed(a.high));
-        case 20: {
-            std::string text = "have " + date_kind_words(a.letter, words) + " " + dates;
-            if ((a.letter == 'R' || a.letter == 'T') && a.code > '0') text += " with code " + std::string(1, a.code);
-            return text;
-        }
-        case 21: return "have a pastoral date " + dates;
-        case 22: return "have been visited " + dates;
-        case 23: {
-            const std::size_t k = static_cast<std::size_t>(a.attendance_kind);
-            const std::string what = k >= 1 && k <= attendance_names.size() ? trimmed(attendance_names[k - 1]) : "any kind";
-            const auto md = [](const std::string& s) { return s.substr(0, 2) + "/" + s.substr(2, 2); };
-            return "have attended " + what + " from " + md(shared::left_justified(a.from, 4)) + " thru " +
-                   md(shared::left_justified(a.thru, 4));
-        }
-        default: return "";
-    }
 }
 
 bool is_range_date(std::string_view d) {

@@ -1,5 +1,5 @@
 // krvlst, the list request in words: the choices of each step with what they set in the request,
-// the criteria with their arguments and texts, and the check of an output file name.
+// and the check of an output file name.
 #pragma once
 
 #include <filesystem>
@@ -11,23 +11,16 @@
 
 #include "lists/label_sheets.hpp"
 #include "lists/label_stocks.hpp"
+#include "lists/criteria.hpp"
 #include "lists/list_texts.hpp"
 #include "runner/list_request.hpp"
 #include "runner/runner.hpp"
 
 namespace list_request {
 
-// The office's own words that the request is shown in: the descriptions of the code tables, the
-// names of the attendance kinds, and the church profile's name of the user-defined date.
-struct OfficeWords {
-    shared::ListCodes codes;
-    std::vector<std::string> attendance_names;  // kinds 1 to 3
-    // The user-defined date in words: "BAPTISM DAY date", or "User date" while it has no name.
-    std::string user_date() const;
-    // A code of table A to G with its description: "01 CHOIR", or "01" when the slot is empty.
-    std::string code(char table, std::string_view code) const;
-};
-// Reads them once, when krvlst starts.
+// The office's own words that the request is shown in (the code tables' descriptions, the names
+// of the attendance kinds and of the user-defined date), read once when krvlst starts.
+using shared::OfficeWords;
 OfficeWords read_office_words(const std::filesystem::path& folder, const shared::CommonBlock& block);
 
 // One choice of a step: the key that picks it, its words, and its help line.
@@ -98,30 +91,12 @@ bool labels_on_sheets(const shared::ListRequest& r);
 void set_label_sheet(shared::ListRequest& r, const LabelSheetStock& stock);
 std::string label_words(const shared::ListRequest& r, int extra_lines);
 
-// The criteria: what argument each asks for.
-enum class ArgumentKind { none, letter, code_range, age_range, school_range, date_kind_range, date_range, attendance };
-struct CriterionInfo {
-    int number;
-    std::string words;     // in the list of criteria
-    ArgumentKind argument;
-    std::string_view letters;  // the letters a letter criterion takes
-    char table = ' ';          // the code table of a code criterion (A to G)
-};
-const std::vector<CriterionInfo>& criterion_infos();
-const CriterionInfo* criterion_info(int number);
-
-// What the user gave for a criterion's argument, in its own words.
-struct ArgumentAnswers {
-    char letter = ' ';                 // letter criteria; the date kind (B P C R M T) of criterion 20
-    std::string low, high;             // code, age or school-year bounds (2 characters each)
-    std::string from, thru;            // dates MMDDYY ("?" for unknown digits), MMDD for attendance
-    char code = '0';                   // criterion 20 with R or T: the membership or termination code, 0 any
-    int attendance_kind = 0;           // 1 to kinds, kinds + 1 all
-};
-// The argument as the list programs read it.
-std::string criterion_argument(int number, const ArgumentAnswers& a);
-// The criterion in words, beginning with "are" or "have", in the office's words.
-std::string criterion_text(int number, const ArgumentAnswers& a, const OfficeWords& words);
+// The criteria, their arguments and their words are those of the table of the criteria.
+using shared::ArgumentAnswers;
+using shared::ArgumentKind;
+using shared::Criterion;
+using shared::criterion_argument;
+using shared::criterion_text;
 
 // A date typed as MMDDYY with "?" allowed for digits not given: six characters, each a digit or
 // "?", month 01-12 and day 01-31 where given.

@@ -21,52 +21,17 @@ ListRunFiles::ListRunFiles(Session& session)
 
 namespace {
 
-
-bool is_exactly(ExactDecimal code, int number) {
-    return code == ExactDecimal{number, 0} || code == ExactDecimal{number, 10};
-}
-
-// The lines the criteria found for the person: pastoral dates, visits, attendance. Returns the
-// extra lines written; the visit lines are counted in visit_lines.
-int criterion_lines(ReportChannel& out, ListRunFiles& f, int& visit_lines) {
-    int extra = 0;
-    const auto& r = f.r;
+// The lines the criteria found for the person (pastoral dates, visits, attendance), as each
+// criterion of the table prints them.
+PrintedLines criterion_lines(ReportChannel& out, ListRunFiles& f) {
+    PrintedLines lines;
     for (int i = 2; i <= f.selection.criteria_count(); ++i) {
-        const ExactDecimal code = r.criterion_code[static_cast<std::size_t>(i)];
-        const CriterionFindings& found = f.selection.findings(i);
-        if (is_exactly(code, criterion::pastoral_date)) {
-            for (const std::string& entry : found.pastoral_dates) {
-                out.tab(55);
-                out.line(f.codes.description('E', static_cast<long>(number_value(entry.substr(0, 2)))) + ": " +
-                         date_shown(entry.substr(2, 6)));
-                ++extra;
-            }
-        }
-        if (is_exactly(code, criterion::visit)) {
-            for (const std::string& v : found.visits) {
-                out.tab(7);
-                out.line(date_shown(v.substr(0, 6)) + v.substr(6));
-                ++visit_lines;
-            }
-        }
-        if (is_exactly(code, criterion::attendance) && f.selection.result(i) == 1) {
-            const std::string arg = left_justified(r.criterion_arg[static_cast<std::size_t>(i)], 11);
-            std::string text = arg.substr(1, 2) + "/" + arg.substr(3, 2) + " thru " + arg.substr(7, 2) + "/" +
-                               arg.substr(9, 2) + ":";
-            bool first = true;
-            for (std::size_t t = 0; t < f.codes.attendance_letters.size(); ++t) {
-                if (found.attendance_counts[t] <= 0) continue;
-                if (!first) text += ",";
-                first = false;
-                text += std::string(" ") + f.codes.attendance_letters[t] + "= " +
-                        right_justified(std::to_string(found.attendance_counts[t]), 2);
-            }
-            out.tab(42);
-            out.line(text);
-            ++extra;
-        }
+        const auto at = static_cast<std::size_t>(i);
+        const Criterion* c = criterion_of(f.r.criterion_code[at].whole);
+        if (!c || !c->print || !prints_findings(f.r.criterion_code[at]) || f.selection.result(i) != 1) continue;
+        c->print(out, {f.selection.findings(i), f.r.criterion_arg[at], f.codes}, lines);
     }
-    return extra;
+    return lines;
 }
 
 }  // namespace
@@ -106,8 +71,9 @@ int write_list_entry(ReportChannel& out, ListRunFiles& f, const ScannedPerson& p
         out.tab(55);
         out.line(line);
     }
-    int visit_lines = 0;
-    const int extra = static_cast<int>(extras.size()) + criterion_lines(out, f, visit_lines);
+    const PrintedLines found = criterion_lines(out, f);
+    const int extra = static_cast<int>(extras.size()) + found.extra;
+    const int visit_lines = found.visits;
     // Visit lines end the name line themselves (their column lies left of it).
     if (format == 1 && extra == 0 && visit_lines == 0) out.end_line();
     if (format == 3) return 3 + extra;

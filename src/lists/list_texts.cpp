@@ -43,6 +43,15 @@ ListCodes read_list_codes(const std::filesystem::path& folder, const CommonBlock
     return codes;
 }
 
+std::string OfficeWords::user_date() const {
+    return codes.user_date_name.empty() ? "User date" : codes.user_date_name + " date";
+}
+
+std::string OfficeWords::code(char table, std::string_view code) const {
+    const std::string& description = codes.description(table, static_cast<long>(number_value(code)));
+    return description.empty() ? std::string(code) : std::string(code) + " " + description;
+}
+
 std::string user_date_name(std::string_view record_36, std::string_view record_37) {
     std::string first = without_trailing_blanks(trim_field(record_36));
     const std::string second = without_trailing_blanks(trim_field(record_37));

@@ -28,6 +28,17 @@ struct ListCodes {
 };
 ListCodes read_list_codes(const std::filesystem::path& folder, const CommonBlock& block);
 
+// The office's own words that the criteria are told in: the descriptions of the code tables, the
+// names of the attendance kinds, and the church profile's name of the user-defined date.
+struct OfficeWords {
+    ListCodes codes;
+    std::vector<std::string> attendance_names;  // kinds 1 to 3
+    // The user-defined date in words: "BAPTISM DAY date", or "User date" while it has no name.
+    std::string user_date() const;
+    // A code of table A to G with its description: "01 CHOIR", or "01" when the slot is empty.
+    std::string code(char table, std::string_view code) const;
+};
+
 // The name of the user-defined date from SYSFL.DAT records 36 and 37: the first letter in upper
 // case, each record cut at its first two blanks, without a trailing blank.
 std::string user_date_name(std::string_view record_36, std::string_view record_37);

@@ -1,6 +1,6 @@
 // The selection of persons for a list: the status filter, the criteria of the list request taken
-// in and/or groups, the age of a person, and the criteria heading above a list. Shared by both
-// list programs (krvlst2, krvlst3).
+// in and/or groups (each tested as the table of the criteria says), the age of a person, and the
+// criteria heading above a list. Shared by both list programs (krvlst2, krvlst3).
 #pragma once
 
 #include <array>
@@ -13,42 +13,11 @@
 #include "data/attendance_files.hpp"
 #include "runner/common_block.hpp"
 #include "runner/list_request.hpp"
+#include "lists/criteria.hpp"
 #include "lists/person_scan.hpp"
 #include "data/visit_files.hpp"
 
 namespace shared {
-
-// Criterion numbers (the whole part of a criterion code).
-namespace criterion {
-inline constexpr int child_under_18 = 2;
-inline constexpr int household = 3;
-inline constexpr int has_children = 4;
-inline constexpr int household_too = 5;
-inline constexpr int status = 6;
-inline constexpr int marital_status = 7;
-inline constexpr int sex = 8;
-inline constexpr int sex_too = 9;
-inline constexpr int shut_in = 10;
-inline constexpr int has_envelope = 11;
-inline constexpr int occupation = 12;
-inline constexpr int area = 13;
-inline constexpr int talent = 14;
-inline constexpr int interest = 15;
-inline constexpr int group_ended = 16;
-inline constexpr int group_running = 17;
-inline constexpr int age = 18;
-inline constexpr int school_year = 19;
-inline constexpr int date = 20;
-inline constexpr int pastoral_date = 21;
-inline constexpr int visit = 22;
-inline constexpr int attendance = 23;
-inline constexpr int first = 2;
-inline constexpr int last = 23;
-}  // namespace criterion
-
-// The connector mark of a criterion code (its first decimal): .1 and .3 "or", .2 and .3 negated.
-inline bool is_or(ExactDecimal code) { return code.first_decimal() == 1 || code.first_decimal() == 3; }
-inline bool is_negated(ExactDecimal code) { return code.first_decimal() == 2 || code.first_decimal() == 3; }
 
 // Age of a person born on MMDDYY, on today MMDDYY, in whole years; nothing when the birth year is
 // not given (its two characters read as 0 without being "00"). The birth year takes its century
@@ -80,17 +49,11 @@ struct SelectionSources {
     std::vector<AttendanceFiles> attendance;            // criterion 23, one per defined kind
 };
 
-// Opens what the request's criteria need: the code tables, the visit files, the attendance files
-// of every defined kind (named from the block's definitions).
+// Opens what the request's criteria need (the files of their rows in the table of the criteria):
+// the code tables, the visit files, the attendance files of every defined kind (named from the
+// block's definitions).
 SelectionSources open_selection_sources(const std::filesystem::path& folder, const CommonBlock& block,
                                         const ListRequest& request);
-
-// What a criterion found for the person, kept for printing beside him.
-struct CriterionFindings {
-    std::vector<std::string> pastoral_dates;  // code (2) + date MMDDYY, each 8 characters
-    std::vector<std::string> visits;          // date MMDDYY, then " by " name, ": " nature
-    std::array<int, 3> attendance_counts{};   // per kind
-};
 
 // The criteria of one list request, split into their groups once, tested person by person.
 class Selection {
@@ -108,12 +71,11 @@ public:
     int criteria_count() const { return count_; }
 
 private:
-    bool evaluate(int position, const ScannedPerson& person);
-
     const ListRequest& request_;
     const SelectionSources& sources_;
     const PersonsOnFile& persons_;
     int count_ = 1;
+    std::vector<const Criterion*> rows_;  // by position; none for a number the table lacks
     std::vector<int> group_of_;     // by position
     std::vector<int> group_size_;   // by group, from 1
     std::vector<int> group_true_;
