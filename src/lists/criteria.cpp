@@ -114,8 +114,6 @@ bool is_shut_in(const PersonUnderTest& t) {
     return bounds_of(t.argument).holds(value_of(get(record, svis::kind)));
 }
 
-bool has_nickname(const PersonUnderTest& t) { return !is_blank(field_of(t.person.record.page2, page2::nickname)); }
-
 bool has_envelope(const PersonUnderTest& t) { return value_of(field_of(t.person.record.page1, page1::envelope)) > 0; }
 
 bool area_within(const PersonUnderTest& t) {
@@ -439,8 +437,6 @@ constexpr Criterion rows[] = {
      .test = visited_within, .selector = 'V', .files = F::visits, .print = print_visits},
     {.number = criterion::attendance, .words = "Attendance", .argument = K::attendance, .heading_words = "have attended",
      .test = attended_within, .files = F::attendance, .print = print_attendance},
-    {.number = 24, .words = "Have a nickname", .argument = K::none, .heading_words = "have a nickname",
-     .test = has_nickname},
 };
 
 }  // namespace

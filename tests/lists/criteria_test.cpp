@@ -94,7 +94,6 @@ const std::vector<Row>& rows() {
          {}, {}},
         {criterion::attendance, dates(' ', "0101", "0131", '0', 1), "10101  0131  ",
          "have attended worship from 01/01 thru 01/31", {}, {}},
-        {24, {}, "", "have a nickname", {{2, page2::nickname, "BUD"}}, {}},
     };
     return table;
 }
