@@ -56,9 +56,15 @@ std::string finished_disk_label(const Disk& disk, std::string_view year, bool be
     return numbered(head, " ", disk.number, "  ", year);
 }
 
-std::string membership_version_name(int disk) { return shared::file_name_with(shared::membership_disk_marker, std::to_string(disk)); }
-std::string attendance_version_name(int disk) { return shared::file_name_with(shared::attendance_disk_marker, std::to_string(disk)); }
-std::string disk_attendance_name(int kind) { return shared::file_name_with(shared::disk_attendance_file, disk_kind_codes.at(kind - 1)); }
+std::string membership_version_name(int disk) {
+    return shared::file_name_with(shared::membership_disk_marker, std::to_string(disk));
+}
+std::string attendance_version_name(int disk) {
+    return shared::file_name_with(shared::attendance_disk_marker, std::to_string(disk));
+}
+std::string disk_attendance_name(int kind) {
+    return shared::file_name_with(shared::disk_attendance_file, disk_kind_codes.at(kind - 1));
+}
 std::string disk_attendance_overflow_name(int kind) {
     return shared::file_name_with(shared::disk_attendance_overflow_file, disk_kind_codes.at(kind - 1));
 }

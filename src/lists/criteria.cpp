@@ -1,7 +1,5 @@
 #include "lists/criteria.hpp"
 
-#include <algorithm>
-
 #include "data/attendance_files.hpp"
 #include "data/person_record.hpp"
 #include "data/visit_files.hpp"

@@ -162,7 +162,8 @@ struct Criterion {
     std::string_view words;  // in krvlst's list of criteria
     ArgumentKind argument;
     // The heading's words: the whole text of a criterion without argument, else the words before
-    // it ("have occupation"); a letter criterion has its letters' words instead.
+    // it ("have occupation"); a letter criterion says its letters in their own words, and a letter
+    // without words of its own as "have " these words and the letter ("have marital status P").
     std::string_view heading_words;
     bool (*test)(const PersonUnderTest&);
     std::span<const LetterWords> letters = {};  // letter criteria: every letter of the field
