@@ -3,6 +3,7 @@
 #include "platform/cp437.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <utility>
 
@@ -219,13 +220,30 @@ char cp437_line_drawing(std::uint8_t byte) {
     return table[byte];
 }
 
+bool is_ascii(std::string_view text) {
+    // Eight bytes at a time: a list file of every person is over a megabyte of mostly ASCII.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<std::uint8_t>(text[i]) >= 128) return false;
+    return true;
+}
+
 std::string cp437_text_as_utf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 128) out += c;
-        else out += cp437_glyph(byte);
+    out.reserve(text.size() + text.size() / 8);
+    while (!text.empty()) {
+        const auto high = std::find_if(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 128; });
+        const auto run = static_cast<std::size_t>(high - text.begin());
+        out.append(text.substr(0, run));
+        text.remove_prefix(run);
+        if (text.empty()) break;
+        out += cp437_glyph(static_cast<std::uint8_t>(text.front()));
+        text.remove_prefix(1);
     }
     return out;
 }

@@ -24,6 +24,8 @@ std::optional<char32_t> take_utf8_character(std::string_view& text);
 // form feeds and the other control bytes stay as they are, bytes 128-255 become their
 // characters. ASCII text comes out unchanged.
 std::string cp437_text_as_utf8(std::string_view text);
+// Whether the text holds only ASCII bytes (0 to 127), the same in the code page and in UTF-8.
+bool is_ascii(std::string_view text);
 // UTF-8 text as CP437; characters without a CP437 byte are dropped.
 std::string utf8_to_cp437(std::string_view text);
 

@@ -31,16 +31,34 @@ constexpr int yellow = 14;
 // every line of a list of thousands, while a screenful of lines after [F1] is soon enough.
 constexpr int lines_between_looks = 16;
 
-// The column after the text held, which began at `column`: a line end or form feed starts again
-// at 1. It is asked only by a tab, and looks back no further than the last line end, so that a
-// list of tens of thousands of lines is not read twice.
-int column_at_end(std::string_view held, int column) {
-    for (std::size_t i = held.size(); i > 0; --i) {
-        const char c = held[i - 1];
-        if (c == '\n' || c == '\r' || c == form_feed_char) return 1 + static_cast<int>(held.size() - i);
+// The print column after text held until it goes out: a line end or form feed starts again at 1.
+// It is worked out only when a tab asks for it, from the characters added since it was last
+// asked, so that a list of tens of thousands of lines is read once.
+class HeldColumn {
+public:
+    int at_end(std::string_view held) const {
+        for (std::size_t i = held.size(); i > seen_; --i) {
+            const char c = held[i - 1];
+            if (c == '\n' || c == '\r' || c == form_feed_char) {
+                column_ = 1 + static_cast<int>(held.size() - i);
+                seen_ = held.size();
+                return column_;
+            }
+        }
+        column_ += static_cast<int>(held.size() - seen_);
+        seen_ = held.size();
+        return column_;
     }
-    return column + static_cast<int>(held.size());
-}
+    // The held text went out: what comes next is held from the start.
+    void sent(std::string_view held) {
+        at_end(held);
+        seen_ = 0;
+    }
+
+private:
+    mutable int column_ = 1;
+    mutable std::size_t seen_ = 0;
+};
 
 // The report on the console: text at the cursor in the current colour, a form feed clears.
 class ScreenSink : public ReportSink {
@@ -83,17 +101,17 @@ public:
     void flush() override {
         if (held_.empty() || as_pdf_) return;
         printer_.write(encoded(held_, encoding_));
-        column_ = column();
+        column_.sent(held_);
         held_.clear();
     }
-    int column() const override { return column_at_end(held_, column_); }
+    int column() const override { return column_.at_end(held_); }
     void end() override { end_watched({}); }
     void end_watched(const std::function<bool()>& watch) override {
         if (as_pdf_ && !held_.empty()) {
             // Once handed to the printer the job is its own: a retry after a fault of the command
             // sends the same job again.
             printer_.write(pdf_of_report(held_, paper_));
-            column_ = column();
+            column_.sent(held_);
             held_.clear();
         }
         flush();
@@ -112,7 +130,7 @@ private:
     platform::Paper paper_;
     bool as_pdf_;
     std::string held_;
-    int column_ = 1;
+    HeldColumn column_;
 };
 
 // A list file: created or truncated, its lines gathered and written in large pieces (a list of
@@ -134,7 +152,7 @@ public:
     void flush() override {
         if (!out_.empty() || held_.size() >= batch_size) send_held();
     }
-    int column() const override { return column_at_end(held_, column_); }
+    int column() const override { return column_.at_end(held_); }
     void end() override {
         if (fd_ >= 0) send_held();
         close_file();
@@ -156,9 +174,11 @@ private:
         for (;;) {
             if (out_.empty()) {
                 if (held_.empty()) return;
-                column_ = column();
-                if (encoding_ == platform::TextEncoding::utf8) out_ = platform::cp437_text_as_utf8(held_);
-                else out_.swap(held_);
+                column_.sent(held_);
+                if (encoding_ == platform::TextEncoding::utf8 && !platform::is_ascii(held_))
+                    out_ = platform::cp437_text_as_utf8(held_);
+                else
+                    out_.swap(held_);
                 held_.clear();
                 sent_ = 0;
             }
@@ -187,7 +207,7 @@ private:
 
     int fd_ = -1;
     platform::TextEncoding encoding_;
-    int column_ = 1;
+    HeldColumn column_;
     std::string held_;      // the text not yet written, in the code page
     std::string out_;       // held text encoded, on its way out
     std::size_t sent_ = 0;  // of out_, the bytes a write cut short did get out
@@ -203,7 +223,10 @@ void MemorySink::write(std::string_view text) {
     text_ += text;
 }
 
-int MemorySink::column() const { return column_at_end(text_, 1); }
+int MemorySink::column() const {
+    const std::size_t end = text_.find_last_of("\r\n\f");
+    return 1 + static_cast<int>(end == std::string::npos ? text_.size() : text_.size() - end - 1);
+}
 
 std::string printed_date(std::string_view mmddyy) {
     const std::string t = left_justified(mmddyy, 6);
