@@ -38,3 +38,13 @@ TEST(KirvSetup, AFolderThatHoldsAChurchIsRefused) {
     EXPECT_THROW(tools::install_church(dir.path(), "SECOND CHURCH"), std::runtime_error);
     EXPECT_EQ(testing_support::read_file_bytes(dir.path() / "CHURCH.DAT"), name_before);
 }
+
+// lscreen.dat is the installation's own file once written (a church may have changed its texts):
+// what kirv-setup writes stays byte for byte what installations already hold, whatever is added
+// to the person pages the texts are made from.
+TEST(KirvSetup, TheScreenTextsOfInquiryEditAreWrittenAsInstallationsHoldThem) {
+    testing_support::TempFolder dir;
+    tools::install_church(dir.path() / "church", "FIRST CHURCH");
+    EXPECT_EQ(testing_support::read_file_bytes(dir.path() / "church" / "lscreen.dat"),
+              testing_support::read_file_bytes(std::string(KIRV_GOLDEN_DIR) + "/lscreen.dat"));
+}
