@@ -1,8 +1,10 @@
 #include "screen/edit_screen_texts.hpp"
 
 #include <fstream>
-#include <initializer_list>
-#include <sstream>
+#include <span>
+
+#include "screen/field_input.hpp"
+#include "screen/person_form.hpp"
 
 namespace shared {
 
@@ -23,101 +25,58 @@ private:
     std::string cells_;
 };
 
-std::string under(std::size_t n) { return std::string(n, '_'); }
+// Where the characters of a line of the file stand on the screen, part after part in the order of
+// the line: a part from (row, col) on over the following rows, or (row 0) a part not shown.
+struct LinePart {
+    int row;
+    int col;
+    std::size_t length;
+};
 
-std::string page_one_text() {
-    Grid g;
-    g.put(2, 4, "RECORD NUMBER: _____");
-    g.put(3, 1, " 1 status code: _");
-    g.put(4, 1, " 2 last name: " + under(30));
-    g.put(5, 1, " 3 first name: " + under(12));
-    g.put(5, 33, "4 MI: _");
-    g.put(6, 1, " 5 title: ____");
-    g.put(7, 1, " 6 address one: " + under(25));
-    g.put(8, 1, " 7 address two: " + under(25));
-    g.put(9, 1, " 8 city: " + under(15));
-    g.put(10, 1, " 9 state: __");
-    g.put(11, 1, "10 zip code: _____-____");
-    g.put(12, 1, "11 carrier route: ____");
-    g.put(13, 1, "12 address configuration: __");
-    g.put(14, 1, "13 sex: _");
-    g.put(15, 1, "14 marital status: _");
-    g.put(16, 1, "15 relation to head: _");
-    g.put(2, 47, "16 envelope number: ____");
-    g.put(3, 47, "17 home ph: (___) ___-____ pub: _");
-    g.put(4, 47, "18 maiden name: " + under(15));
-    g.put(5, 47, "19 nickname: " + under(10));
-    g.put(6, 47, "20 shut-in?: _");
-    g.put(7, 47, "21 occupation/profession: __");
-    g.put(8, 47, "22 employer: " + under(20));
-    g.put(9, 47, "23 work phone: (___) ___-____");
-    g.put(10, 47, "24 geographic area: __");
-    g.put(11, 47, "25 school grade: __");
-    g.put(12, 47, "26 birth:        __/__/__");
-    g.put(13, 47, "27 baptism:      __/__/__");
-    g.put(14, 47, "28 membership:   __/__/__ _");
-    g.put(15, 47, "29");  // the user-defined labels are the installation's, written with the frame
-    g.put(15, 64, "__/__/__");
-    g.put(16, 47, "30");
-    g.put(16, 64, under(12));
-    g.put(18, 14, "31 groups");
-    g.put(18, 47, "32 talents");
-    g.put(18, 66, "33 interests");
-    for (int row = 19; row <= 21; ++row) {
-        g.put(row, 1, "__ __/__  __ __/__  __ __/__  __ __/__");
-        g.put(row, 46, "__  __  __  __");
-        g.put(row, 66, "__  __  __  __");
-    }
-    // Characters 1196 to 1276 (row 16, column 79, to row 17, column 79) are not shown: row 17 is
-    // the frame's line.
-    return g.from(2, 4, 1276) + g.from(18, 1, 80) + g.from(19, 1, 239);
+// Page 1 up to row 16, column 78; then the characters about row 17 (the frame's line there) that
+// are not shown; row 18; rows 19 to 21 but for the last column.
+constexpr std::array<LinePart, 4> page_one_parts = {{{2, 4, 1195}, {0, 0, 81}, {18, 1, 80}, {19, 1, 239}}};
+constexpr std::array<LinePart, 1> page_two_parts = {{{3, 2, 1599}}};
+constexpr std::array<LinePart, 1> potential_page_parts = {{{6, 5, 876}}};
+
+// The lengths of the file's lines are what their parts place.
+template <std::size_t n>
+constexpr std::size_t line_length(const std::array<LinePart, n>& parts) {
+    std::size_t length = 0;
+    for (const LinePart& p : parts) length += p.length;
+    return length;
+}
+static_assert(line_length(page_one_parts) == edit_screen_line_lengths[0]);
+static_assert(line_length(page_two_parts) == edit_screen_line_lengths[1]);
+static_assert(line_length(potential_page_parts) == edit_screen_line_lengths[2]);
+
+std::span<const LinePart> parts_of(int page) {
+    if (page == 1) return page_one_parts;
+    if (page == 2) return page_two_parts;
+    return potential_page_parts;
 }
 
-std::string page_two_text() {
+// The text of a page as inquiry/edit shows it: the page's headings, and every row's edit label
+// and empty mask where the row's field stands. The user-defined labels of page 1 are the church's
+// own and come with the frame.
+std::string screen_text(const FormLayout& page, std::span<const LinePart> parts) {
     Grid g;
-    g.put(3, 2, "1 spouse:     " + under(12) + " _ " + under(30));
-    g.put(4, 1, " 2 father:     " + under(12) + " _ " + under(15));
-    g.put(5, 1, " 3 mother:     " + under(12) + " _ " + under(15));
-    for (int child = 1; child <= 10; ++child) {
-        const int code = child + 3;
-        std::string label = (code < 10 ? " " : "") + std::to_string(code) + " child " + std::to_string(child) + ":";
-        label.resize(15, ' ');
-        g.put(6 + child, 1, label + under(12) + " _ " + under(15));
+    for (const FormText& t : page.texts) g.put(t.row, t.edit_col ? t.edit_col : t.col, t.edit_text.empty() ? t.text : t.edit_text);
+    for (const FormRow& row : page.rows) {
+        g.put(row.field.row, edit_label_col_of(row), edit_label_of(row));
+        g.put(row.field.row, row.field.col, field_mask(row.field));
     }
-    g.put(5, 50, "14 marriage:     __/__/__");
-    g.put(6, 50, "15 spouse term.: __/__/__");
-    g.put(7, 50, "16 member term.: __/__/__ _");
-    g.put(8, 50, "17 include on directory: _");
-    g.put(10, 56, "PASTORAL DATES");
-    g.put(11, 50, "18 code/year: __ __/__/__");
-    for (int row = 12; row <= 14; ++row) {
-        g.put(row, 50, std::to_string(row + 7));
-        g.put(row, 64, "__ __/__/__");
-    }
-    g.put(18, 1, "22 EMERGENCY CONTACT: name: " + under(26) + "  relation: " + under(11));
-    g.put(19, 20, "address: " + under(25) + "   phone: (___) ___-____");
-    g.put(20, 1, "23 COMMENTS: " + under(64));
-    g.put(21, 1, "24 ALTERNATE MAILING: from __/__ thru __/__  address: " + under(25));
-    g.put(22, 23, "city: " + under(15) + "  state: __   zip code: _____-____");
-    return g.from(3, 2, edit_screen_line_lengths[1]);
-}
-
-std::string potential_page_text() {
-    Grid g;
-    g.put(6, 5, "PRESENT MEMBERSHIP");
-    g.put(8, 5, "1 Church name: " + under(25));
-    g.put(9, 12, "2 City: " + under(15));
-    g.put(10, 11, "3 State: __");
-    g.put(12, 5, "4 Date became potential member: __/__/__");
-    g.put(13, 5, "5 Spouse's church orientation: " + under(25));
-    g.put(15, 5, "6 Additional comments: " + under(50));
-    g.put(16, 28, under(50));
-    return g.from(6, 5, edit_screen_line_lengths[2]);
+    std::string line;
+    for (const LinePart& p : parts) line += p.row == 0 ? std::string(p.length, ' ') : g.from(p.row, p.col, p.length);
+    return line;
 }
 
 }  // namespace
 
-EditScreenTexts built_in_edit_screen_texts() { return {page_one_text(), page_two_text(), potential_page_text()}; }
+EditScreenTexts built_in_edit_screen_texts() {
+    return {screen_text(person_page_one_layout({}), parts_of(1)), screen_text(person_page_two_layout(), parts_of(2)),
+            screen_text(potential_member_layout(), parts_of(3))};
+}
 
 EditScreenTexts read_edit_screen_texts(const std::filesystem::path& folder) {
     EditScreenTexts texts = built_in_edit_screen_texts();
@@ -136,16 +95,11 @@ void write_edit_screen_texts(const std::filesystem::path& folder) {
 }
 
 void show_edit_screen_text(Session& s, const EditScreenTexts& texts, int page, platform::Attribute attr) {
-    auto& screen = s.screen();
     const std::string& t = texts[static_cast<std::size_t>(page - 1)];
-    if (page == 1) {
-        screen.write_cells(2, 4, t.substr(0, 1195), attr);
-        screen.write_cells(18, 1, t.substr(1276, 80), attr);
-        screen.write_cells(19, 1, t.substr(t.size() - 239), attr);
-    } else if (page == 2) {
-        screen.write_cells(3, 2, t, attr);
-    } else {
-        screen.write_cells(6, 5, t, attr);
+    std::size_t from = 0;
+    for (const LinePart& p : parts_of(page)) {
+        if (p.row != 0) s.screen().write_cells(p.row, p.col, std::string_view(t).substr(from, p.length), attr);
+        from += p.length;
     }
 }
 

@@ -57,16 +57,6 @@ int position_offset(const FieldDescriptor& f, int p) {
     return k;
 }
 
-std::string field_mask(const FieldDescriptor& f) {
-    switch (f.layout) {
-        case FieldLayout::date: return "__/__/__";
-        case FieldLayout::zip: return "_____-____";
-        case FieldLayout::phone: return "___) ___-____";
-        case FieldLayout::plain: break;
-    }
-    return std::string(static_cast<std::size_t>(f.length), '_');
-}
-
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // Characters from..from+3 (1-based) of a label, empty when the label is shorter.
@@ -451,6 +441,16 @@ void show_field(Session& s, const FieldDescriptor& f, std::string_view value) {
             break;
         }
     }
+}
+
+std::string field_mask(const FieldDescriptor& f) {
+    switch (f.layout) {
+        case FieldLayout::date: return "__/__/__";
+        case FieldLayout::zip: return "_____-____";
+        case FieldLayout::phone: return "___) ___-____";
+        case FieldLayout::plain: break;
+    }
+    return std::string(static_cast<std::size_t>(f.length), '_');
 }
 
 void show_field_mask(Session& s, const FieldDescriptor& f) {

@@ -92,7 +92,9 @@ FieldResult input_field(Session& s, FieldInputState& state, const FieldDescripto
 // empty value, all blanks, all "0" or all "?").
 void show_field(Session& s, const FieldDescriptor& field, std::string_view value);
 
-// The field's empty mask ("_", "__/__/__", "_____-____", "___) ___-____") at its place.
+// The field's empty mask ("_", "__/__/__", "_____-____", "___) ___-____"), and the same at its
+// place.
+std::string field_mask(const FieldDescriptor& field);
 void show_field_mask(Session& s, const FieldDescriptor& field);
 
 // Row 25 cleared and the hint written on it (see FieldInputState::page_hint) in the hint colours.

@@ -160,6 +160,10 @@ struct FormRow {
     std::optional<FieldDescriptor> edit_field;  // another descriptor where the edit form asks it
     std::string label;                 // the text in front of the field
     int label_col = 0;                 // where the label starts; 0: just before the field
+    // The text in front of the field on inquiry/edit's screen, with the edit code that opens it
+    // (" 1 status code: "; empty: the label), and where it starts (0: just before the field).
+    std::string edit_label;
+    int edit_label_col = 0;
     int record = 0;                    // the record of FormPage::records the value is stored in
     Field stored{};                    // and its place there
     RowKind kind = RowKind::plain;
@@ -204,6 +208,25 @@ struct FormGroup {
     int empty_ends_from = 0;
 };
 
+// A text of a page beside its fields (a heading), and the same text on inquiry/edit's screen,
+// where a heading carries the edit code of the fields under it.
+struct FormText {
+    int row = 1;
+    int col = 1;
+    std::string text;
+    std::string edit_text = {};  // empty: the text
+    int edit_col = 0;            // 0: at col
+};
+
+// A page as it is declared, apart from the run that asks it and the records it stores in: its
+// rows, their repeated groups, the texts beside them and the highest code of the edit prompt.
+struct FormLayout {
+    std::vector<FormRow> rows;
+    std::vector<FormGroup> groups;
+    std::vector<FormText> texts;
+    int code_limit = 0;
+};
+
 // One page of a form: its rows, the records they store in, and the same records as a new entry
 // has them (what a field emptied by going back to it, or a field not asked, holds).
 struct FormPage {
@@ -213,6 +236,9 @@ struct FormPage {
     std::vector<std::string> fresh;
     std::vector<FormRow> rows;
     std::vector<FormGroup> groups;
+    std::vector<FormText> texts = {};
+    // The edit prompt takes codes 1 to this (a code without a row does nothing).
+    int code_limit = 0;
 
     std::string& record_of(const FormRow& row) const { return *records[static_cast<std::size_t>(row.record)]; }
     // The value of a row as stored.
@@ -225,7 +251,7 @@ struct FormEnd {
     std::size_t row = 0;   // the row where it ended
 };
 
-// Draws every row's label and empty mask.
+// Draws the page's texts and every row's label and empty mask.
 void draw_rows(FormPage& page);
 // Shows every row's stored value in its place (the display-only call).
 void show_rows(FormPage& page);
@@ -246,5 +272,16 @@ std::optional<std::size_t> row_of_code(const FormPage& page, int code, int slot 
 std::pair<std::size_t, std::size_t> rows_of_code(const FormPage& page, int code);
 // Whether row i is asked now.
 bool is_asked(const FormPage& page, std::size_t i);
+
+// Whether `row` begins an entry of a list: a slot of a repeated group from the slot on which an
+// empty first row ends the group, so that the entries stand one after another without a gap.
+bool begins_list_entry(const FormPage& page, const FormRow& row);
+// Takes the entry of `slot` out of its list: the later entries move up one place, and the last
+// holds what a new entry has.
+void remove_list_entry(FormPage& page, int group, int slot);
+
+// The row's label on inquiry/edit's screen, and where it starts.
+const std::string& edit_label_of(const FormRow& row);
+int edit_label_col_of(const FormRow& row);
 
 }  // namespace shared

@@ -131,12 +131,20 @@ Outcome take_row(FormPage& page, std::size_t i, const FieldOptions* edit) {
 
 // ---- Going back --------------------------------------------------------------------------------
 
+int label_col_of(const FormRow& row) {
+    return row.label_col ? row.label_col : row.field.col - static_cast<int>(row.label.size());
+}
+
+// What a new entry holds in the row's field.
+std::string fresh_value(const FormPage& page, const FormRow& row) {
+    return get(page.fresh[static_cast<std::size_t>(row.record)], row.stored);
+}
+
 // A field gone back to (or skipped) shows its empty mask and holds its fresh value, unless its
 // value is what Enter offers again.
 void reopen(FormPage& page, std::size_t i) {
     const FormRow& row = page.rows[i];
-    if (!keeps_in_itself(row))
-        set(page.record_of(row), row.stored, get(page.fresh[static_cast<std::size_t>(row.record)], row.stored));
+    if (!keeps_in_itself(row)) set(page.record_of(row), row.stored, fresh_value(page, row));
     show_mask(page.run, row.field);
 }
 
@@ -211,12 +219,16 @@ bool is_asked(const FormPage& page, std::size_t i) {
     return !row.asked || row.asked(page, row);
 }
 
+const std::string& edit_label_of(const FormRow& row) { return row.edit_label.empty() ? row.label : row.edit_label; }
+
+int edit_label_col_of(const FormRow& row) {
+    return row.edit_label_col ? row.edit_label_col : row.field.col - static_cast<int>(edit_label_of(row).size());
+}
+
 void draw_rows(FormPage& page) {
+    for (const FormText& text : page.texts) put_text(page.run, text.row, text.col, text.text);
     for (const FormRow& row : page.rows) {
-        if (!row.label.empty()) {
-            const int col = row.label_col ? row.label_col : row.field.col - static_cast<int>(row.label.size());
-            put_text(page.run, row.field.row, col, row.label);
-        }
+        if (!row.label.empty()) put_text(page.run, row.field.row, label_col_of(row), row.label);
         show_mask(page.run, row.field);
     }
 }
@@ -226,8 +238,7 @@ void show_rows(FormPage& page) {
 }
 
 void clear_rows(FormPage& page) {
-    for (const FormRow& row : page.rows)
-        set(page.record_of(row), row.stored, get(page.fresh[static_cast<std::size_t>(row.record)], row.stored));
+    for (const FormRow& row : page.rows) set(page.record_of(row), row.stored, fresh_value(page, row));
 }
 
 FormEnd enter_rows(FormPage& page, std::size_t from) {
@@ -267,6 +278,29 @@ std::optional<std::size_t> row_of_code(const FormPage& page, int code, int slot)
         if (row.group == 0 || (row.slot_start && (row.slot == slot || slot <= 1))) return i;
     }
     return std::nullopt;
+}
+
+bool begins_list_entry(const FormPage& page, const FormRow& row) {
+    const int ends_from = group_of(page, row.group).empty_ends_from;
+    return row.group != 0 && row.slot_start && ends_from > 0 && row.slot >= ends_from;
+}
+
+void remove_list_entry(FormPage& page, int group, int slot) {
+    int last = slot;
+    for (const FormRow& row : page.rows)
+        if (row.group == group) last = std::max(last, row.slot);
+    const auto in_slot = [&](std::size_t i, int s) {
+        return i < page.rows.size() && page.rows[i].group == group && page.rows[i].slot == s;
+    };
+    // The rows of every slot of a group are alike: the k-th row of a slot takes the k-th of the next.
+    for (int s = slot; s <= last; ++s) {
+        const std::size_t to = slot_start(page, group, s);
+        const std::size_t from = s < last ? slot_start(page, group, s + 1) : to;
+        for (std::size_t k = 0; in_slot(to + k, s); ++k) {
+            const FormRow& row = page.rows[to + k];
+            set(page.record_of(row), row.stored, s < last ? page.value_of(page.rows[from + k]) : fresh_value(page, row));
+        }
+    }
 }
 
 std::pair<std::size_t, std::size_t> rows_of_code(const FormPage& page, int code) {

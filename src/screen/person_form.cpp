@@ -15,12 +15,14 @@ namespace pot = potential;
 
 namespace {
 
-// Adds a row to the page and hands it back for its particulars.
-FormRow& add(FormPage& page, std::string_view descriptor, std::string label, int record, Field stored,
-             RowKind kind, int edit_code) {
+// Adds a row to the page and hands it back for its particulars. The edit label is the row's text
+// on inquiry/edit's screen (empty: the label).
+FormRow& add(FormLayout& page, std::string_view descriptor, std::string label, int record, Field stored,
+             RowKind kind, int edit_code, std::string edit_label = {}) {
     FormRow row;
     row.field = FieldDescriptor::parse(descriptor);
     row.label = std::move(label);
+    row.edit_label = std::move(edit_label);
     row.record = record;
     row.stored = stored;
     row.kind = kind;
@@ -51,9 +53,17 @@ FormRow& slot_of(FormRow& row, int group, int slot, bool start) {
 // The part of a record field from `from` (0-based) on, `width` long.
 constexpr Field part(Field f, std::size_t from, std::size_t width) { return {f.offset + from, width}; }
 
-// The person page's records, and the same as a new person has them.
-FormPage person_page(FormRun& run, MemberEntryWork& work, long record_number, std::string_view program) {
-    FormPage page{run, program, {&work.page1, &work.page2, &work.potential}, {}, {}, {}};
+// A person page over the person's records, and the same as a new person has them.
+FormPage person_page(FormRun& run, MemberEntryWork& work, long record_number, std::string_view program,
+                     FormLayout layout) {
+    FormPage page{run,
+                  program,
+                  {&work.page1, &work.page2, &work.potential},
+                  {},
+                  std::move(layout.rows),
+                  std::move(layout.groups),
+                  std::move(layout.texts),
+                  layout.code_limit};
     PersonRecord fresh = new_person_record();
     page.fresh = {fresh.page1, fresh.page2, new_potential_record(record_number)};
     for (int i = 1; i <= page2::link_count; ++i) {
@@ -104,69 +114,102 @@ RowStep membership_code_rule(FormPage&, const FormRow&, std::string& value) {
     return RowStep::next;
 }
 
-void page_one_names_and_address(FormPage& page) {
-    FormRow& status = add(page, "02161.30010001STATUS CODE", "   status code: ", page1_record, p1::status, RowKind::letters, 1);
+void page_one_names_and_address(FormLayout& page) {
+    FormRow& status = add(page, "02161.30010001STATUS CODE", "   status code: ", page1_record, p1::status,
+                          RowKind::letters, 1, " 1 status code: ");
     status.list = status_codes, status.list_col = 5;
-    kept_in_itself(add(page, "03140010300002LAST NAME", "   last name: ", page1_record, p1::last_name, RowKind::kept, 2), "02.1");
-    add(page, "04150010120001FIRST NAME", "   first name: ", page1_record, p1::first_name, RowKind::plain, 3);
-    add(page, "043800100101.1MIDDLE INITIAL", "MI: ", page1_record, p1::middle_initial, RowKind::plain, 4);
-    add(page, "051000100401.1TITLE", "   title: ", page1_record, p1::title, RowKind::plain, 5);
-    kept_in_itself(add(page, "06160020250005ADDRESS ONE", "   address one: ", page1_record, p1::address_one, RowKind::kept, 6), "05.1");
-    add(page, "071600102501.1ADDRESS TWO", "   address two: ", page1_record, p1::address_two, RowKind::plain, 7);
-    kept_in_itself(add(page, "08090010150003CITY", "   city: ", page1_record, p1::city, RowKind::kept, 8), "03.1");
-    kept_in_itself(add(page, "09100010020002STATE", "   state: ", page1_record, p1::state, RowKind::kept, 9), "02.1");
-    kept_in_itself(add(page, "101300020909.6ZIP CODE", "   zip code: ", page1_record, p1::zip, RowKind::kept_zip, 10), "05.1");
-    add(page, "111800000401.1CARRIER ROUTE", "   carrier route: ", page2_record, p2::carrier_route, RowKind::plain, 11).rule =
-        carrier_route_rule;
-    FormRow& configuration = with_help(add(page, "122600000201.1ADDRESS CONFIGURATION", "   address configuration: ",
-                                           page2_record, p2::address_configuration, RowKind::plain, 12),
-                                       ' ', help_resume::address_configuration);
+    kept_in_itself(add(page, "03140010300002LAST NAME", "   last name: ", page1_record, p1::last_name, RowKind::kept, 2,
+                       " 2 last name: "),
+                   "02.1");
+    add(page, "04150010120001FIRST NAME", "   first name: ", page1_record, p1::first_name, RowKind::plain, 3,
+        " 3 first name: ");
+    add(page, "043800100101.1MIDDLE INITIAL", "MI: ", page1_record, p1::middle_initial, RowKind::plain, 4, "4 MI: ");
+    add(page, "051000100401.1TITLE", "   title: ", page1_record, p1::title, RowKind::plain, 5, " 5 title: ");
+    kept_in_itself(add(page, "06160020250005ADDRESS ONE", "   address one: ", page1_record, p1::address_one,
+                       RowKind::kept, 6, " 6 address one: "),
+                   "05.1");
+    add(page, "071600102501.1ADDRESS TWO", "   address two: ", page1_record, p1::address_two, RowKind::plain, 7,
+        " 7 address two: ");
+    kept_in_itself(add(page, "08090010150003CITY", "   city: ", page1_record, p1::city, RowKind::kept, 8, " 8 city: "),
+                   "03.1");
+    kept_in_itself(add(page, "09100010020002STATE", "   state: ", page1_record, p1::state, RowKind::kept, 9, " 9 state: "),
+                   "02.1");
+    kept_in_itself(add(page, "101300020909.6ZIP CODE", "   zip code: ", page1_record, p1::zip, RowKind::kept_zip, 10,
+                       "10 zip code: "),
+                   "05.1");
+    add(page, "111800000401.1CARRIER ROUTE", "   carrier route: ", page2_record, p2::carrier_route, RowKind::plain, 11,
+        "11 carrier route: ")
+        .rule = carrier_route_rule;
+    FormRow& configuration =
+        with_help(add(page, "122600000201.1ADDRESS CONFIGURATION", "   address configuration: ", page2_record,
+                      p2::address_configuration, RowKind::plain, 12, "12 address configuration: "),
+                  ' ', help_resume::address_configuration);
     configuration.rule = address_configuration_rule;
     configuration.edit_field = FieldDescriptor::parse("12260000020001ADDRESS CONFIGURATION");
-    add(page, "13081.60010001SEX", "   sex: ", page2_record, p2::sex, RowKind::plain, 13);
-    add(page, "14191.50010001MARITAL STATUS", "   marital status: ", page1_record, p1::marital_status, RowKind::plain, 14);
-    FormRow& household =
-        add(page, "15211.10010001HOUSEHOLD CODE", "   relation to head: ", page1_record, p1::household, RowKind::letters, 15);
+    add(page, "13081.60010001SEX", "   sex: ", page2_record, p2::sex, RowKind::plain, 13, "13 sex: ");
+    add(page, "14191.50010001MARITAL STATUS", "   marital status: ", page1_record, p1::marital_status, RowKind::plain,
+        14, "14 marital status: ");
+    FormRow& household = add(page, "15211.10010001HOUSEHOLD CODE", "   relation to head: ", page1_record, p1::household,
+                             RowKind::letters, 15, "15 relation to head: ");
     household.list = household_codes, household.list_col = 17;
     for (FormRow& row : page.rows) row.allow_page = false;
 }
 
-void page_one_phones_and_names(FormPage& page) {
-    add(page, "016600000401.1ENVELOPE NUMBER", "envelope number: ", page1_record, p1::envelope, RowKind::number, 16);
-    add(page, "025900031010.1PHONE NUMBER", "home ph: (", page1_record, p1::home_phone, RowKind::plain, 17).edit_field =
-        FieldDescriptor::parse("025900031010.1HOME PHONE NUMBER");
+void page_one_phones_and_names(FormLayout& page) {
+    add(page, "016600000401.1ENVELOPE NUMBER", "envelope number: ", page1_record, p1::envelope, RowKind::number, 16,
+        "16 envelope number: ");
+    add(page, "025900031010.1PHONE NUMBER", "home ph: (", page1_record, p1::home_phone, RowKind::plain, 17,
+        "17 home ph: (")
+        .edit_field = FieldDescriptor::parse("025900031010.1HOME PHONE NUMBER");
     FormRow& publish = add(page, "02781.400101.1PUBLISH CODE", " pub: ", page2_record, p2::publish, RowKind::yes_no, 17);
     publish.empty_value = "Y", publish.asked = has_home_phone;
-    add(page, "036200101501.1MAIDEN NAME", "maiden name: ", page2_record, p2::maiden_name, RowKind::plain, 18);
-    add(page, "045900101002.1NICKNAME", "nickname: ", page2_record, p2::nickname, RowKind::plain, 19);
-    FormRow& shut_in = add(page, "05591.400101.1SHUT-IN CODE", "shut-in?: ", page1_record, p1::shut_in, RowKind::yes_no, 20);
+    add(page, "036200101501.1MAIDEN NAME", "maiden name: ", page2_record, p2::maiden_name, RowKind::plain, 18,
+        "18 maiden name: ");
+    add(page, "045900101002.1NICKNAME", "nickname: ", page2_record, p2::nickname, RowKind::plain, 19, "19 nickname: ");
+    FormRow& shut_in = add(page, "05591.400101.1SHUT-IN CODE", "shut-in?: ", page1_record, p1::shut_in,
+                           RowKind::yes_no, 20, "20 shut-in?: ");
     shut_in.empty_value = "N", shut_in.edit_field = FieldDescriptor::parse("05591.40010001SHUT-IN CODE");
     with_help(add(page, "06720.700201.1OCCUPATION CODE", "occupation/profession: ", page1_record, p1::occupation,
-                  RowKind::code, 21),
+                  RowKind::code, 21, "21 occupation/profession: "),
               'A', help_resume::occupation);
 }
 
-void page_one_codes_and_dates(FormPage& page, const UserLabels& labels) {
-    add(page, "075900202003.1ENTRY FOR EMPLOYER", "employer: ", page1_record, p1::employer, RowKind::plain, 22);
-    add(page, "086200031010.1PHONE NUMBER", "work phone: (", page2_record, p2::work_phone, RowKind::plain, 23).edit_field =
-        FieldDescriptor::parse("086200031010.1WORK PHONE NUMBER");
-    with_help(add(page, "09660.700201.1GEOGRAPHICAL AREA", "geographic area: ", page1_record, p1::area, RowKind::code, 24),
+// The user-defined labels are the church's: inquiry/edit writes them with its frame, and its
+// screen text holds only their codes.
+void page_one_codes_and_dates(FormLayout& page, const UserLabels& labels) {
+    add(page, "075900202003.1ENTRY FOR EMPLOYER", "employer: ", page1_record, p1::employer, RowKind::plain, 22,
+        "22 employer: ");
+    add(page, "086200031010.1PHONE NUMBER", "work phone: (", page2_record, p2::work_phone, RowKind::plain, 23,
+        "23 work phone: (")
+        .edit_field = FieldDescriptor::parse("086200031010.1WORK PHONE NUMBER");
+    with_help(add(page, "09660.700201.1GEOGRAPHICAL AREA", "geographic area: ", page1_record, p1::area, RowKind::code,
+                  24, "24 geographic area: "),
               'B', help_resume::area);
-    add(page, "106300200201.1YEAR IN SCHOOL", "school grade: ", page1_record, p1::school_year, RowKind::plain, 25);
-    add(page, "11630.210604.1BIRTH DATE", "birth:", page1_record, p1::birth_date, RowKind::date, 26).label_col = 50;
-    add(page, "12630.210604.1DATE", "baptism:", page1_record, p1::baptism_date, RowKind::date, 27).label_col = 50;
-    add(page, "13630.210604.1DATE", "membership:   ", page1_record, p1::membership_date, RowKind::date, 28).label_col = 50;
-    FormRow& membership = with_help(
-        add(page, "13720.700101.1MEMBERSHIP CODE", " ", page2_record, p2::membership, RowKind::plain, 28), 'K', help_resume::membership_code);
-    membership.least_count = 1, membership.asked = has_membership_date, membership.rule = membership_code_rule;
-    add(page, "14630.210604.1DATE", labels.date + ":", page1_record, p1::user_date, RowKind::date, 29).label_col = 50;
-    add(page, "156300101201.1USER-DEFINED FIELD", labels.field + ":", page2_record, p2::user_field, RowKind::plain, 30)
+    add(page, "106300200201.1YEAR IN SCHOOL", "school grade: ", page1_record, p1::school_year, RowKind::plain, 25,
+        "25 school grade: ");
+    add(page, "11630.210604.1BIRTH DATE", "birth:", page1_record, p1::birth_date, RowKind::date, 26,
+        "26 birth:        ")
         .label_col = 50;
-    page.rows.back().edit_field = FieldDescriptor::parse("156300101201.1USER DEFINED FIELD");
+    add(page, "12630.210604.1DATE", "baptism:", page1_record, p1::baptism_date, RowKind::date, 27, "27 baptism:      ")
+        .label_col = 50;
+    add(page, "13630.210604.1DATE", "membership:   ", page1_record, p1::membership_date, RowKind::date, 28,
+        "28 membership:   ")
+        .label_col = 50;
+    FormRow& membership =
+        with_help(add(page, "13720.700101.1MEMBERSHIP CODE", " ", page2_record, p2::membership, RowKind::plain, 28),
+                  'K', help_resume::membership_code);
+    membership.least_count = 1, membership.asked = has_membership_date, membership.rule = membership_code_rule;
+    FormRow& user_date =
+        add(page, "14630.210604.1DATE", labels.date + ":", page1_record, p1::user_date, RowKind::date, 29, "29");
+    user_date.label_col = 50, user_date.edit_label_col = 47;
+    FormRow& user_field = add(page, "156300101201.1USER-DEFINED FIELD", labels.field + ":", page2_record,
+                              p2::user_field, RowKind::plain, 30, "30");
+    user_field.label_col = 50, user_field.edit_label_col = 47;
+    user_field.edit_field = FieldDescriptor::parse("156300101201.1USER DEFINED FIELD");
 }
 
 // The lists of groups (code, month and year since), talents and interests: twelve slots each,
-// four to a row from row 19.
+// four to a row from row 19, under their headings on row 18.
 struct PageOneList {
     int group;
     char table;
@@ -177,15 +220,22 @@ struct PageOneList {
     Field (*code_of)(int);
     int resume_slots;  // help_resume of slot i: help_resume::slot(resume_slots, i)
     int edit_code;
+    const char* heading;
+    int heading_col;
 };
 
 Field talent_code(int i) { return p1::talent(i); }
 
-constexpr PageOneList group_list{1, 'G', "GROUP CODE/DATE", 1, 10, page2_record, p2::group_code, help_resume::group_slots, 31};
-constexpr PageOneList talent_list{2, 'C', "TALENT CODE", 46, 4, page1_record, talent_code, help_resume::talent_slots, 32};
-constexpr PageOneList interest_list{3, 'D', "INTEREST CODE", 66, 4, page2_record, p2::interest, help_resume::interest_slots, 33};
+constexpr PageOneList group_list{1, 'G', "GROUP CODE/DATE", 1, 10, page2_record, p2::group_code,
+                                 help_resume::group_slots, 31, "groups", 17};
+constexpr PageOneList talent_list{2, 'C', "TALENT CODE", 46, 4, page1_record, talent_code,
+                                  help_resume::talent_slots, 32, "talents", 50};
+constexpr PageOneList interest_list{3, 'D', "INTEREST CODE", 66, 4, page2_record, p2::interest,
+                                    help_resume::interest_slots, 33, "interests", 69};
 
-void page_one_list(FormPage& page, const PageOneList& k) {
+void page_one_list(FormLayout& page, const PageOneList& k) {
+    // On inquiry/edit's screen the heading carries the list's code in front of it.
+    page.texts.push_back({18, k.heading_col, k.heading, std::to_string(k.edit_code) + " " + k.heading, k.heading_col - 3});
     for (int i = 1; i <= 12; ++i) {
         const int row = 19 + (i - 1) / 4;
         const int col = k.first_col + k.step * ((i - 1) % 4);
@@ -223,6 +273,15 @@ std::string family_label(int i) {
     return child < 10 ? "child # " + std::to_string(child) + ":  " : "child #10:  ";
 }
 
+// The same on inquiry/edit's screen, with the entry's code (" 4 child 1:     ").
+std::string family_edit_label(int i) {
+    const std::string code = right_justified(std::to_string(i), 2) + " ";
+    if (i < relation::first_child) return code + family_label(i);
+    std::string label = code + "child " + std::to_string(i - relation::first_child + 1) + ":";
+    label.resize(15, ' ');
+    return label;
+}
+
 // A last name left empty is the person's own (its first 15 characters), reprinted.
 RowStep family_last_name_rule(FormPage& page, const FormRow& row, std::string& value) {
     if (!value.empty()) return RowStep::next;
@@ -231,13 +290,13 @@ RowStep family_last_name_rule(FormPage& page, const FormRow& row, std::string& v
     return RowStep::next;
 }
 
-void page_two_family(FormPage& page) {
+void page_two_family(FormLayout& page) {
     for (int i = 1; i <= page2::link_count; ++i) {
         const int row = family_row(i);
         const int record = first_family_name + i - 1;
         const bool spouse = i == relation::spouse;
         slot_of(add(page, descriptor_at(row, 16, "00101201.1FAMILY NAME"), family_label(i), record,
-                    family_entry::first_name, RowKind::plain, i),
+                    family_entry::first_name, RowKind::plain, i, family_edit_label(i)),
                 group2::family, i, true);
         slot_of(add(page, descriptor_at(row, 29, "00100101.1FAMILY NAME"), " ", record, family_entry::initial,
                     RowKind::plain, i),
@@ -266,12 +325,13 @@ RowStep include_rule(FormPage& page, const FormRow& row, std::string& value) {
     return RowStep::next;
 }
 
-void page_two_dates(FormPage& page) {
+void page_two_dates(FormLayout& page) {
     const Field dates[] = {p1::marriage_date, p1::spouse_termination_date, p1::member_termination_date};
-    const char* labels[] = {"marriage:     ", "spouse term.: ", "member term.: "};
+    const std::string labels[] = {"marriage:     ", "spouse term.: ", "member term.: "};
     for (int i = 1; i <= 3; ++i) {
+        const int code = 13 + i;
         FormRow& date = add(page, descriptor_at(i + 4, 67, "0.210604.1DATE"), labels[i - 1], page1_record, dates[i - 1],
-                            RowKind::date, 13 + i);
+                            RowKind::date, code, std::to_string(code) + " " + labels[i - 1]);
         slot_of(date, group2::dates, i, true).back_stays = i == 1;
     }
     FormRow& termination =
@@ -280,15 +340,19 @@ void page_two_dates(FormPage& page) {
     termination.allow_page = false;
     page.groups.push_back({group2::dates, GroupBack::first_slot, 0});
     FormRow& include = add(page, "077400000101.1INCLUDE CODE", "include on directory: ", page2_record, p2::include,
-                           RowKind::plain, 17);
+                           RowKind::plain, 17, "17 include on directory: ");
     include.rule = include_rule;
     include.edit_field = FieldDescriptor::parse("07740000010001INCLUDE CODE");
 }
 
-void page_two_pastoral(FormPage& page) {
+void page_two_pastoral(FormLayout& page) {
+    page.texts.push_back({10, 56, "PASTORAL DATES"});
     for (int i = 1; i <= page2::pastoral_count; ++i) {
+        const std::string edit_code = std::to_string(17 + i);
         FormRow& code = add(page, descriptor_at(i + 10, 64, "0.700201.1PASTORAL DATE"), i == 1 ? "code/year: " : "",
-                            page2_record, p2::pastoral_code(i), RowKind::code, 17 + i);
+                            page2_record, p2::pastoral_code(i), RowKind::code, 17 + i,
+                            i == 1 ? edit_code + " code/year: " : edit_code);
+        code.edit_label_col = 50;
         slot_of(with_help(code, 'E', help_resume::pastoral_date), group2::pastoral, i, true);
         slot_of(add(page, descriptor_at(i + 10, 67, "0.21060004PASTORAL DATE"), " ", page2_record, p2::pastoral_date(i),
                     RowKind::date, 17 + i),
@@ -301,15 +365,17 @@ bool has_contact(const FormPage& page, const FormRow&) {
     return !is_blank(get(*page.records[page1_record], p1::emergency_name));
 }
 
-void page_two_contact(FormPage& page) {
-    add(page, "172800102603.1CONTACT NAME", "EMERGENCY CONTACT: name: ", page1_record, p1::emergency_name, RowKind::plain, 22);
+void page_two_contact(FormLayout& page) {
+    add(page, "172800102603.1CONTACT NAME", "EMERGENCY CONTACT: name: ", page1_record, p1::emergency_name,
+        RowKind::plain, 22, "22 EMERGENCY CONTACT: name: ");
     add(page, "182800102501.1EMERGENCY ADDRESS", "address: ", page1_record, p1::emergency_address, RowKind::plain, 22)
         .asked = has_contact;
     add(page, "176600201101.1CONTACT RELATION", "  relation: ", page1_record, p1::emergency_relation, RowKind::plain, 22)
         .asked = has_contact;
     add(page, "186400031010.1PHONE NUMBER", "   phone: (", page2_record, p2::emergency_phone, RowKind::plain, 22).asked =
         has_contact;
-    add(page, "191300206401.1COMMENT ENTRY", "COMMENTS: ", page2_record, p2::comment, RowKind::plain, 23);
+    add(page, "191300206401.1COMMENT ENTRY", "COMMENTS: ", page2_record, p2::comment, RowKind::plain, 23,
+        "23 COMMENTS: ");
 }
 
 // An alternate mailing date (month and day) without a month is none, and ends the page there:
@@ -337,10 +403,10 @@ FormRow& kept_alternate(FormRow& row, int k, std::string minimum) {
     return row;
 }
 
-void page_two_alternate(FormPage& page) {
+void page_two_alternate(FormLayout& page) {
     const int code = 24;
     add(page, "20270.200201.1GROUP DATE", "ALTERNATE MAILING: from ", page1_record, part(p1::alternate_from, 0, 2),
-        RowKind::number, code)
+        RowKind::number, code, "24 ALTERNATE MAILING: from ")
         .rule = period_month_rule;
     add(page, "20300000020002GROUP DATE", "/", page1_record, part(p1::alternate_from, 2, 2), RowKind::plain, code).rule =
         two_digits_rule;
@@ -359,37 +425,57 @@ void page_two_alternate(FormPage& page) {
 
 }  // namespace
 
-FormPage person_page_one(FormRun& run, MemberEntryWork& work, const UserLabels& labels, std::string_view program) {
-    FormPage page = person_page(run, work, run.s.block.person_count + 1, program);
+FormLayout person_page_one_layout(const UserLabels& labels) {
+    FormLayout page;
+    page.texts.push_back({2, 1, "   RECORD NUMBER: _____", "RECORD NUMBER: _____", 4});
     page_one_names_and_address(page);
     page_one_phones_and_names(page);
     page_one_codes_and_dates(page, labels);
     for (const PageOneList* k : {&group_list, &talent_list, &interest_list}) page_one_list(page, *k);
+    page.code_limit = 41;
     return page;
 }
 
-FormPage person_page_two(FormRun& run, MemberEntryWork& work, std::string_view program) {
-    FormPage page = person_page(run, work, run.s.block.person_count + 1, program);
+FormLayout person_page_two_layout() {
+    FormLayout page;
     page_two_family(page);
     page_two_dates(page);
     page_two_pastoral(page);
     page_two_contact(page);
     page_two_alternate(page);
+    page.code_limit = 24;
     return page;
 }
 
-FormPage potential_member_page(FormRun& run, MemberEntryWork& work, long record_number, std::string_view program) {
-    FormPage page = person_page(run, work, record_number, program);
+FormLayout potential_member_layout() {
+    FormLayout page;
     const int p = potential_record;
-    add(page, "071900202504.1CHURCH NAME", "  Church name: ", p, pot::church_name, RowKind::plain, 1);
-    add(page, "081900101503.1CITY", "  City: ", p, pot::church_city, RowKind::plain, 2);
-    add(page, "091900100202.1STATE", "  State: ", p, pot::church_state, RowKind::plain, 3);
-    add(page, "11360.210606.1DATE", "  Date became potential member: ", p, pot::became_potential, RowKind::date, 4);
+    page.texts.push_back({6, 5, "PRESENT MEMBERSHIP"});
+    add(page, "071900202504.1CHURCH NAME", "  Church name: ", p, pot::church_name, RowKind::plain, 1, "1 Church name: ");
+    add(page, "081900101503.1CITY", "  City: ", p, pot::church_city, RowKind::plain, 2, "2 City: ");
+    add(page, "091900100202.1STATE", "  State: ", p, pot::church_state, RowKind::plain, 3, "3 State: ");
+    add(page, "11360.210606.1DATE", "  Date became potential member: ", p, pot::became_potential, RowKind::date, 4,
+        "4 Date became potential member: ");
     add(page, "123500202503.1CHURCH ENTRY", "  Spouse's church orientation: ", p, pot::spouse_orientation,
-        RowKind::plain, 5);
-    add(page, "142700205001.1COMMENT ENTRY", "  Additional comments: ", p, pot::comment_line_1, RowKind::plain, 6);
+        RowKind::plain, 5, "5 Spouse's church orientation: ");
+    add(page, "142700205001.1COMMENT ENTRY", "  Additional comments: ", p, pot::comment_line_1, RowKind::plain, 6,
+        "6 Additional comments: ");
     add(page, "152700205001.1COMMENT ENTRY", "", p, pot::comment_line_2, RowKind::plain, 6);
+    // One digit at the prompt.
+    page.code_limit = 6;
     return page;
+}
+
+FormPage person_page_one(FormRun& run, MemberEntryWork& work, const UserLabels& labels, std::string_view program) {
+    return person_page(run, work, run.s.block.person_count + 1, program, person_page_one_layout(labels));
+}
+
+FormPage person_page_two(FormRun& run, MemberEntryWork& work, std::string_view program) {
+    return person_page(run, work, run.s.block.person_count + 1, program, person_page_two_layout());
+}
+
+FormPage potential_member_page(FormRun& run, MemberEntryWork& work, long record_number, std::string_view program) {
+    return person_page(run, work, record_number, program, potential_member_layout());
 }
 
 // ---- Frames -----------------------------------------------------------------------------------
@@ -401,10 +487,6 @@ void draw_page_one_frame(FormPage& page, long record_number) {
     put_line(run, 1, '\xCD');
     put_line(run, 17, '\xC4');
     put_line(run, 22, '\xCD');
-    put_text(run, 2, 1, "   RECORD NUMBER: _____");
-    put_text(run, 18, 17, "groups");
-    put_text(run, 18, 50, "talents");
-    put_text(run, 18, 69, "interests");
     draw_rows(page);
     run.s.screen().write_cells(2, 19, record_number_text(record_number), highlight_colour(run));
 }
@@ -434,14 +516,12 @@ void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long recor
     start_named_page(run, work, record_number, 23);
     put_line(run, 17, '\xC4');
     put_line(run, 23, '\xCD');
-    put_text(run, 10, 56, "PASTORAL DATES");
     draw_rows(page);
 }
 
 void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long record_number) {
     FormRun& run = page.run;
     start_named_page(run, work, record_number, 22);
-    put_text(run, 6, 5, "PRESENT MEMBERSHIP");
     draw_rows(page);
     auto& screen = run.s.screen();
     screen.write_cells(20, 1, "\xC9" + std::string(77, '\xCD') + "\xBB", line_colour(run));

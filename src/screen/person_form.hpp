@@ -25,8 +25,15 @@ struct UserLabels {
     std::string field;
 };
 
-// The pages as rows; `program` is started again by the help viewer, `record_number` is the
-// person's number (shown and put into a new potential-member record).
+// The pages as they are declared: every row with its label on the entry form and on inquiry/
+// edit's screen, the headings, and the highest code of inquiry/edit's prompt.
+FormLayout person_page_one_layout(const UserLabels& labels);
+FormLayout person_page_two_layout();
+FormLayout potential_member_layout();
+
+// The pages over the person of the working fields; `program` is started again by the help
+// viewer, `record_number` is the person's number (shown and put into a new potential-member
+// record).
 FormPage person_page_one(FormRun& run, MemberEntryWork& work, const UserLabels& labels, std::string_view program);
 FormPage person_page_two(FormRun& run, MemberEntryWork& work, std::string_view program);
 FormPage potential_member_page(FormRun& run, MemberEntryWork& work, long record_number, std::string_view program);

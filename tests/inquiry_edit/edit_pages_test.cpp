@@ -5,6 +5,8 @@
 
 #include "edit_fixture.hpp"
 #include "screen/edit_screen_texts.hpp"
+#include "screen/field_input.hpp"
+#include "screen/person_form.hpp"
 #include "data/person_record.hpp"
 #include "records/record_layout.hpp"
 #include "records/text.hpp"
@@ -137,6 +139,30 @@ TEST(EditPages, EmptyingATalentMovesTheLaterOnesUp) {
     EXPECT_EQ(get(f.page1_of(1), p1::talents), "02" + std::string(22, '0'));
 }
 
+TEST(EditPages, EmptyingAGroupOrAPastoralDateMovesTheWholeEntriesAfterItUp) {
+    Family f;
+    {
+        auto persons = shared::open_person_files(f.h.folder());
+        std::string page2 = persons.masfl.read(2);
+        set(page2, p2::pastoral, "030105??04020390" + std::string(16, '0'));
+        persons.masfl.write(2, page2);
+    }
+    // 31 opens group slot 4; nine Backspaces lead back through the three slots before it to the
+    // code of slot 1, whose Delete takes the group out with its month and year.
+    std::string back;
+    for (int i = 0; i < 9; ++i) back += "{Backspace}";
+    f.type("1{Enter}31" + back + "{Delete}").check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(19, 1, 30), "02 02/99  03 03/99  __ __/__  ");
+    });
+    f.type("{Esc}1{Enter}P18{Delete}").check([](const Screen& s) {
+        EXPECT_EQ(s.text_at(11, 64, 11), "04 02/03/90");
+        EXPECT_EQ(s.text_at(12, 64, 11), "__ __/__/__");
+    });
+    f.type("{Esc}{Esc}").run_edit();
+    EXPECT_EQ(get(f.page2_of(1), p2::groups), "020299030399" + std::string(60, '0'));
+    EXPECT_EQ(get(f.page2_of(1), p2::pastoral), "04020390" + std::string(24, '0'));
+}
+
 TEST(EditPages, EmptyingChildTwoOfFourMovesTheOthersUp) {
     Family f;
     const std::string bob = get(f.page2_of(4), p2::family_links);
@@ -183,6 +209,35 @@ TEST(EditPages, TheScreenTextsComeFromLscreenDatAndAShortLineFromTheBuiltInText)
         EXPECT_EQ(s.text_at(17, 1, 3), "\xC4\xC4\xC4");  // the frame's line over the text
     });
     f.type("{Esc}{Esc}").run_edit();
+}
+
+// The screen texts are made from the rows of the pages: every row's edit label and empty mask
+// (in the entry form and in the edit form, which may ask it by another descriptor), drawn over
+// the text of its page, stand there already, and no row covers another's.
+TEST(EditPages, EveryRowDrawnOverTheScreenTextOfItsPageChangesNothing) {
+    testing_support::Harness h;
+    auto& screen = h.session().screen();
+    const auto texts = shared::built_in_edit_screen_texts();
+    const shared::FormLayout pages[] = {shared::person_page_one_layout({}), shared::person_page_two_layout(),
+                                        shared::potential_member_layout()};
+    const platform::Attribute attr{7};
+    const auto whole_screen = [&] {
+        std::string cells;
+        for (int row = 1; row <= 25; ++row) cells += screen.row_text(row);
+        return cells;
+    };
+    for (int page = 1; page <= 3; ++page) {
+        shared::show_edit_screen_text(h.session(), texts, page, attr);
+        const std::string text = whole_screen();
+        for (const shared::FormRow& row : pages[page - 1].rows) {
+            shared::show_edit_screen_text(h.session(), texts, page, attr);
+            screen.write_cells(row.field.row, shared::edit_label_col_of(row), shared::edit_label_of(row), attr);
+            for (const shared::FieldDescriptor& d : {row.field, row.edit_field.value_or(row.field)})
+                screen.write_cells(d.row, d.col, shared::field_mask(d), attr);
+            EXPECT_EQ(whole_screen(), text) << "page " << page << ", code " << row.edit_code << " at row " << row.field.row
+                                   << ", column " << row.field.col;
+        }
+    }
 }
 
 TEST(EditPages, AnEmptiedMembershipDateSetsTheMembershipCodeToZero) {
