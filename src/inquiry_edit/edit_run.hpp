@@ -76,7 +76,7 @@ void draw_page_frame(EditRun& run, int page);
 // ---- the fields of the pages ----
 
 // The highest code of a page's prompt and whether it has a field.
-int code_limit(int page);
+int code_limit(EditRun& run, int page);
 bool code_has_field(EditRun& run, int page, int code);
 // Shows the stored values of every field of the page in their places.
 void show_page_values(EditRun& run, int page);

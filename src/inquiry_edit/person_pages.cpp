@@ -103,7 +103,7 @@ PromptAnswer read_prompt(EditRun& run, int page) {
                 break;  // "0" then ENTER is ignored: the prompt again
             }
             const int number = std::stoi(digits);
-            if (number >= 1 && number <= code_limit(page)) return {PromptAnswer::code, number};
+            if (number >= 1 && number <= code_limit(run, page)) return {PromptAnswer::code, number};
             break;  // a code of 0 or above the limit is ignored
         }
     }
@@ -121,8 +121,8 @@ bool edit_from(EditRun& run, int page, int code) {
         if (end == FieldEnd::prompt) return true;
         const int step = end == FieldEnd::next ? 1 : -1;
         int c = code + step;
-        while (c >= 1 && c <= code_limit(page) && !code_has_field(run, page, c)) c += step;
-        if (c < 1 || c > code_limit(page)) return true;
+        while (c >= 1 && c <= code_limit(run, page) && !code_has_field(run, page, c)) c += step;
+        if (c < 1 || c > code_limit(run, page)) return true;
         code = c;
     }
 }
