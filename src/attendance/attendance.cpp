@@ -11,6 +11,7 @@
 #include "runner/colours.hpp"
 #include "report/report_channel.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace attendance {
 
@@ -44,7 +45,7 @@ void show_names_left(AttendanceRun& run) {
     screen.print("NAMES NOT RECORDED:");
     for (const QueuedName& q : run.queue) {
         screen.new_line();
-        screen.print(q.date.substr(0, 2) + "/" + q.date.substr(2, 2) + " " + shared::trim_field(q.last_name) + ", " +
+        screen.print(shared::month_day_shown(q.date) + " " + shared::trim_field(q.last_name) + ", " +
                      shared::trim_field(q.first_name));
     }
 }

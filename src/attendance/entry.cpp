@@ -8,6 +8,7 @@
 #include "attendance/printing.hpp"
 #include "platform/keys.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 #include "records/two_digit_years.hpp"
 
 namespace attendance {
@@ -264,7 +265,7 @@ bool match_name(AttendanceRun& run, const QueuedName& name, const std::vector<sh
     }
     for (const AttPerson& p : candidates) {
         if (!(is_exact(p) && exact == 1)) {
-            run.put(23, 1, p.number_text + " " + p.last_name + ", " + p.first_name + " " + p.middle_initial);
+            run.put(23, 1, p.number_text + " " + shared::name_shown(p.last_name, p.first_name, p.middle_initial));
             const bool yes = run.ask_yes_no(20, 1, "Correct person? ");
             run.clear_row(20);
             run.clear_row(23);

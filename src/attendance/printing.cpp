@@ -4,17 +4,11 @@
 #include "runner/colours.hpp"
 #include "records/file_replace.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace attendance {
 
 namespace {
-
-std::string shown_date(const std::string& mmddyy) {
-    const std::string d = shared::left_justified(mmddyy, 6);
-    return d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2);
-}
-
-std::string month_day(const std::string& mmdd) { return mmdd.substr(0, 2) + "/" + mmdd.substr(2, 2); }
 
 // "####-": the whole number in 4 positions, a trailing "-" when negative.
 std::string deviation_text(long deviation) {
@@ -33,7 +27,7 @@ std::string current_text(long halves) { return shared::right_justified(std::to_s
 void exception_heading(shared::ReportChannel& out, const std::string& today, const std::string& kind_name, int page) {
     out.line("");
     out.tab(2);
-    out.text(shown_date(today));
+    out.text(shared::date_shown(today));
     out.tab(20);
     out.text(kind_name + " ATTENDANCE EXCEPTION REPORT");
     out.tab(70);
@@ -93,7 +87,7 @@ void print_names_not_found(shared::ReportChannel& out, const std::vector<QueuedN
     for (const QueuedName& n : names) {
         if (n.date != previous) {
             out.tab(5);
-            out.text(month_day(n.date) + ":");
+            out.text(shared::month_day_shown(n.date) + ":");
         }
         previous = n.date;
         out.tab(13);
@@ -124,15 +118,14 @@ void print_exception_report(shared::ReportChannel& out, const std::string& today
         if (i == 1 || line.date != previous) {
             out.line("");
             out.tab(2);
-            out.text(month_day(line.date) + ":");
+            out.text(shared::month_day_shown(line.date) + ":");
             ++lines;
         }
         previous = line.date;
         out.tab(9);
         out.text(shared::zero_padded(line.person, 5));
         out.tab(16);
-        out.text(shared::trim_field(line.last_name + "  ") + ", " + shared::trim_field(line.first_name + "  ") + " " +
-                 line.middle_initial);
+        out.text(shared::name_shown(line.last_name, line.first_name, line.middle_initial));
         out.tab(55);
         out.text(deviation_text(line.deviation));
         out.tab(64);
@@ -183,7 +176,7 @@ void AttendanceReport::heading() {
     if (page_ > 0) out_.form_feed();
     ++page_;
     out_.tab(1);
-    out_.text(shown_date(run_.s.block.today));
+    out_.text(shared::date_shown(run_.s.block.today));
     out_.tab(32);
     out_.text("ATTENDANCE REPORT");
     out_.tab(70);

@@ -1,10 +1,16 @@
 #include "data/person_record.hpp"
 
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace shared {
 
 std::string record_number_text(long n) { return zero_padded(n, 5); }
+
+std::string person_name_shown(std::string_view page1_record) {
+    return name_shown(get(page1_record, page1::last_name), get(page1_record, page1::first_name),
+                      get(page1_record, page1::middle_initial));
+}
 
 std::string as_text_record(std::string record, std::size_t length) {
     record.resize(length, ' ');

@@ -159,6 +159,8 @@ struct PersonRecord {
 
 // The record-number text of person n: 5 digits with leading zeros ("00001").
 std::string record_number_text(long n);
+// The person's name from his page-1 record as LAST, FIRST MI (records/value_texts.hpp).
+std::string person_name_shown(std::string_view page1_record);
 // A record as text: zero bytes (past the end of a short file) become blanks, the length `length`.
 std::string as_text_record(std::string record, std::size_t length);
 

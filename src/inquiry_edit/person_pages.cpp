@@ -19,11 +19,6 @@ constexpr int potential_page = 3;
 
 bool is_potential_member(const EditRun& run) { return shared::get(run.person.page1, p1::status) == "P"; }
 
-std::string name_of(const std::string& page1) {
-    return shared::trim_field(shared::get(page1, p1::last_name)) + ", " +
-           shared::trim_field(shared::get(page1, p1::first_name)) + " " + shared::get(page1, p1::middle_initial);
-}
-
 std::string number_shown(const EditRun& run) { return shared::record_number_text(run.place.person); }
 
 // The family names table from the links: the relatives on file by their page-1 names.
@@ -157,16 +152,13 @@ void draw_page_frame(EditRun& run, int page) {
         put_line(run, 2, '\xCD');
         put_line(run, 17, '\xC4');
         put_line(run, 23, '\xCD');
-        put_text(run, 1, 2, "RECORD NUMBER:");
-        s.screen().write_cells(1, 17, number_shown(run), input_colour(run));
-        put_text(run, 1, 30, "NAME:");
-        s.screen().write_cells(1, 36, name_of(run.person.page1), input_colour(run));
+        shared::draw_name_row(run, run.person.page1, run.place.person);
     } else {
         put_line(run, 2, '\xCD');
         put_line(run, 20, '\xCD');
         put_text(run, 1, 2, "RECORD NUMBER:            NAME:");
         s.screen().write_cells(1, 17, number_shown(run), input_colour(run));
-        s.screen().write_cells(1, 34, name_of(run.person.page1), input_colour(run));
+        s.screen().write_cells(1, 34, shared::person_name_shown(run.person.page1), input_colour(run));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "inquiry_edit/edit_run.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace inquiry_edit {
 
@@ -82,10 +83,12 @@ shared::OfferAnswer offer(EditRun& run, const shared::FoundPerson& found) {
     screen.write_cells(23, 1, "Desired person? ", message_colour(run));
     screen.locate(23, 18);
     shared::print_prompt(run.s, "[Y/N]:", shared::scheme::entry);
+    // The offer cuts the middle initial too: a person without one is "SMALL, JOE ".
     const std::string who = "'" + shared::record_number_text(found.place.person) + "  " +
-                            shared::trim_field(shared::get(p1, shared::page1::last_name)) + ", " +
-                            shared::trim_field(shared::get(p1, shared::page1::first_name)) + " " +
-                            shared::trim_field(shared::get(p1, shared::page1::middle_initial)) + "'";
+                            shared::name_shown(shared::get(p1, shared::page1::last_name),
+                                               shared::get(p1, shared::page1::first_name),
+                                               shared::trim_field(shared::get(p1, shared::page1::middle_initial))) +
+                            "'";
     screen.write_cells(23, 25, who, message_colour(run));
     screen.locate(23, 25 + static_cast<int>(who.size()));
     switch (wait_for_one_of(run, "YN\x1b")) {

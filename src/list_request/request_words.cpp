@@ -213,11 +213,6 @@ std::string two(std::string_view s) { return shared::left_justified(s, 2); }
 
 }  // namespace
 
-std::string shown_date(std::string_view d) {
-    const std::string s = shared::left_justified(d, 6);
-    return s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2);
-}
-
 bool is_range_date(std::string_view d) {
     if (d.size() != 6) return false;
     for (char c : d)

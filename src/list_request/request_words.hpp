@@ -112,7 +112,4 @@ bool is_school_year(std::string_view bound);
 std::optional<std::string> file_name_refusal(std::string_view name, std::string_view printer_file = "LPT1.PRN",
                                              std::span<const shared::ProgramEntry> programs = {});
 
-// Dates shown MM/DD/YY.
-std::string shown_date(std::string_view mmddyy);
-
 }  // namespace list_request

@@ -7,6 +7,7 @@
 #include "lists/selection.hpp"
 #include "records/text.hpp"
 #include "records/two_digit_years.hpp"
+#include "records/value_texts.hpp"
 #include "report/report_channel.hpp"
 
 namespace shared {
@@ -287,8 +288,7 @@ void print_visits(ReportChannel& out, const FindingsToPrint& f, PrintedLines& li
 
 void print_attendance(ReportChannel& out, const FindingsToPrint& f, PrintedLines& lines) {
     namespace arg = attendance_argument;
-    std::string text = get(f.argument, arg::from_month) + "/" + get(f.argument, arg::from_day) + " thru " +
-                       get(f.argument, arg::thru_month) + "/" + get(f.argument, arg::thru_day) + ":";
+    std::string text = month_day_shown(get(f.argument, arg::from)) + " thru " + month_day_shown(get(f.argument, arg::thru)) + ":";
     bool first = true;
     for (std::size_t k = 0; k < f.codes.attendance_letters.size(); ++k) {
         if (f.found.attendance_counts[k] <= 0) continue;
@@ -350,8 +350,7 @@ std::string date_kind_words(const ArgumentAnswers& a, const OfficeWords& words) 
 std::string attendance_words(const ArgumentAnswers& a, const OfficeWords& words) {
     const std::size_t k = static_cast<std::size_t>(a.attendance_kind);
     const std::string what = k >= 1 && k <= words.attendance_names.size() ? trimmed(words.attendance_names[k - 1]) : "any kind";
-    const auto month_day = [](const std::string& s) { return s.substr(0, 2) + "/" + s.substr(2, 2); };
-    return what + " from " + month_day(left_justified(a.from, 4)) + " thru " + month_day(left_justified(a.thru, 4));
+    return what + " from " + month_day_shown(a.from) + " thru " + month_day_shown(a.thru);
 }
 
 // The words of the criterion by the kind of its argument.

@@ -4,6 +4,7 @@
 #include "data/person_record.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace shared {
 

@@ -59,16 +59,6 @@ std::string user_date_name(std::string_view record_36, std::string_view record_3
     return first + second;
 }
 
-std::string date_shown(std::string_view d) {
-    const std::string s = left_justified(d, 6);
-    return s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2);
-}
-
-std::string phone_shown(std::string_view p) {
-    const std::string s = left_justified(p, 10);
-    return s.substr(0, 3) + "/" + s.substr(3, 3) + "-" + s.substr(6, 4);
-}
-
 bool alternate_address_applies(const PersonView& p, std::string_view today) {
     const std::string thru(field_of(p.page2, page2::alternate_thru));
     if (value_of(thru) <= 0) return false;
@@ -89,10 +79,7 @@ ShownAddress shown_address(const PersonView& p, std::string_view today) {
 }
 
 std::string list_city_line(const ShownAddress& a) {
-    const std::string zip = left_justified(a.zip, 9);
-    std::string line = without_trailing_blanks(a.city) + ", " + a.state + " " + zip.substr(0, 5);
-    if (value_of(zip.substr(5, 4)) != 0) line += "-" + zip.substr(5, 4);
-    return line;
+    return without_trailing_blanks(a.city) + ", " + a.state + " " + zip_shown(a.zip);
 }
 
 std::string termination_word(std::string_view code) {

@@ -13,6 +13,7 @@
 #include "runner/list_request.hpp"
 #include "lists/person_scan.hpp"
 #include "lists/selection.hpp"
+#include "records/value_texts.hpp"
 
 namespace shared {
 
@@ -43,11 +44,6 @@ struct OfficeWords {
 // case, each record cut at its first two blanks, without a trailing blank.
 std::string user_date_name(std::string_view record_36, std::string_view record_37);
 
-// MMDDYY as MM/DD/YY.
-std::string date_shown(std::string_view mmddyy);
-// Ten phone digits as AAA/PPP-NNNN.
-std::string phone_shown(std::string_view phone);
-
 // The address a list prints: the alternate mailing address in its period (MMDD from..thru,
 // wrapping over the year end), shown with "*" before it and no second line; else the regular one.
 struct ShownAddress {
@@ -62,8 +58,7 @@ ShownAddress shown_address(const PersonView& person, std::string_view today);
 // Whether today lies in the person's alternate-address period (the thru date's value above 0).
 bool alternate_address_applies(const PersonView& person, std::string_view today);
 
-// The city line of a list: city without trailing blanks, ", ", state, " ", the first 5 ZIP
-// digits, and "-" with the last 4 when they are not 0.
+// The city line of a list: city without trailing blanks, ", ", state, " " and the ZIP code.
 std::string list_city_line(const ShownAddress& a);
 
 // The termination code in words ("Death", "Transfer", "Removal", "By request", "Other"); empty for

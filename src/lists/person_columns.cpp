@@ -6,6 +6,7 @@
 #include "platform/cp437.hpp"
 #include "records/record_file.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 #include "runner/common_block.hpp"
 #include "screen/field_rules.hpp"
 
@@ -581,12 +582,11 @@ std::string cell_text(const PersonColumn& column, std::string_view stored) {
     switch (column.kind) {
         case CellKind::date:
             if (holds_none(stored) || stored.size() < 6) return "";
-            return std::string(stored.substr(0, 2)) + "/" + std::string(stored.substr(2, 2)) + "/" +
-                   std::string(stored.substr(4, 2));
+            return date_shown(stored);
         case CellKind::month_day:
         case CellKind::month_year:
             if (holds_none(stored) || stored.size() < 4) return "";
-            return std::string(stored.substr(0, 2)) + "/" + std::string(stored.substr(2, 2));
+            return month_day_shown(stored);
         case CellKind::phone:
             if (is_blank(stored)) return "";
             if (stored.size() == 10 && all_digits(stored))
@@ -596,8 +596,7 @@ std::string cell_text(const PersonColumn& column, std::string_view stored) {
         case CellKind::zip: {
             if (is_blank(stored)) return "";
             const std::string zip = without_blanks_around(stored);
-            if (zip.size() == 9 && zip.substr(5) == "0000") return zip.substr(0, 5);
-            return zip.size() == 9 ? zip.substr(0, 5) + "-" + zip.substr(5) : zip;
+            return zip.size() == 9 ? zip_shown(zip) : zip;
         }
         case CellKind::code:
         case CellKind::envelope:

@@ -2,6 +2,7 @@
 
 #include "data/person_record.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace shared {
 
@@ -31,7 +32,7 @@ void groups_talents_interests(ReportChannel& out, const PersonView& p, const Lis
         if (group > 0) {
             const std::string since(field_of(p.page2, page2::group_since(i)));
             out.tab(4);
-            out.text("(" + since.substr(0, 2) + "/" + since.substr(2, 2) + ") " + codes.description('G', group));
+            out.text("(" + month_day_shown(since) + ") " + codes.description('G', group));
         }
         const long talent = value_of(field_of(p.page1, page1::talent(i)));
         if (talent > 0) out.tab(34), out.text(codes.description('C', talent));
@@ -106,11 +107,11 @@ void names_addresses_comments(ReportChannel& out, const PersonView& p) {
         const std::string thru(field_of(p.page2, page2::alternate_thru));
         const std::string zip(field_of(p.page2, page2::alternate_zip));
         out.tab(1);
-        out.text("ALTERNATE MAILING: From " + from.substr(0, 2) + "/" + from.substr(2, 2) + " thru " + thru.substr(0, 2) +
-                 "/" + thru.substr(2, 2) + "    " + text_of(field_of(p.page1, page1::alternate_address)));
+        out.text("ALTERNATE MAILING: From " + month_day_shown(from) + " thru " + month_day_shown(thru) + "    " +
+                 text_of(field_of(p.page1, page1::alternate_address)));
         out.tab(20);
         out.line(text_of(field_of(p.page1, page1::alternate_city)) + " " + text_of(field_of(p.page2, page2::alternate_state)) +
-                 " " + zip.substr(0, 5) + "-" + zip.substr(5, 4));
+                 " " + whole_zip_shown(zip));
     }
     if (!is_blank(field_of(p.page1, page1::emergency_name))) {
         out.tab(1);
@@ -204,7 +205,7 @@ void write_person_detail(ReportChannel& out, const ScannedPerson& person, const 
     out.tab(6), out.text("EMPLOYER: " + text_of(field_of(p.page1, page1::employer)).substr(0, 20));
     const std::string work(field_of(p.page2, page2::work_phone));
     if (value_of(work) > 0)
-        out.tab(43), out.text("WORK PHONE: (" + work.substr(0, 3) + ") " + work.substr(3, 3) + "-" + work.substr(6, 4));
+        out.tab(43), out.text("WORK PHONE: " + phone_shown_in_brackets(work));
     out.end_line();
 
     groups_talents_interests(out, p, codes);

@@ -7,6 +7,7 @@
 #include "lists2/typeset_directory.hpp"
 #include "data/person_record.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace lists2 {
 
@@ -102,11 +103,12 @@ void page_heading(ListsRun& run) {
 
 // The city line of the family, or nothing when it is the church's own town.
 std::optional<std::string> family_city_line(const ListsRun& run, const PersonView& p) {
-    const std::string zip(field_of(p.page1, page1::zip));
-    const std::string line = without_trailing_blanks(field_of(p.page1, page1::city)) + " " + std::string(field_of(p.page1, page1::state)) +
-                             " " + zip.substr(0, 5);
-    if (line == run.church_city_line) return std::nullopt;
-    return value_of(zip.substr(5, 4)) != 0 ? line + "-" + zip.substr(5, 4) : line;
+    const std::string line =
+        without_trailing_blanks(field_of(p.page1, page1::city)) + " " + std::string(field_of(p.page1, page1::state)) + " ";
+    const std::string zip = shared::zip_shown(field_of(p.page1, page1::zip));
+    // The church's own town is told by the first 5 digits alone.
+    if (line + zip.substr(0, 5) == run.church_city_line) return std::nullopt;
+    return line + zip;
 }
 
 // A child at home: on file, not terminated, single, in the directory, and 17 or under when his
@@ -182,7 +184,7 @@ DirectoryEntry directory_entry(const ListsRun& run, const PersonView& p) {
         const std::string from(field_of(p.page1, page1::alternate_from));
         const std::string thru(field_of(p.page2, page2::alternate_thru));
         e.alternate = DirectoryEntry::Alternate{
-            from.substr(0, 2) + "/" + from.substr(2, 2), thru.substr(0, 2) + "/" + thru.substr(2, 2),
+            shared::month_day_shown(from), shared::month_day_shown(thru),
             std::string(field_of(p.page1, page1::alternate_address)),
             without_trailing_blanks(field_of(p.page1, page1::alternate_city)) + " " +
                 without_trailing_blanks(field_of(p.page2, page2::alternate_state)) + " " +

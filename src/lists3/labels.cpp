@@ -2,6 +2,7 @@
 
 #include "lists/list_texts.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace lists3 {
 
@@ -131,21 +132,11 @@ NameLines name_lines(const LabelPerson& p, const LabelSettings& s) {
 
 // ---- The address lines --------------------------------------------------------------------
 
-std::string zip_text(const std::string& zip) {
-    const std::string z = shared::left_justified(zip, 9);
-    return z.substr(5, 4) == "0000" ? z.substr(0, 5) : z.substr(0, 5) + "-" + z.substr(5, 4);
-}
-
-std::string phone_text(const std::string& phone) {
-    const std::string p = shared::left_justified(phone, 10);
-    return p.substr(0, 3) + "/" + p.substr(3, 3) + "-" + p.substr(6, 4);
-}
-
 std::string option_line(const LabelPerson& p, const LabelSettings& s) {
     switch (s.option) {
         case 1:
             if (shared::number_value(shared::left_justified(p.home_phone, 10).substr(0, 3)) != 0)
-                return phone_text(p.home_phone);
+                return shared::phone_shown(p.home_phone);
             return {};
         case 2:
             if (shared::number_value(p.envelope) > 0) return "Env. #" + shared::left_justified(p.envelope, 4);
@@ -201,7 +192,7 @@ Label build_label(const LabelPerson& person, const LabelSettings& settings) {
     if (shows_address_two(person, settings)) label[3] = without_trailing_blanks(person.address_two);
     label[4] = without_trailing_blanks(person.city) + " " + person.state;
     label[5] = option_line(person, settings);
-    const std::string zip = zip_text(person.zip);
+    const std::string zip = shared::zip_shown(person.zip);
     if (settings.fits(label[4].size() + 1 + zip.size())) label[4] += " " + zip;
     else label[5] = std::string(13, ' ') + zip;
     return label;

@@ -6,6 +6,7 @@
 #include "lists/person_detail.hpp"
 #include "data/person_record.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace lists3 {
 
@@ -114,11 +115,7 @@ void write_csv_record(Lists3Run& run, const shared::ScannedPerson& person) {
         shared::append_csv_field(record, f);
         record += ',';
     }
-    if (phone.size() == 10 && phone.find(',') == std::string_view::npos && phone.find('"') == std::string_view::npos) {
-        record.append(phone, 0, 3).append(1, '/').append(phone, 3, 3).append(1, '-').append(phone, 6, 4);
-    } else {
-        shared::append_csv_field(record, shared::phone_shown(phone));
-    }
+    shared::append_csv_field(record, shared::phone_shown(phone));
     record += ',';
     run.out.line(record);
 }

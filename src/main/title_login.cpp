@@ -8,6 +8,7 @@
 #include "screen/screen_routines.hpp"
 #include "data/system_file.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace main_program {
 
@@ -134,16 +135,12 @@ void login(KirvRun& run) {
 
 namespace {
 
-std::string shown_date(const std::string& mmddyy) {
-    return mmddyy.substr(0, 2) + "/" + mmddyy.substr(2, 2) + "/" + mmddyy.substr(4, 2);
-}
-
 // "Current date: MM/DD/YY ? [Y/N]: Y"; true for Y (or Enter), false for N; Esc ends the run.
 bool date_is_right(shared::Session& s) {
     auto& screen = s.screen();
     const int fg = role_colour(s, scheme::entry, role::normal), bg = role_colour(s, scheme::entry, role::background);
     screen.fill_rows(22, 22, platform::make_attribute(fg, bg));
-    shared::print_at(s, 22, 1, "Current date: " + shown_date(s.block.today) + " ? ", fg, bg);
+    shared::print_at(s, 22, 1, "Current date: " + shared::date_shown(s.block.today) + " ? ", fg, bg);
     shared::choice_text(s, "[Y/N]", scheme::entry);
     screen.print(": Y");
     screen.locate(22, screen.cursor_col() - 1);

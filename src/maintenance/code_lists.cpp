@@ -7,6 +7,7 @@
 #include "platform/keys.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace maintenance {
 
@@ -106,7 +107,7 @@ void print_code_table(shared::ReportChannel& out, const shared::CodeTableInfo& t
     out.tab(static_cast<int>((80 - table.list_title.size()) / 2));
     out.text(table.list_title);
     out.tab(71);
-    out.line(shared::printed_date(today));
+    out.line(shared::date_shown(today));
     out.line(double_rule);
     out.end_line();
     out.end_line();

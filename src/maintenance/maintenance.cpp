@@ -6,6 +6,7 @@
 #include "platform/run_error.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace maintenance {
 
@@ -60,7 +61,7 @@ void draw_menu(MaintenanceRun& run) {
     const std::string double_line(80, '\xCD');
     screen.write_cells(2, 1, double_line, c.frame);
     screen.write_cells(3, 31, "MAINTENANCE MENU", c.title);
-    screen.write_cells(3, 70, shared::printed_date(run.s.block.today), c.normal);
+    screen.write_cells(3, 70, shared::date_shown(run.s.block.today), c.normal);
     screen.write_cells(4, 1, double_line, c.frame);
     screen.write_cells(5, 50, "CODES", c.normal);
     screen.write_cells(7, 39, "ENTER   DISPLAY/EDIT   LIST", c.normal);

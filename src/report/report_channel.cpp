@@ -228,11 +228,6 @@ int MemorySink::column() const {
     return 1 + static_cast<int>(end == std::string::npos ? text_.size() : text_.size() - end - 1);
 }
 
-std::string printed_date(std::string_view mmddyy) {
-    const std::string t = left_justified(mmddyy, 6);
-    return t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 2);
-}
-
 bool is_printer_fault(int error_number) {
     switch (error_number) {
         case err::device_timeout:

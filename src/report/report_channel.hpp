@@ -113,9 +113,6 @@ struct ReportLook {
 // The look of the list programs' reports in a colour scheme: normal and highlight on its background.
 ReportLook report_look(const Session& s, int scheme);
 
-// A date stored as MMDDYY as reports print it: MM/DD/YY.
-std::string printed_date(std::string_view mmddyy);
-
 // Error classes: the printer faults offer a retry; every other error is fatal.
 bool is_printer_fault(int error_number);
 

@@ -7,6 +7,7 @@
 #include "screen/help_handover.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
+#include "records/value_texts.hpp"
 
 namespace shared {
 
@@ -47,9 +48,8 @@ void take_kept_value(FormRun& run, const FieldDescriptor& field, const std::stri
 
 bool take_zip_value(FormRun& run, const FieldDescriptor& field, const std::string& kept, std::string& value) {
     if (value.empty() && !is_blank(kept)) {
-        const std::string zip = left_justified(kept, 9);
-        run.s.screen().write_cells(field.row, field.col, zip.substr(0, 5) + "-" + zip.substr(5, 4), input_colour(run));
-        value = zip;
+        run.s.screen().write_cells(field.row, field.col, whole_zip_shown(kept), input_colour(run));
+        value = left_justified(kept, 9);
         return true;
     }
     if (value.size() != 5 && value.size() != 9) {

@@ -251,6 +251,12 @@ struct FormEnd {
     std::size_t row = 0;   // the row where it ended
 };
 
+// Adds a row to a page's rows and hands it back for its particulars: its field by the
+// descriptor, the label in front of it, where its value is stored, its kind and edit code, and
+// its label on inquiry/edit's screen (empty: the label).
+FormRow& add_row(std::vector<FormRow>& rows, std::string_view descriptor, std::string label, int record, Field stored,
+                 RowKind kind, int edit_code, std::string edit_label = {});
+
 // Draws the page's texts and every row's label and empty mask.
 void draw_rows(FormPage& page);
 // Shows every row's stored value in its place (the display-only call).

@@ -225,6 +225,20 @@ int edit_label_col_of(const FormRow& row) {
     return row.edit_label_col ? row.edit_label_col : row.field.col - static_cast<int>(edit_label_of(row).size());
 }
 
+FormRow& add_row(std::vector<FormRow>& rows, std::string_view descriptor, std::string label, int record, Field stored,
+                 RowKind kind, int edit_code, std::string edit_label) {
+    FormRow row;
+    row.field = FieldDescriptor::parse(descriptor);
+    row.label = std::move(label);
+    row.edit_label = std::move(edit_label);
+    row.record = record;
+    row.stored = stored;
+    row.kind = kind;
+    row.edit_code = edit_code;
+    rows.push_back(std::move(row));
+    return rows.back();
+}
+
 void draw_rows(FormPage& page) {
     for (const FormText& text : page.texts) put_text(page.run, text.row, text.col, text.text);
     for (const FormRow& row : page.rows) {

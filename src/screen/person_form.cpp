@@ -15,20 +15,9 @@ namespace pot = potential;
 
 namespace {
 
-// Adds a row to the page and hands it back for its particulars. The edit label is the row's text
-// on inquiry/edit's screen (empty: the label).
 FormRow& add(FormLayout& page, std::string_view descriptor, std::string label, int record, Field stored,
              RowKind kind, int edit_code, std::string edit_label = {}) {
-    FormRow row;
-    row.field = FieldDescriptor::parse(descriptor);
-    row.label = std::move(label);
-    row.edit_label = std::move(edit_label);
-    row.record = record;
-    row.stored = stored;
-    row.kind = kind;
-    row.edit_code = edit_code;
-    page.rows.push_back(std::move(row));
-    return page.rows.back();
+    return add_row(page.rows, descriptor, std::move(label), record, stored, kind, edit_code, std::move(edit_label));
 }
 
 FormRow& kept_in_itself(FormRow& row, std::string minimum) {
@@ -491,14 +480,11 @@ void draw_page_one_frame(FormPage& page, long record_number) {
     run.s.screen().write_cells(2, 19, record_number_text(record_number), highlight_colour(run));
 }
 
-void draw_name_row(FormRun& run, const MemberEntryWork& work, long record_number) {
-    const std::string& p = work.page1;
+void draw_name_row(FormRun& run, std::string_view page1_record, long record_number) {
     put_text(run, 1, 2, "RECORD NUMBER: ");
     run.s.screen().write_cells(1, 17, record_number_text(record_number), input_colour(run));
     put_text(run, 1, 30, "NAME: ");
-    const std::string name = trim_field(get(p, p1::last_name)) + ", " + trim_field(get(p, p1::first_name)) + " " +
-                             get(p, p1::middle_initial);
-    run.s.screen().write_cells(1, 36, name, input_colour(run));
+    run.s.screen().write_cells(1, 36, person_name_shown(page1_record), input_colour(run));
 }
 
 namespace {
@@ -506,7 +492,7 @@ namespace {
 void start_named_page(FormRun& run, const MemberEntryWork& work, long record_number, int bottom) {
     const auto& c = run.s.block.colours;
     clear_form(run.s, c(scheme::entry, role::normal), c(scheme::entry, role::background), 1, bottom);
-    draw_name_row(run, work, record_number);
+    draw_name_row(run, work.page1, record_number);
     put_line(run, 2, '\xCD');
 }
 }  // namespace

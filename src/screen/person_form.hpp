@@ -42,8 +42,9 @@ FormPage potential_member_page(FormRun& run, MemberEntryWork& work, long record_
 void draw_page_one_frame(FormPage& page, long record_number);
 void draw_page_two_frame(FormPage& page, const MemberEntryWork& work, long record_number);
 void draw_potential_frame(FormPage& page, const MemberEntryWork& work, long record_number);
-// Row 1 of page 2 and the potential-member page: the record number and the person's name.
-void draw_name_row(FormRun& run, const MemberEntryWork& work, long record_number);
+// Row 1 of the pages after the first (and of the visit screen): the record number and the
+// person's name from his page-1 record.
+void draw_name_row(FormRun& run, std::string_view page1_record, long record_number);
 
 // Where page 1 resumes after the help viewer: the row of the list the viewer handed back
 // (help_list_start) at the slot it handed back (attendance_type_count).

@@ -133,6 +133,14 @@ TEST(LabelLines, TheZipCodeStandsOnTheCityLineWhenItFits) {
     EXPECT_EQ(lists3::build_label(far, settings(28, 1))[4], "NORTH SPRINGFLD OH 45501");
 }
 
+// A ZIP code whose last four digits were never given (blank, as an imported roster may leave
+// them) is shown by its five digits, as the lists show it, without a dash and blanks after it.
+TEST(LabelLines, AZipCodeWithoutItsLastFourDigitsShowsFiveDigits) {
+    LabelPerson p = husband(3);
+    p.zip = "45501    ";
+    EXPECT_EQ(lists3::build_label(p, settings())[4], "SPRINGFIELD OH 45501");
+}
+
 TEST(LabelLines, OptionLines) {
     struct Case {
         int option;
