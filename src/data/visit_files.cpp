@@ -26,9 +26,6 @@ std::string new_shut_in_visit_record(std::string_view record_number, std::string
     return record;
 }
 
-namespace {
-Field visit_field(int n) { return {visit_length * static_cast<std::size_t>(n - 1), visit_length}; }
-}  // namespace
 
 Visit visit_at(std::string_view visits, int n) {
     if (n < 1 || n > visits_per_list) return {};

@@ -40,6 +40,9 @@ inline constexpr Field by{1, 1};      // code of table J
 inline constexpr Field date{2, 6};    // MMDDYY
 }  // namespace visit
 
+// Visit n (1 to 12) within a list of 96 characters.
+constexpr Field visit_field(int n) { return {visit_length * static_cast<std::size_t>(n - 1), visit_length}; }
+
 struct Visit {
     char nature = '0';
     char by = '0';

@@ -13,6 +13,7 @@
 #include "screen/field_input.hpp"
 #include "screen/form.hpp"
 #include "screen/help_handover.hpp"
+#include "screen/person_form.hpp"
 #include "data/index_files.hpp"
 #include "data/person_files.hpp"
 #include "data/person_record.hpp"
@@ -72,32 +73,23 @@ void blank_cells(EditorRun& run, int row, int col, int count) {
 
 platform::Key read_key(EditorRun& run) { return run.s.console.read_key(); }
 
-// A field at (row, col) with the rest of its descriptor.
-shared::FieldDescriptor field_at(int row, int col, std::string_view rest) {
-    return shared::FieldDescriptor::parse(shared::descriptor_at(row, col, rest));
-}
-
 int code_count(const EditorRun& run, char table) { return shared::code_count(run.form, table); }
 
-// ---- The visits being edited ----------------------------------------------------------------------
+// ---- The visit screen as rows ---------------------------------------------------------------------
 
-// One visit of the screen: which list, which visit, where it stands.
+// The records of the screen's rows (FormPage::records).
+enum VisitRecord : int { member_visits_record, shut_in_visits_record, kind_record };
+
+// One visit of the screen: which list, which visit.
 struct VisitSlot {
     bool shut_in_list = false;
     int visit = 1;  // 1 to 12 within its list
-    int row = first_visit_row;
-    int nature_col = 0;
-    int visitor_col() const { return nature_col + 7; }
-    int date_col() const { return nature_col + 14; }
+    int code() const { return shut_in_list ? visit + shut_in_kind_code : visit; }
 };
 
-VisitSlot slot_of(const EditorRun& run, int code) {
-    VisitSlot v;
-    v.shut_in_list = code > shut_in_kind_code;
-    v.visit = v.shut_in_list ? code - shut_in_kind_code : code;
-    v.row = first_visit_row + v.visit - 1;
-    v.nature_col = v.shut_in_list ? 58 : 16 + run.offset();
-    return v;
+VisitSlot slot_of(int code) {
+    const bool shut_in_list = code > shut_in_kind_code;
+    return {shut_in_list, shut_in_list ? code - shut_in_kind_code : code};
 }
 
 std::string& list_of(EditorRun& run, const VisitSlot& v) {
@@ -108,6 +100,63 @@ shared::Visit visit_of(EditorRun& run, const VisitSlot& v) { return shared::visi
 void store_visit(EditorRun& run, const VisitSlot& v, const shared::Visit& visit) {
     shared::set_visit(list_of(run, v), v.visit, visit);
 }
+
+std::string_view nature_label(const VisitSlot& v) { return v.shut_in_list ? "NATURE CODE" : "VISIT NATURE CODE"; }
+std::string_view visitor_label(const VisitSlot& v) {
+    return v.shut_in_list ? "PERSON CODE/DATE" : "VISIT PERSON CODE/DATE";
+}
+
+// A field at (row, col) with the rest of its descriptor, stored in a record of the screen.
+void add_row(std::vector<shared::FormRow>& rows, int row, int col, std::string_view rest, std::string label, int record,
+             shared::Field stored, int code) {
+    shared::add_row(rows, shared::descriptor_at(row, col, rest), std::move(label), record, stored, shared::RowKind::plain,
+                    code);
+}
+
+// A part of a visit (its nature, visitor or date) within its list.
+shared::Field part_of(const VisitSlot& v, shared::Field part) {
+    return {shared::visit_field(v.visit).offset + part.offset, part.width};
+}
+
+// A visit line, "kk Visit #nn:  _      _      __/__/__" from `col`: the visit's nature, visitor
+// and date, opened by its field code.
+void add_visit_rows(shared::FormPage& page, const VisitSlot& v, int col) {
+    const int row = first_visit_row + v.visit - 1;
+    const int record = v.shut_in_list ? shut_in_visits_record : member_visits_record;
+    const std::string line = shared::right_justified(std::to_string(v.code()), 2) + " Visit #" +
+                             shared::right_justified(std::to_string(v.visit), 2) + ":  ";
+    const std::string by(visitor_label(v));
+    add_row(page.rows, row, col + 15, "0.70010001" + std::string(nature_label(v)), line, record,
+            part_of(v, shared::visit::nature), v.code());
+    add_row(page.rows, row, col + 22, "0.70010001" + by, std::string(6, ' '), record, part_of(v, shared::visit::by),
+            v.code());
+    add_row(page.rows, row, col + 29, "0.21060006" + by, std::string(6, ' '), record, part_of(v, shared::visit::date),
+            v.code());
+}
+
+// The visit screen of the person taken: the member visits, centred for a person who is not a
+// shut-in, and for a shut-in his kind and shut-in visits beside them.
+shared::FormPage visit_page(EditorRun& run) {
+    auto& visits = run.work.visits;
+    const std::string no_visits(visits.member_visits.size(), '0');
+    shared::FormPage page{run.form, "krvved", {&visits.member_visits, &visits.shut_in_visits, &visits.kind},
+                          {no_visits, no_visits, "00"}, {}, {}};
+    const int n = run.offset();
+    page.texts = {{3, 21 + n, "MEMBER"}, {4, 21 + n, "======"}, {6, 14 + n, "NATURE PERSON     DATE"}};
+    if (run.shut_in()) {
+        page.texts.push_back({4, 63, "======="});
+        page.texts.push_back({6, 56, "NATURE PERSON     DATE"});
+        add_row(page.rows, 3, 72, "0.70020001TYPE OF SHUT-IN", "13 SHUT-IN: ", kind_record, {0, 2}, shut_in_kind_code);
+    }
+    for (int k = 1; k <= shared::visits_per_list; ++k) {
+        add_visit_rows(page, {false, k}, 1 + n);
+        if (run.shut_in()) add_visit_rows(page, {true, k}, 43);
+    }
+    return page;
+}
+
+// The row of a field code: a visit's nature (its visitor and date follow), or the kind.
+std::size_t row_of(const shared::FormPage& page, int code) { return shared::row_of_code(page, code).value_or(0); }
 
 // ---- The visit screen -------------------------------------------------------------------------
 
@@ -121,65 +170,21 @@ void draw_box(EditorRun& run) {
     screen.write_cells(22, 1, std::string(1, static_cast<char>(200)) + line + static_cast<char>(188), a);
 }
 
-std::string person_name(const shared::PersonRecord& person) {
-    const std::string& p1 = person.page1;
-    return shared::trim_field(shared::get(p1, shared::page1::last_name)) + ", " +
-           shared::trim_field(shared::get(p1, shared::page1::first_name)) + " " +
-           shared::get(p1, shared::page1::middle_initial);
-}
-
-// A visit line's labels and empty masks: "kk Visit #nn:  _      _      __/__/__".
-void draw_visit_line(EditorRun& run, int row, int col, int code, int visit) {
-    put_text(run, row, col,
-             shared::right_justified(std::to_string(code), 2) + " Visit #" +
-                 shared::right_justified(std::to_string(visit), 2) + ":  _      _      __/__/__");
-}
-
-void draw_labels(EditorRun& run) {
-    const int n = run.offset();
-    shared::put_line(run.form, 2, static_cast<char>(205));
-    put_text(run, 3, 21 + n, "MEMBER");
-    put_text(run, 4, 21 + n, "======");
-    put_text(run, 6, 14 + n, "NATURE PERSON     DATE");
+// The values of a list up to its first empty visit, and the kind.
+void show_values(EditorRun& run, shared::FormPage& page) {
+    for (const bool shut_in_list : {false, true}) {
+        if (shut_in_list && !run.shut_in()) continue;
+        const VisitSlot first{shut_in_list, 1};
+        const int count = static_cast<int>(shared::visit_list(list_of(run, first)).size());
+        for (int k = 1; k <= count; ++k) {
+            const std::size_t i = row_of(page, VisitSlot{shut_in_list, k}.code());
+            for (std::size_t part = i; part < i + 3; ++part)
+                shared::show_value(run.form, page.rows[part].field, page.value_of(page.rows[part]));
+        }
+    }
     if (run.shut_in()) {
-        put_text(run, 3, 60, "13 SHUT-IN: __");
-        put_text(run, 4, 63, "=======");
-        put_text(run, 6, 56, "NATURE PERSON     DATE");
-    }
-    for (int k = 1; k <= shared::visits_per_list; ++k) {
-        draw_visit_line(run, first_visit_row + k - 1, 1 + n, k, k);
-        if (run.shut_in()) draw_visit_line(run, first_visit_row + k - 1, 43, k + shut_in_kind_code, k);
-    }
-    draw_box(run);
-}
-
-void show_visit(EditorRun& run, const VisitSlot& v) {
-    const shared::Visit visit = visit_of(run, v);
-    if (visit.nature != '0') put_value(run, v.row, v.nature_col, std::string(1, visit.nature));
-    if (visit.by != '0') put_value(run, v.row, v.visitor_col(), std::string(1, visit.by));
-    if (visit.date != "000000") {
-        const std::string& d = visit.date;
-        put_value(run, v.row, v.date_col(), d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 2));
-    }
-}
-
-// The values of one list up to its first empty visit.
-void show_list(EditorRun& run, bool shut_in_list) {
-    const std::string& list = shut_in_list ? run.work.visits.shut_in_visits : run.work.visits.member_visits;
-    const int count = static_cast<int>(shared::visit_list(list).size());
-    for (int k = 1; k <= count; ++k) show_visit(run, slot_of(run, shut_in_list ? k + shut_in_kind_code : k));
-}
-
-void show_kind(EditorRun& run) {
-    const std::string& kind = run.work.visits.kind;
-    if (!shared::is_blank(kind) && kind != "00") put_value(run, 3, 72, kind);
-}
-
-void show_values(EditorRun& run) {
-    show_list(run, false);
-    if (run.shut_in()) {
-        show_kind(run);
-        show_list(run, true);
+        const shared::FormRow& kind = page.rows[row_of(page, shut_in_kind_code)];
+        shared::show_value(run.form, kind.field, page.value_of(kind));
     }
 }
 
@@ -191,12 +196,12 @@ void warn_foreign_records(EditorRun& run) {
 
 void draw_visit_screen(EditorRun& run, const shared::FoundPerson& person) {
     clear_band(run, 1, 23);
-    put_text(run, 1, 2, "RECORD NUMBER: ");
-    put_value(run, 1, 17, shared::record_number_text(person.place.person));
-    put_text(run, 1, 30, "NAME: ");
-    put_value(run, 1, 36, person_name(person.record));
-    draw_labels(run);
-    show_values(run);
+    shared::draw_name_row(run.form, person.record.page1, person.place.person);
+    shared::put_line(run.form, 2, static_cast<char>(205));
+    shared::FormPage page = visit_page(run);
+    shared::draw_rows(page);
+    draw_box(run);
+    show_values(run, page);
     warn_foreign_records(run);
 }
 
@@ -216,13 +221,9 @@ void write_changed_visits(EditorRun& run) {
 // krvved again. `field` is the visit number within its list (the viewer adds 13 for the
 // shut-in lists), or 13 for the kind of shut-in.
 [[noreturn]] void request_help(EditorRun& run, std::string_view topic, int field, int entry) {
-    auto& b = run.s.block;
-    b.help_topic = std::string(topic);
-    b.help_field = field;
-    b.help_entry = entry;
-    b.help_returned = 1;
-    b.return_program = "krvved";
-    shared::start_program(run.s, "krvhlp");
+    run.s.block.help_field = field;
+    run.s.block.help_returned = 1;
+    shared::request_help(run.form, "krvved", topic, {}, entry);
 }
 
 // ---- Editing one field ------------------------------------------------------------------------
@@ -242,11 +243,6 @@ shared::FieldResult ask(EditorRun& run, const shared::FieldDescriptor& field, st
     }
 }
 
-std::string_view nature_label(const VisitSlot& v) { return v.shut_in_list ? "NATURE CODE" : "VISIT NATURE CODE"; }
-std::string_view visitor_label(const VisitSlot& v) {
-    return v.shut_in_list ? "PERSON CODE/DATE" : "VISIT PERSON CODE/DATE";
-}
-
 // The natures of every list of a shut-in come from table I, of a member's from table H; the
 // help topic is chosen so that the list shown is the one the check uses.
 char nature_table(const EditorRun& run, const VisitSlot& v) { return v.shut_in_list || run.shut_in() ? 'I' : 'H'; }
@@ -255,19 +251,30 @@ std::string_view nature_topic(const EditorRun& run, const VisitSlot& v) {
     return nature_label(v);
 }
 
-void empty_visit(EditorRun& run, const VisitSlot& v) {
+// The rows of a visit on the screen: its nature, visitor and date.
+struct VisitRows {
+    const shared::FormRow& nature;
+    const shared::FormRow& visitor;
+    const shared::FormRow& date;
+};
+
+VisitRows rows_of(const shared::FormPage& page, const VisitSlot& v) {
+    const std::size_t i = row_of(page, v.code());
+    return {page.rows[i], page.rows[i + 1], page.rows[i + 2]};
+}
+
+void empty_visit(EditorRun& run, const VisitSlot& v, const VisitRows& rows) {
     store_visit(run, v, shared::Visit{});
-    put_text(run, v.row, v.visitor_col(), "_");
-    put_text(run, v.row, v.date_col(), "__/__/__");
+    shared::show_mask(run.form, rows.visitor.field);
+    shared::show_mask(run.form, rows.date.field);
 }
 
 std::string digit_or_empty(char c) { return c == '0' ? std::string() : std::string(1, c); }
 
 // The nature: the first key typed empties the visit; "0" leaves it empty and ends the edit.
-std::optional<EditEnd> edit_nature(EditorRun& run, const VisitSlot& v) {
-    const auto field = field_at(v.row, v.nature_col, "0.70010001" + std::string(nature_label(v)));
-    const shared::FieldResult r = ask(run, field, digit_or_empty(visit_of(run, v).nature),
-                                      code_count(run, nature_table(run, v)), [&] { empty_visit(run, v); });
+std::optional<EditEnd> edit_nature(EditorRun& run, const VisitSlot& v, const VisitRows& rows) {
+    const shared::FieldResult r = ask(run, rows.nature.field, digit_or_empty(visit_of(run, v).nature),
+                                      code_count(run, nature_table(run, v)), [&] { empty_visit(run, v, rows); });
     if (r.help) request_help(run, nature_topic(run, v), v.visit, v.visit);
     if (r.escape) return EditEnd::escape;
     shared::Visit visit;
@@ -277,23 +284,20 @@ std::optional<EditEnd> edit_nature(EditorRun& run, const VisitSlot& v) {
     return std::nullopt;
 }
 
-EditEnd edit_visitor_and_date(EditorRun& run, const VisitSlot& v) {
-    const std::string label(visitor_label(v));
-    const auto by_field = field_at(v.row, v.visitor_col(), "0.70010001" + label);
-    const shared::FieldResult by = ask(run, by_field, digit_or_empty(visit_of(run, v).by), code_count(run, 'J'));
-    if (by.help) request_help(run, label, v.visit, v.visit);
+EditEnd edit_visitor_and_date(EditorRun& run, const VisitSlot& v, const VisitRows& rows) {
+    const shared::FieldResult by = ask(run, rows.visitor.field, digit_or_empty(visit_of(run, v).by), code_count(run, 'J'));
+    if (by.help) request_help(run, rows.visitor.field.label, v.visit, v.visit);
     if (by.escape) {
-        empty_visit(run, v);
+        empty_visit(run, v, rows);
         return EditEnd::escape;
     }
     shared::Visit visit = visit_of(run, v);
     visit.by = by.value.empty() ? '0' : by.value[0];
     store_visit(run, v, visit);
 
-    const auto date_field = field_at(v.row, v.date_col(), "0.21060006" + label);
-    const shared::FieldResult date = ask(run, date_field, "", 0);
+    const shared::FieldResult date = ask(run, rows.date.field, "", 0);
     if (date.escape) {
-        empty_visit(run, v);
+        empty_visit(run, v, rows);
         return EditEnd::escape;
     }
     visit.date = date.value;
@@ -302,22 +306,25 @@ EditEnd edit_visitor_and_date(EditorRun& run, const VisitSlot& v) {
 }
 
 EditEnd edit_visit(EditorRun& run, int code, bool from_visitor) {
-    const VisitSlot v = slot_of(run, code);
+    const shared::FormPage page = visit_page(run);
+    const VisitSlot v = slot_of(code);
+    const VisitRows rows = rows_of(page, v);
     if (!from_visitor)
-        if (auto end = edit_nature(run, v)) return *end;
-    return edit_visitor_and_date(run, v);
+        if (auto end = edit_nature(run, v, rows)) return *end;
+    return edit_visitor_and_date(run, v, rows);
 }
 
 // The kind of shut-in: two digits, one typed digit stored with a leading 0.
 EditEnd edit_kind(EditorRun& run) {
-    const auto field = field_at(3, 72, "0.70020001TYPE OF SHUT-IN");
+    const shared::FormPage page = visit_page(run);
+    const shared::FieldDescriptor& field = page.rows[row_of(page, shut_in_kind_code)].field;
     std::string& kind = run.work.visits.kind;
     const std::string old = shared::is_blank(kind) || kind == "00" ? std::string() : kind;
     const shared::FieldResult r = ask(run, field, old, code_count(run, 'F'));
     if (r.help) request_help(run, field.label, shut_in_kind_code, 0);
     if (r.escape) return EditEnd::escape;
     kind = shared::zero_padded(shared::number_value(r.value), 2);
-    put_value(run, 3, 72, kind);
+    put_value(run, field.row, field.col, kind);
     return EditEnd::done;
 }
 
@@ -331,10 +338,9 @@ EditEnd edit_field(EditorRun& run, int code, bool from_visitor = false) {
 // Readers stop at the first empty visit, so an emptied visit with visits after it would hide
 // them: the later visits move up one place each. True when a list changed.
 bool close_gap(std::string& list) {
-    constexpr std::size_t length = 8;  // one visit
     std::string kept;
     for (int k = 1; k <= shared::visits_per_list; ++k)
-        if (shared::visit_at(list, k).nature != '0') kept += list.substr((k - 1) * length, length);
+        if (shared::visit_at(list, k).nature != '0') kept += shared::get(list, shared::visit_field(k));
     kept.resize(list.size(), '0');
     if (kept == list) return false;
     list = kept;
@@ -349,11 +355,9 @@ bool close_gaps(EditorRun& run) {
 
 // The visit lines drawn empty again and filled with the lists as they are now.
 void redraw_visits(EditorRun& run) {
-    for (int k = 1; k <= shared::visits_per_list; ++k) {
-        draw_visit_line(run, first_visit_row + k - 1, 1 + run.offset(), k, k);
-        if (run.shut_in()) draw_visit_line(run, first_visit_row + k - 1, 43, k + shut_in_kind_code, k);
-    }
-    show_values(run);
+    shared::FormPage page = visit_page(run);
+    shared::draw_rows(page);
+    show_values(run, page);
 }
 
 EditEnd edit_and_close_gaps(EditorRun& run, int code, bool from_visitor = false) {
@@ -370,7 +374,7 @@ int highest_code(const EditorRun& run) { return run.shut_in() ? highest_shut_in_
 bool code_allowed(EditorRun& run, int code) {
     if (code < 1 || code > highest_code(run)) return false;
     if (code == 1 || code == shut_in_kind_code || code == shut_in_kind_code + 1) return true;
-    return visit_of(run, slot_of(run, code - 1)).nature != '0';
+    return visit_of(run, slot_of(code - 1)).nature != '0';
 }
 
 void draw_edit_prompt(EditorRun& run) {
@@ -504,10 +508,7 @@ shared::OfferAnswer offer_person(EditorRun& run, const shared::FoundPerson& pers
     shared::print_prompt(run.s, "[Y/N]: ", scheme::entry);
     const std::string& p1 = person.record.page1;
     put_text(run, 23, 34,
-             "\"" + shared::get(p1, shared::page1::record_number) + "  " +
-                 shared::trim_field(shared::get(p1, shared::page1::last_name)) + ", " +
-                 shared::trim_field(shared::get(p1, shared::page1::first_name)) + " " +
-                 shared::get(p1, shared::page1::middle_initial) + "\"");
+             "\"" + shared::get(p1, shared::page1::record_number) + "  " + shared::person_name_shown(p1) + "\"");
     for (;;) {
         const platform::Key k = read_key(run);
         if (k.is(platform::escape)) return shared::OfferAnswer::give_up;
@@ -573,7 +574,8 @@ void resume_after_help(EditorRun& run) {
         run.work = {};
         return;
     }
-    show_values(run);
+    shared::FormPage page = visit_page(run);
+    show_values(run, page);
     // A list of the church personnel was asked from a visitor field.
     const bool from_visitor = shared::help_list_of_code(b.help_list_start).table == 'J';
     if (edit_and_close_gaps(run, b.help_field_back, from_visitor) == EditEnd::escape) return;
