@@ -24,9 +24,11 @@ inline constexpr int code_record_count = 55;
 inline constexpr int code_count_record = 54;
 inline constexpr int code_tag_record = 55;
 inline constexpr const char* code_file_tag = "KIRV";
-// Before version 4.0 the counts stood in record 53 and the tag in record 54.
+// Before version 4.0 the counts stood in record 53 and the tag in record 54, and the counts were
+// those of the ten tables A to J (20 characters).
 inline constexpr int earlier_code_count_record = 53;
 inline constexpr int earlier_code_tag_record = 54;
+inline constexpr std::size_t earlier_code_counts_width = 20;
 // True when a record begins with the tag.
 bool is_code_file_tag(std::string_view record);
 // The tables in the order of the count record.

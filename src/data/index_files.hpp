@@ -69,6 +69,15 @@ inline constexpr Field new_year_number{4, 2};
 inline constexpr Field contribution_area{6, 43};
 }  // namespace envny
 
+// ENV.NDX before 4.0: entries of 27 bytes whose contribution area was 21 characters long.
+namespace earlier_env {
+inline constexpr std::size_t length = 27;
+inline constexpr Field number{0, 2};
+inline constexpr Field person{2, 2};
+inline constexpr Field contribution_marker{4, 2};
+inline constexpr Field contribution_area{6, 21};
+}  // namespace earlier_env
+
 // The envelope number of an entry whose envelope was taken away from its person.
 inline constexpr long envelope_taken_away = 10000;
 inline constexpr long highest_envelope = 9999;

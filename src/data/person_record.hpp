@@ -107,6 +107,25 @@ constexpr Field pastoral_date(int i) { return {113 + 8 * static_cast<std::size_t
 constexpr Field family_link(int i) { return {159 + 5 * static_cast<std::size_t>(i - 1), 5}; }
 }  // namespace page2
 
+// The person record before 4.0 (the conversion reads it): one record of 362 bytes, with shorter
+// names, a title code, six talents, interests and groups, and no address two, emergency contact,
+// alternate address, maiden name or nickname. Its parts in order, each named by the fields of the
+// records now that it fills.
+namespace earlier_person {
+inline constexpr std::size_t length = 362;
+inline constexpr Field up_to_marital_status{0, 9};  // record number, status, household, shut-in, marital status
+inline constexpr Field title_code{9, 1};            // "1" MR to "7" HON
+inline constexpr Field last_name{10, 15};
+inline constexpr Field first_name{25, 10};
+inline constexpr Field initial_and_address_one{35, 26};
+inline constexpr Field city_to_area{61, 50};          // city, state, ZIP code, phone, birth date, codes, envelope
+inline constexpr Field school_year{111, 2};
+inline constexpr Field employer_to_talent_6{113, 68};  // employer, the dates block, talents 1 to 6
+inline constexpr Field page2_to_interest_6{181, 27};   // page 2's record number, work phone, interests 1 to 6
+inline constexpr Field groups_1_to_6{208, 36};
+inline constexpr Field pastoral_to_sex{244, 118};  // pastoral dates to the sex, as page 2 holds them
+}  // namespace earlier_person
+
 // The letters the one-character coded fields take (docs/files.md, "MASFL.DAT").
 namespace coded {
 inline constexpr std::string_view status = "AIPSCMHO";

@@ -29,8 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t old_person_length = 362;
-constexpr std::size_t new_person_length = 690;
+// An old person record becomes one record of the new file, which the person file reads as the
+// page-1 and page-2 records of the person.
+constexpr std::size_t converted_person_length = 2 * shared::person_record_length;
 
 enum class Stage { done, abandoned, restart };
 
@@ -134,17 +135,20 @@ FoundFile find_file(shared::Session& s, const std::string& name) {
     throw platform::RunError(platform::error_number::input_past_end, "convert " + f.path.filename().string());
 }
 
-// The number at `offset` of the file's first record (its header count).
-std::int64_t header_count(const FoundFile& f, std::size_t offset, std::size_t width) {
-    return shared::number_value(shared::RecordFile::for_reading(f.path, offset + width).read(1).substr(offset, width));
+// The number in the field of the file's first record (its header count).
+std::int64_t header_count(const FoundFile& f, shared::Field count) {
+    return shared::number_value(shared::get(shared::RecordFile::for_reading(f.path, count.offset + count.width).read(1), count));
 }
 
-// What the conversion appends to each deposit slip: the 2-byte integers 0 and 9999.
-std::string slip_tail() {
-    std::string tail(4, ' ');
-    shared::set_int16(tail, 0, 0);
-    shared::set_int16(tail, 2, 9999);
-    return tail;
+namespace slip = shared::deposit_slip;
+
+// A deposit slip in the layout of 4.0: the slip, then the 2-byte integers 0 and 9999.
+std::string converted_slip(std::string_view old) {
+    std::string record(slip::length, ' ');
+    shared::set(record, slip::slip, old);
+    shared::set_int16(record, slip::first_number.offset, slip::converted_first_number);
+    shared::set_int16(record, slip::last_number.offset, slip::converted_last_number);
+    return record;
 }
 
 FoundFile person_file(shared::Session& s) { return find_file(s, s.block.program_prefix + "masfl.dat"); }
@@ -164,8 +168,9 @@ Held persons_held(shared::Session& s) {
     const FoundFile f = person_file(s);
     const std::int64_t count = s.block.counter_5 - 1;
     if (f.size == 0 && count <= 0) return Held::nothing;
-    if (count > 0 && f.size == count * static_cast<std::int64_t>(old_person_length)) return Held::old;
-    if (f.size > 0 && f.size % 345 == 0 && f.size >= count * static_cast<std::int64_t>(new_person_length))
+    if (count > 0 && f.size == count * static_cast<std::int64_t>(shared::earlier_person::length)) return Held::old;
+    const auto record_length = static_cast<std::int64_t>(shared::person_record_length);
+    if (f.size > 0 && f.size % record_length == 0 && f.size >= count * static_cast<std::int64_t>(converted_person_length))
         return Held::converted;
     cannot_convert(f);
 }
@@ -175,7 +180,7 @@ Held persons_held(shared::Session& s) {
 std::int64_t accounts_length(shared::Session& s) {
     const FoundFile f = accounts_file(s);
     if (f.size == 0) return 0;
-    const std::int64_t n = header_count(f, 0, 6);
+    const std::int64_t n = header_count(f, shared::account_count);
     for (const std::int64_t length : {first_accounts, monthly_accounts, accounts_now})
         if (n > 0 && f.size == n * length) return length;
     cannot_convert(f);
@@ -187,7 +192,8 @@ Held codes_held(shared::Session& s) {
     if (f.size == 0) return Held::nothing;
     const auto file = shared::RecordFile::for_reading(f.path, shared::code_record_length);
     if (shared::is_code_file_tag(file.read(shared::code_tag_record))) return Held::converted;
-    if (shared::is_code_file_tag(file.read(shared::earlier_code_tag_record)) && f.size <= 55 * static_cast<std::int64_t>(shared::code_record_length))
+    if (shared::is_code_file_tag(file.read(shared::earlier_code_tag_record)) &&
+        f.size <= shared::code_record_count * static_cast<std::int64_t>(shared::code_record_length))
         return Held::old;
     cannot_convert(f);
 }
@@ -198,8 +204,10 @@ Held envelopes_held(shared::Session& s) {
     const FoundFile f = envelope_file(s);
     const std::int64_t count = s.block.envelope_count;
     if (f.size == 0 && count <= 0) return Held::nothing;
-    if (count > 0 && f.size == count * 27) return Held::old;
-    if (f.size > 0 && f.size % 49 == 0 && f.size >= count * 49) return Held::converted;
+    constexpr auto old_entry = static_cast<std::int64_t>(shared::earlier_env::length);
+    constexpr auto entry = static_cast<std::int64_t>(shared::envelope_entry_length);
+    if (count > 0 && f.size == count * old_entry) return Held::old;
+    if (f.size > 0 && f.size % entry == 0 && f.size >= count * entry) return Held::converted;
     cannot_convert(f);
 }
 
@@ -209,11 +217,14 @@ Held envelopes_held(shared::Session& s) {
 Held members_held(shared::Session& s) {
     const FoundFile f = members_file(s);
     if (f.size == 0) return Held::nothing;
-    const std::string first = shared::RecordFile::for_reading(f.path, 131).read(1);
-    const std::int64_t old_count = shared::number_value(first.substr(90, 5));
-    const std::int64_t new_count = shared::number_value(first.substr(126, 5));
-    const bool old = old_count > 0 && f.size == old_count * 95;
-    const bool converted = new_count > 0 && f.size == new_count * 131 && shared::is_blank(first.substr(0, 126));
+    namespace earlier = shared::earlier_member_contributions;
+    namespace now = shared::member_contributions;
+    const std::string first = shared::RecordFile::for_reading(f.path, now::length).read(1);
+    const std::int64_t old_count = shared::number_value(shared::get(first, earlier::count));
+    const std::int64_t new_count = shared::number_value(shared::get(first, now::count));
+    const bool old = old_count > 0 && f.size == old_count * static_cast<std::int64_t>(earlier::length);
+    const bool converted = new_count > 0 && f.size == new_count * static_cast<std::int64_t>(now::length) &&
+                           shared::is_blank(shared::get(first, now::groups));
     if (old != converted) return old ? Held::old : Held::converted;
     cannot_convert(f);
 }
@@ -223,10 +234,13 @@ Held members_held(shared::Session& s) {
 Held slips_held(shared::Session& s) {
     const FoundFile f = slips_file(s);
     if (f.size == 0) return Held::nothing;
-    const std::string header = shared::RecordFile::for_reading(f.path, 17).read(1);
-    const std::int64_t records = shared::number_value(header.substr(0, 5)) + 1;
-    if (records > 0 && f.size == records * 13) return Held::old;
-    if (records > 0 && f.size == records * 17 && header.substr(13, 4) == slip_tail()) return Held::converted;
+    const std::string header = shared::RecordFile::for_reading(f.path, slip::length).read(1);
+    const std::int64_t records = shared::number_value(shared::get(header, slip::count)) + 1;
+    if (records > 0 && f.size == records * static_cast<std::int64_t>(slip::earlier_length)) return Held::old;
+    const bool numbers_converted = shared::get_int16(header, slip::first_number.offset) == slip::converted_first_number &&
+                                   shared::get_int16(header, slip::last_number.offset) == slip::converted_last_number;
+    if (records > 0 && f.size == records * static_cast<std::int64_t>(slip::length) && numbers_converted)
+        return Held::converted;
     cannot_convert(f);
 }
 
@@ -270,8 +284,9 @@ std::int64_t convert_person_file(shared::Session& s) {
     const std::int64_t count = std::max<std::int64_t>(s.block.counter_5 - 1, 0);
     if (persons_held(s) != Held::old) return count;
     const FoundFile file = person_file(s);
-    const auto old_file = shared::RecordFile::for_reading(file.path, old_person_length);
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::converted_person_file_name, new_person_length);
+    const auto old_file = shared::RecordFile::for_reading(file.path, shared::earlier_person::length);
+    shared::RecordFile fresh =
+        temporary(s, s.block.program_prefix + shared::converted_person_file_name, converted_person_length);
     auto& screen = s.screen();
     constexpr std::int64_t chunk = 100;  // records written at a time, the progress shown after each
     for (std::int64_t first = 1; first <= count; first += chunk) {
@@ -301,15 +316,22 @@ void convert_accounts_to_monthly(shared::Session& s) {
     const auto old_file = shared::RecordFile::for_reading(file.path, shared::first_accounts_length);
     const std::int64_t n = file.size / first_accounts;
     std::string records;
+    namespace first = shared::first_accounts;
+    namespace monthly = shared::monthly_accounts;
     for (std::int64_t r = 1; r <= n; ++r) {
         const std::string old = old_file.read(r);
-        std::string monthly(96, ' ');
+        std::string record(shared::monthly_accounts_length, ' ');
+        shared::set(record, monthly::account, shared::get(old, first::account));
+        // Record 1 is the header: its amounts stay blank.
         if (r > 1) {
-            const auto each = static_cast<std::int64_t>(std::floor(amount_value(old.substr(158, 8)) / 12.0));
-            monthly.clear();
-            for (int m = 0; m < 12; ++m) monthly += shared::right_justified(shared::number_text(each), 8);
+            const auto each = static_cast<std::int64_t>(std::floor(amount_value(shared::get(old, first::annual_amount)) / 12.0));
+            std::string amounts;
+            while (amounts.size() < monthly::amounts.width)
+                amounts += shared::right_justified(shared::number_text(each), monthly::amount_width);
+            shared::set(record, monthly::amounts, amounts);
         }
-        records += old.substr(0, 158) + monthly + old.substr(166, 10);
+        shared::set(record, monthly::rest, shared::get(old, first::rest));
+        records += record;
     }
     shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::monthly_accounts_length);
     fresh.write_block(1, records);
@@ -321,15 +343,18 @@ void convert_accounts_to_monthly(shared::Session& s) {
 void move_code_counts(shared::Session& s) {
     if (codes_held(s) != Held::old) return;
     const FoundFile file = codes_file(s);
-    constexpr auto length = static_cast<std::int64_t>(shared::code_record_length);
-    const auto old_file = shared::RecordFile::for_reading(file.path, shared::code_record_length);
-    const std::int64_t records = std::max<std::int64_t>(55, (file.size + length - 1) / length);
+    constexpr std::size_t length = shared::code_record_length;
+    const auto old_file = shared::RecordFile::for_reading(file.path, length);
+    const std::int64_t records =
+        std::max<std::int64_t>(shared::code_record_count, (file.size + static_cast<std::int64_t>(length) - 1) / static_cast<std::int64_t>(length));
     std::string codes = old_file.read_block(1, records);
-    const std::string old_counts = codes.substr(52 * shared::code_record_length, 20);
-    const std::string old_tag = codes.substr(53 * shared::code_record_length, shared::code_record_length);
-    codes.replace(52 * shared::code_record_length, shared::code_record_length, std::string(shared::code_record_length, ' '));
-    codes.replace(53 * shared::code_record_length, shared::code_record_length, shared::left_justified(old_counts + "00", shared::code_record_length));
-    codes.replace(54 * shared::code_record_length, shared::code_record_length, old_tag);
+    const auto at = [](int record) { return static_cast<std::size_t>(record - 1) * length; };
+    const std::string old_counts = codes.substr(at(shared::earlier_code_count_record), shared::earlier_code_counts_width);
+    const std::string old_tag = codes.substr(at(shared::earlier_code_tag_record), length);
+    // The counts' record becomes table K's, which starts empty ("00").
+    codes.replace(at(shared::earlier_code_count_record), length, std::string(length, ' '));
+    codes.replace(at(shared::code_count_record), length, shared::left_justified(old_counts + "00", length));
+    codes.replace(at(shared::code_tag_record), length, old_tag);
     shared::RecordFile fresh = temporary(s, s.block.data_prefix + shared::converted_code_file_name, shared::code_record_length);
     fresh.write_block(1, codes);
     shared::replace_file(fresh.path(), file.path);
@@ -340,16 +365,29 @@ std::optional<fs::path> convert_envelope_index(shared::Session& s) {
     if (envelopes_held(s) != Held::old) return std::nullopt;
     const FoundFile file = envelope_file(s);
     const std::int64_t count = s.block.envelope_count;
-    const auto old_file = shared::RecordFile::for_reading(file.path, 27);
-    const std::string zeros(21, '0');
+    namespace earlier = shared::earlier_env;
+    const auto old_file = shared::RecordFile::for_reading(file.path, earlier::length);
+    // The old contribution area goes on as the first part of the new one.
+    const std::string area_rest = shared::new_contribution_area().substr(earlier::contribution_area.width);
     std::string entries, next_year;
     for (std::int64_t r = 1; r <= count; ++r) {
         const std::string old = old_file.read(r);
-        entries += old + "A" + zeros;
-        next_year += old.substr(0, 4) + old.substr(0, 2) + zeros + "A" + zeros;
+        std::string entry(shared::envelope_entry_length, ' ');
+        shared::set(entry, shared::fields_from(shared::env::number, shared::env::contribution_marker),
+                    shared::get(old, shared::fields_from(earlier::number, earlier::contribution_marker)));
+        shared::set(entry, shared::env::contribution_area, shared::get(old, earlier::contribution_area) + area_rest);
+        entries += entry;
+        std::string new_year(shared::envelope_entry_length, ' ');
+        shared::set(new_year, shared::envny::number, shared::get(old, earlier::number));
+        shared::set(new_year, shared::envny::person, shared::get(old, earlier::person));
+        shared::set(new_year, shared::envny::new_year_number, shared::get(old, earlier::number));
+        shared::set(new_year, shared::envny::contribution_area, shared::new_contribution_area());
+        next_year += new_year;
     }
-    shared::RecordFile fresh = temporary(s, s.block.data_prefix + shared::converted_envelope_index_name, 49);
-    shared::RecordFile years = temporary(s, s.block.data_prefix + shared::converted_next_year_envelope_index_name, 49);
+    shared::RecordFile fresh =
+        temporary(s, s.block.data_prefix + shared::converted_envelope_index_name, shared::envelope_entry_length);
+    shared::RecordFile years =
+        temporary(s, s.block.data_prefix + shared::converted_next_year_envelope_index_name, shared::envelope_entry_length);
     fresh.write_block(1, entries);
     years.write_block(1, next_year);
     shared::replace_file(years.path(), platform::resolve_file(s.folder, s.block.data_prefix + shared::next_year_envelope_index_name));
@@ -374,17 +412,22 @@ std::optional<fs::path> convert_accounts_to_funds(shared::Session& s) {
 std::optional<fs::path> convert_member_contributions(shared::Session& s) {
     if (members_held(s) != Held::old) return std::nullopt;
     const FoundFile file = members_file(s);
-    const auto old_file = shared::RecordFile::for_reading(file.path, 95);
-    const std::int64_t count = file.size / 95;
+    namespace earlier = shared::earlier_member_contributions;
+    namespace now = shared::member_contributions;
+    const auto old_file = shared::RecordFile::for_reading(file.path, earlier::length);
+    const std::int64_t count = file.size / static_cast<std::int64_t>(earlier::length);
     std::string records;
     for (std::int64_t r = 1; r <= count; ++r) {
         const std::string old = old_file.read(r);
-        std::string groups(126, ' ');
+        std::string record(now::length, ' ');
+        // Record 1 keeps only the number of records.
         if (r > 1)
-            for (int g = 0; g < 6; ++g) groups.replace(static_cast<std::size_t>(21 * g), 15, old.substr(static_cast<std::size_t>(15 * g), 15));
-        records += groups + old.substr(90, 5);
+            for (std::size_t g = 0; g < shared::member_contribution_groups; ++g)
+                record.replace(now::group_width * g, earlier::group_width, old, earlier::group_width * g, earlier::group_width);
+        shared::set(record, now::count, shared::get(old, earlier::count));
+        records += record;
     }
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::member_contributions_scratch_name, 131);
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::member_contributions_scratch_name, now::length);
     fresh.write_block(1, records);
     return fresh.path();
 }
@@ -393,11 +436,11 @@ std::optional<fs::path> convert_member_contributions(shared::Session& s) {
 std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
     if (slips_held(s) != Held::old) return std::nullopt;
     const FoundFile file = slips_file(s);
-    const auto old_file = shared::RecordFile::for_reading(file.path, 13);
-    const std::int64_t count = file.size / 13;
+    const auto old_file = shared::RecordFile::for_reading(file.path, slip::earlier_length);
+    const std::int64_t count = file.size / static_cast<std::int64_t>(slip::earlier_length);
     std::string records;
-    for (std::int64_t r = 1; r <= count; ++r) records += old_file.read(r) + slip_tail();
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::deposit_slips_scratch_name, 17);
+    for (std::int64_t r = 1; r <= count; ++r) records += converted_slip(old_file.read(r));
+    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::deposit_slips_scratch_name, slip::length);
     fresh.write_block(1, records);
     return fresh.path();
 }
@@ -490,7 +533,7 @@ Stage stage_b(shared::Session& s) {
 void stage_c(shared::Session& s, bool settings_left) {
     if (settings_left) {
         auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
-        for (int r = 34; r <= 40; ++r) sys.write_left(r, "");
+        for (int r = rec::user_field_label; r <= shared::system_record_count; ++r) sys.write_left(r, "");
         sys.write_left(rec::user_date_label, "confir");
         sys.write_left(rec::user_date_label + 1, "mation");
         sys.file().sync();
@@ -515,36 +558,43 @@ bool run_stage(shared::Session& s, Stage (*stage)(shared::Session&)) {
 }  // namespace
 
 std::string converted_person(const std::string& old_record) {
-    std::string o = old_record;
-    o.resize(old_person_length, ' ');
-    auto old = [&](std::size_t first, std::size_t last) { return o.substr(first, last - first + 1); };
+    namespace old = shared::earlier_person;
+    namespace p1 = shared::page1;
+    namespace p2 = shared::page2;
+    using shared::fields_from;
+    const std::string o = shared::left_justified(old_record, old::length);
+    const auto from = [&](shared::Field f) { return shared::get(o, f); };
     static constexpr std::array<const char*, 8> titles = {"    ", "MR  ", "MISS", "MS  ", "MRS ", "DR  ", "REV ", "HON "};
-    const char code = o[9];
-    const std::string title = code >= '1' && code <= '7' ? titles[static_cast<std::size_t>(code - '0')] : titles[0];
-    std::string school = old(111, 112);
+    const char code = from(old::title_code)[0];
+    std::string school = from(old::school_year);
+    // A year in school above "00" is 12 more in the new layout (its last two digits).
     if (school > "00") {
         const std::string value = std::to_string(shared::number_value(school) + 12);
         school = value.substr(value.size() - 2);
     }
-    std::string r;
-    r += old(0, 8);
-    r += title;
-    r += old(10, 24) + std::string(15, ' ');
-    r += old(25, 34) + std::string(2, ' ');
-    r += old(35, 60);
-    r += std::string(25, ' ');
-    r += old(61, 110);
-    r += school;
-    r += old(113, 180);
-    r += std::string(12, '0');
-    r += std::string(107, ' ');
-    r += old(181, 207);
-    r += std::string(12, '0');
-    r += old(208, 243);
-    r += std::string(36, '0');
-    r += old(244, 361);
-    r += std::string(114, ' ') + "10";
-    return r;
+    // What the old record lacks stays blank, but for the talents, interests and groups 7 to 12
+    // ("00" each) and the include and membership codes ("1" and "0").
+    shared::PersonRecord r{std::string(shared::person_record_length, ' '), std::string(shared::person_record_length, ' ')};
+    shared::set(r.page1, fields_from(p1::record_number, p1::marital_status), from(old::up_to_marital_status));
+    shared::set(r.page1, p1::title, code >= '1' && code <= '7' ? titles[static_cast<std::size_t>(code - '0')] : titles[0]);
+    shared::set(r.page1, p1::last_name, from(old::last_name));
+    shared::set(r.page1, p1::first_name, from(old::first_name));
+    shared::set(r.page1, fields_from(p1::middle_initial, p1::address_one), from(old::initial_and_address_one));
+    shared::set(r.page1, fields_from(p1::city, p1::area), from(old::city_to_area));
+    shared::set(r.page1, p1::school_year, school);
+    shared::set(r.page1, fields_from(p1::employer, p1::talent(6)), from(old::employer_to_talent_6));
+    const shared::Field talents_7_to_12 = fields_from(p1::talent(7), p1::talent(12));
+    shared::set(r.page1, talents_7_to_12, shared::filled(talents_7_to_12, '0'));
+    shared::set(r.page2, fields_from(p2::record_number, p2::interest(6)), from(old::page2_to_interest_6));
+    const shared::Field interests_7_to_12 = fields_from(p2::interest(7), p2::interest(12));
+    shared::set(r.page2, interests_7_to_12, shared::filled(interests_7_to_12, '0'));
+    shared::set(r.page2, fields_from(p2::group_code(1), p2::group_since(6)), from(old::groups_1_to_6));
+    const shared::Field groups_7_to_12 = fields_from(p2::group_code(7), p2::group_since(12));
+    shared::set(r.page2, groups_7_to_12, shared::filled(groups_7_to_12, '0'));
+    shared::set(r.page2, fields_from(p2::pastoral, p2::sex), from(old::pastoral_to_sex));
+    shared::set(r.page2, p2::include, "1");
+    shared::set(r.page2, p2::membership, "0");
+    return r.page1 + r.page2;
 }
 
 bool convert_old_data(KirvRun& run) {

@@ -13,6 +13,9 @@ struct Field {
     std::size_t width;
 };
 
+// The fields from `first` to `last` of a layout as one field.
+constexpr Field fields_from(Field first, Field last) { return {first.offset, last.offset + last.width - first.offset}; }
+
 // A field's width of character c ("00000" for a 5-character field of zeros).
 inline std::string filled(Field f, char c) { return std::string(f.width, c); }
 
