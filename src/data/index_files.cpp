@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <numeric>
 
+#include "platform/file_names.hpp"
+#include "platform/signals.hpp"
+#include "records/file_replace.hpp"
 #include "records/format_limits.hpp"
 #include "records/mbf_single.hpp"
 #include "data/person_record.hpp"
@@ -538,6 +541,26 @@ EnvelopePair sorted_envelope_pair(std::string_view env_entries, std::string_view
         sorted.envny += envny_entries.substr(i * envelope_entry_length, envelope_entry_length);
     }
     return sorted;
+}
+
+void finish_envelope_replacement(const std::filesystem::path& folder, std::string_view data_prefix) {
+    const std::string prefix(data_prefix);
+    const auto exists = [&](const std::string& name) {
+        std::error_code ec;
+        return std::filesystem::exists(folder / name, ec);
+    };
+    platform::TerminationDeferred deferred;
+    if (exists(prefix + sorted_envelope_index_name)) {
+        // Cut short before the first rename: the old pair is whole and matches.
+        remove_file(folder / (prefix + sorted_envelope_index_name));
+        remove_file(folder / (prefix + sorted_next_year_envelope_index_name));
+    } else if (exists(prefix + sorted_next_year_envelope_index_name)) {
+        // ENV.NDX is the sorted one already; its partner waits, synced, under the copy's name.
+        replace_file(folder / (prefix + sorted_next_year_envelope_index_name),
+                     platform::resolve_file(folder, prefix + next_year_envelope_index_name));
+    }
+    remove_file(folder / (prefix + sorted_name_index_name));
+    remove_file(folder / (prefix + sorted_zip_index_name));
 }
 
 }  // namespace shared

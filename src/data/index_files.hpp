@@ -278,4 +278,10 @@ struct EnvelopePair {
 // equal numbers in the order they had. The two texts hold the same number of whole entries.
 EnvelopePair sorted_envelope_pair(std::string_view env_entries, std::string_view envny_entries);
 
+// Finishes a replacement of the envelope pair that an earlier version of SORT cut short between
+// its two renames, and removes sorted copies that never got as far as a rename (docs/files.md,
+// "SORT and the replacement of whole files"). Every start of kirv does this before anything can
+// write ENVNY.NDX.
+void finish_envelope_replacement(const std::filesystem::path& folder, std::string_view data_prefix);
+
 }  // namespace shared

@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "platform/run_error.hpp"
-#include "platform/signals.hpp"
-#include "platform/file_names.hpp"
-#include "records/file_replace.hpp"
 #include "data/index_files.hpp"
 #include "records/journal.hpp"
 #include "data/person_files.hpp"
@@ -19,18 +16,6 @@ namespace fs = std::filesystem;
 using namespace shared;
 
 namespace {
-
-bool copy_exists(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    return fs::exists(folder / name, ec);
-}
-
-void remove_copy(const fs::path& folder, const std::string& name) { remove_file(folder / name); }
-
-// Puts a sorted copy in place of the index (found without regard to case).
-void put_in_place(const fs::path& folder, const std::string& copy, const std::string& index) {
-    replace_file(folder / copy, platform::resolve_file(folder, index));
-}
 
 struct PersonKeys {
     std::vector<NameEntry> names;
@@ -108,22 +93,6 @@ void write_stretch(RecordFile& file, std::string_view sorted, const Stretch& str
 }
 
 }  // namespace
-
-void finish_envelope_replacement(const fs::path& folder, const std::string& data_prefix) {
-    const std::string env_copy = data_prefix + sorted_envelope_index_name;
-    const std::string envny_copy = data_prefix + sorted_next_year_envelope_index_name;
-    platform::TerminationDeferred deferred;
-    if (copy_exists(folder, env_copy)) {
-        // Cut short before the first rename: the old pair is whole and matches.
-        remove_copy(folder, env_copy);
-        remove_copy(folder, envny_copy);
-    } else if (copy_exists(folder, envny_copy)) {
-        // ENV.NDX is the sorted one already; its partner waits, synced, under the copy's name.
-        put_in_place(folder, envny_copy, data_prefix + next_year_envelope_index_name);
-    }
-    remove_copy(folder, data_prefix + sorted_name_index_name);
-    remove_copy(folder, data_prefix + sorted_zip_index_name);
-}
 
 // Whether the name keys of entries 1 to count stand in ascending order.
 bool name_keys_ascending(const RecordFile& nam, long count) {

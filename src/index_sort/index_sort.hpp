@@ -19,11 +19,6 @@ namespace index_sort {
 // flags set, and a line for the end of the run.
 void run_sort(shared::Session& session);
 
-// Finishes a replacement of the envelope pair that an earlier version cut short between its
-// two renames, and removes sorted copies that never got as far as a rename. Every start of
-// kirv does this before anything can write ENVNY.NDX.
-void finish_envelope_replacement(const std::filesystem::path& folder, const std::string& data_prefix);
-
 // Sorts the indexes whose flags are set in the block and clears each flag once its file is
 // replaced. Files lie in folder with the block's prefixes.
 void sort_indexes(const std::filesystem::path& folder, shared::CommonBlock& block);

@@ -5,7 +5,6 @@
 #include "main/kirv_run.hpp"
 #include "main/master_menu.hpp"
 #include "main/title_login.hpp"
-#include "index_sort/index_sort.hpp"
 #include "platform/run_error.hpp"
 #include "records/journal.hpp"
 #include "records/staged_set.hpp"
@@ -113,7 +112,7 @@ void undo_cut_action(shared::Session& s) {
         undone = shared::cut_action_line({*finished, true});
     }
     if (const std::string swap = shared::roll_back_cut_swap(s.folder); !swap.empty()) undone = shared::undone_action_line(swap);
-    index_sort::finish_envelope_replacement(s.folder, s.block.data_prefix);
+    shared::finish_envelope_replacement(s.folder, s.block.data_prefix);
     if (!undone) return;
     auto& screen = s.screen();
     const auto& c = s.block.colours;

@@ -3,7 +3,7 @@
 // and a further save is accepted.
 #include <gtest/gtest.h>
 
-#include "index_sort/index_sort.hpp"
+#include "data/index_files.hpp"
 #include "records/journal.hpp"
 #include "data/attendance_kinds.hpp"
 #include "data/person_edit.hpp"
@@ -74,7 +74,7 @@ void edit_nickname_of_second(const fs::path& folder) {
 
 void restart(const fs::path& folder) {
     recover_cut_action(folder);
-    index_sort::finish_envelope_replacement(folder, "");
+    shared::finish_envelope_replacement(folder, "");
 }
 
 FolderFiles two_persons() {

@@ -2,7 +2,7 @@
 // the files are those before or after the save, consistent, and the next save is accepted.
 #include <gtest/gtest.h>
 
-#include "index_sort/index_sort.hpp"
+#include "data/index_files.hpp"
 #include "records/journal.hpp"
 #include "data/person_files.hpp"
 #include "records/text.hpp"
@@ -31,7 +31,7 @@ void save(const fs::path& folder, const Someone& who) {
 // What a start of kirv does before anything else.
 void restart(const fs::path& folder) {
     recover_cut_action(folder);
-    index_sort::finish_envelope_replacement(folder, "");
+    shared::finish_envelope_replacement(folder, "");
 }
 
 FolderFiles new_installation() {

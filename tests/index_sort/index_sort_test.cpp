@@ -206,7 +206,7 @@ TEST_F(Sorting, ASortCutAtAnyWriteIsUndoneWhole) {
     };
     const auto restart = [](const std::filesystem::path& folder) {
         recover_cut_action(folder);
-        index_sort::finish_envelope_replacement(folder, "");
+        shared::finish_envelope_replacement(folder, "");
     };
     const auto sorted_again = [&](const std::filesystem::path& folder) {
         sort(folder);

@@ -3,8 +3,8 @@
 // action, consistent, and the next save is accepted.
 #include <gtest/gtest.h>
 
-#include "index_sort/index_sort.hpp"
 #include "kirv_scripts.hpp"
+#include "data/index_files.hpp"
 #include "data/church_profile.hpp"
 #include "main/kirv_run.hpp"
 #include "main/school_year.hpp"
@@ -38,7 +38,7 @@ FolderFiles new_installation() {
 
 void restart(const fs::path& folder) {
     shared::recover_cut_action(folder);
-    index_sort::finish_envelope_replacement(folder, "");
+    shared::finish_envelope_replacement(folder, "");
 }
 
 void one_more(const fs::path& folder) { save_person_in(folder, "ZIMMER", "ZOE", 'F'); }
