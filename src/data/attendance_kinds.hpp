@@ -35,14 +35,22 @@ inline const AttendanceKinds converted_kinds = {"worship        wwor", "communio
 // The definitions of the file (zero bytes read as blanks); three blank ones when it is missing,
 // which is then not created.
 AttendanceKinds read_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix = "");
+// The three records as one text, each padded to its length.
+std::string attendance_kinds_records(const AttendanceKinds& kinds);
 // Writes the three records in one write (within an action of the caller's).
 void write_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
                             const AttendanceKinds& kinds);
-// Writes them as one journaled action of its own ("DEFINE attendance").
-// attdefn.dat opened for writing (created when absent).
-RecordFile open_attendance_kinds_file(const std::filesystem::path& folder, std::string_view program_prefix);
+
+// For each slot, the slot its kind stood in when the definitions were read (0: a kind new there).
+using StoredSlots = std::array<int, 3>;
+inline constexpr StoredSlots every_kind_in_its_slot = {1, 2, 3};
+// DEFINE attendance: the kinds saved with the next-free overflow counters of SYSFL.DAT
+// (records 11 to 13, in the data folder), which follow their kinds to the slots they now stand
+// in; a slot whose kind is new gets a blank counter (its overflow file starts again at record 1).
+// One journaled action: saved together or not at all.
 void save_attendance_kinds(const std::filesystem::path& folder, std::string_view program_prefix,
-                           const AttendanceKinds& kinds);
+                           const AttendanceKinds& kinds, const StoredSlots& stored_slots = every_kind_in_its_slot,
+                           std::string_view data_prefix = "");
 // The number of definitions that are not all blanks.
 int count_attendance_kinds(const AttendanceKinds& kinds);
 

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "main/field_entry.hpp"
-#include "data/attendance_files.hpp"
 #include "data/attendance_kinds.hpp"
-#include "records/journal.hpp"
 #include "screen/field_input.hpp"
 #include "records/record_layout.hpp"
 #include "screen/screen_routines.hpp"
-#include "data/system_file.hpp"
 #include "records/text.hpp"
 
 namespace main_program {
@@ -121,29 +118,12 @@ void put_back_row_25(shared::Session& s, const std::vector<platform::Cell>& row)
         s.screen().write_cells(25, static_cast<int>(i) + 1, std::string(1, static_cast<char>(row[i].ch)), row[i].attr);
 }
 
-// Records 11 to 13 of SYSFL.DAT follow their kinds to the slots they now stand in; a slot whose
-// kind was deleted gets a blank counter (its overflow file starts again at record 1).
-void move_overflow_counters(shared::SystemFile& sys, const Kinds& kinds) {
-    std::array<std::string, 3> stored;
-    for (int i = 1; i <= 3; ++i) stored[static_cast<std::size_t>(i - 1)] = sys.read_record(shared::overflow_counter_base + i);
-    for (int i = 1; i <= 3; ++i) {
-        const int from = kinds[static_cast<std::size_t>(i - 1)].stored_slot;
-        if (from == i) continue;
-        sys.write_left(shared::overflow_counter_base + i, from == 0 ? "" : stored[static_cast<std::size_t>(from - 1)]);
-    }
-}
-
-// The kinds and their overflow counters are one action: saved together or not at all.
+// The kinds with the slots they were read from, whose overflow counters follow them.
 void save_definitions(shared::Session& s, const Kinds& kinds) {
-    auto sys = shared::open_system_file(s.folder, s.block.data_prefix);
-    shared::RecordFile file = shared::open_attendance_kinds_file(s.folder, s.block.program_prefix);
-    shared::JournaledAction action(s.folder, "DEFINE attendance");
-    action.overwrites(file, 1, static_cast<std::int64_t>(s.block.attendance_types.size()));
-    action.overwrites(sys.file(), shared::overflow_counter_base + 1, 3);
-    action.write_journal();
-    shared::write_attendance_kinds(s.folder, s.block.program_prefix, s.block.attendance_types);
-    move_overflow_counters(sys, kinds);
-    action.commit();
+    shared::StoredSlots stored_slots{};
+    for (std::size_t i = 0; i < kinds.size(); ++i) stored_slots[i] = kinds[i].stored_slot;
+    shared::save_attendance_kinds(s.folder, s.block.program_prefix, s.block.attendance_types, stored_slots,
+                                  s.block.data_prefix);
 }
 
 }  // namespace

@@ -538,9 +538,7 @@ void stage_c(shared::Session& s, bool settings_left) {
         sys.write_left(rec::user_date_label + 1, "mation");
         sys.file().sync();
         shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::converted_attendance_kinds_name, shared::attendance_kind_length);
-        std::string kinds;
-        for (const auto& k : shared::converted_kinds) kinds += shared::left_justified(k, shared::attendance_kind_length);
-        fresh.write_block(1, kinds);
+        fresh.write_block(1, shared::attendance_kinds_records(shared::converted_kinds));
         shared::replace_file(fresh.path(), platform::resolve_file(s.folder, s.block.program_prefix + shared::attendance_kinds_file_name));
     }
     write_version(s, "5.0");

@@ -7,9 +7,9 @@
 #include "data/index_files.hpp"
 #include "data/church_profile.hpp"
 #include "main/kirv_run.hpp"
+#include "main/attendance_definitions.hpp"
 #include "main/school_year.hpp"
 #include "programs.hpp"
-#include "data/attendance_kinds.hpp"
 #include "records/journal.hpp"
 #include "data/person_files.hpp"
 #include "support/cut_points.hpp"
@@ -43,16 +43,30 @@ void restart(const fs::path& folder) {
 
 void one_more(const fs::path& folder) { save_person_in(folder, "ZIMMER", "ZOE", 'F'); }
 
-// ADVANCE year in school confirmed with Enter, on a session over the folder.
-void advance(const fs::path& folder) {
+// A special function of the main program on a session over the folder, given its keys.
+void special_function(const fs::path& folder, platform::Script keys, void (*function)(main_program::KirvRun&)) {
     shared::CommonBlock block;
     platform::Settings settings;
-    platform::HeadlessConsole console(std::move(platform::Script{}.key("Enter")));
+    platform::HeadlessConsole console(std::move(keys));
     platform::Printer printer(folder, settings);
     shared::Session session(block, console, settings, folder, printer, suite_programs());
     shared::read_counters(shared::open_system_file(folder), block);
     main_program::KirvRun run{session, main_program::Level::full, false, {}};
-    main_program::advance_school_year(run);
+    function(run);
+}
+
+// ADVANCE year in school confirmed with Enter.
+void advance(const fs::path& folder) {
+    special_function(folder, platform::Script{}.key("Enter"), main_program::advance_school_year);
+}
+
+// DEFINE attendance as the user does it: Delete on the first kind, whose place the second takes,
+// then Enter through the three slots; the kinds move up and their overflow counters with them.
+void define_attendance(const fs::path& folder) {
+    platform::Script keys;
+    keys.key("Delete");
+    for (int i = 0; i < 9; ++i) keys.key("Enter");
+    special_function(folder, std::move(keys), main_program::define_attendance);
 }
 
 std::string all(const std::vector<std::string>& faults) {
@@ -66,7 +80,6 @@ std::string all(const std::vector<std::string>& faults) {
 TEST(SaveCuts, EveryActionOfTheMainProgramIsDoneWholeOrUndoneWhereverItIsCut) {
     const FolderFiles church = sample_church();
     const FolderFiles installation = new_installation();
-    const shared::AttendanceKinds kinds = {"Worship        Wwor", "Bible study    Bbib", std::string(19, ' ')};
     const main_program::ChurchProfile profile = kirv_scripts::typed_profile();
     const struct {
         const char* name;
@@ -75,7 +88,7 @@ TEST(SaveCuts, EveryActionOfTheMainProgramIsDoneWholeOrUndoneWhereverItIsCut) {
         long at_least;  // changes: the log, its place and the files the action changes
     } actions[] = {
         {"ADVANCE", church, advance, 4},
-        {"DEFINE attendance", church, [&](const fs::path& f) { shared::save_attendance_kinds(f, "", kinds); }, 3},
+        {"DEFINE attendance", church, define_attendance, 3},
         {"CHANGE church profile", church, [&](const fs::path& f) { main_program::save_church_profile(f, profile); }, 3},
         {"the first church profile", installation, [&](const fs::path& f) { main_program::save_first_profile(f, profile); }, 9},
     };
