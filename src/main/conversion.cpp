@@ -279,6 +279,20 @@ shared::RecordFile temporary(shared::Session& s, const std::string& name, std::s
     return shared::RecordFile(path, length);
 }
 
+// The whole records of an old file, each made anew from its number and its bytes, written to a
+// fresh temporary file of the new record length; its path.
+template <class Convert>
+fs::path rewritten(shared::Session& s, const FoundFile& file, std::size_t old_length, const std::string& name,
+                   std::size_t new_length, Convert convert) {
+    const auto old_file = shared::RecordFile::for_reading(file.path, old_length);
+    const std::int64_t count = file.size / static_cast<std::int64_t>(old_length);
+    std::string records;
+    for (std::int64_t r = 1; r <= count; ++r) records += convert(r, old_file.read(r));
+    shared::RecordFile fresh = temporary(s, name, new_length);
+    fresh.write_block(1, records);
+    return fresh.path();
+}
+
 // The person file; returns the number of persons.
 std::int64_t convert_person_file(shared::Session& s) {
     const std::int64_t count = std::max<std::int64_t>(s.block.counter_5 - 1, 0);
@@ -312,14 +326,11 @@ double amount_value(const std::string& text) {
 // ACCOUNTS.DAT from 176-byte records to 264-byte ones with twelve monthly amounts.
 void convert_accounts_to_monthly(shared::Session& s) {
     if (accounts_length(s) != first_accounts) return;
-    const FoundFile file = accounts_file(s);
-    const auto old_file = shared::RecordFile::for_reading(file.path, shared::first_accounts_length);
-    const std::int64_t n = file.size / first_accounts;
-    std::string records;
     namespace first = shared::first_accounts;
     namespace monthly = shared::monthly_accounts;
-    for (std::int64_t r = 1; r <= n; ++r) {
-        const std::string old = old_file.read(r);
+    const FoundFile file = accounts_file(s);
+    const fs::path fresh = rewritten(s, file, shared::first_accounts_length, s.block.program_prefix + shared::accounts_scratch_name,
+                                     shared::monthly_accounts_length, [](std::int64_t r, const std::string& old) {
         std::string record(shared::monthly_accounts_length, ' ');
         shared::set(record, monthly::account, shared::get(old, first::account));
         // Record 1 is the header: its amounts stay blank.
@@ -331,11 +342,9 @@ void convert_accounts_to_monthly(shared::Session& s) {
             shared::set(record, monthly::amounts, amounts);
         }
         shared::set(record, monthly::rest, shared::get(old, first::rest));
-        records += record;
-    }
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::monthly_accounts_length);
-    fresh.write_block(1, records);
-    shared::replace_file(fresh.path(), file.path);
+        return record;
+    });
+    shared::replace_file(fresh, file.path);
 }
 
 // The code file's counts move to record 54 (with "00" for table K) and its tag to
@@ -397,52 +406,34 @@ std::optional<fs::path> convert_envelope_index(shared::Session& s) {
 // ACCOUNTS.DAT from 264-byte records to 267-byte ones ending in the fund status "M00".
 std::optional<fs::path> convert_accounts_to_funds(shared::Session& s) {
     if (accounts_length(s) != monthly_accounts) return std::nullopt;
-    const FoundFile file = accounts_file(s);
-    const auto old_file = shared::RecordFile::for_reading(file.path, shared::monthly_accounts_length);
-    const std::int64_t n = file.size / monthly_accounts;
-    std::string records;
-    for (std::int64_t r = 1; r <= n; ++r) records += old_file.read(r) + shared::converted_fund_status;
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::accounts_scratch_name, shared::accounts_record_length);
-    fresh.write_block(1, records);
-    return fresh.path();
+    return rewritten(s, accounts_file(s), shared::monthly_accounts_length, s.block.program_prefix + shared::accounts_scratch_name,
+                     shared::accounts_record_length,
+                     [](std::int64_t, const std::string& old) { return old + shared::converted_fund_status; });
 }
 
 // MEMCON.DAT from six 15-character groups to six of 21 characters. The contributions
 // programs rebuild the groups from their transactions; here each group keeps its 15 characters.
 std::optional<fs::path> convert_member_contributions(shared::Session& s) {
     if (members_held(s) != Held::old) return std::nullopt;
-    const FoundFile file = members_file(s);
     namespace earlier = shared::earlier_member_contributions;
     namespace now = shared::member_contributions;
-    const auto old_file = shared::RecordFile::for_reading(file.path, earlier::length);
-    const std::int64_t count = file.size / static_cast<std::int64_t>(earlier::length);
-    std::string records;
-    for (std::int64_t r = 1; r <= count; ++r) {
-        const std::string old = old_file.read(r);
+    return rewritten(s, members_file(s), earlier::length, s.block.program_prefix + shared::member_contributions_scratch_name,
+                     now::length, [](std::int64_t r, const std::string& old) {
         std::string record(now::length, ' ');
         // Record 1 keeps only the number of records.
         if (r > 1)
             for (std::size_t g = 0; g < shared::member_contribution_groups; ++g)
                 record.replace(now::group_width * g, earlier::group_width, old, earlier::group_width * g, earlier::group_width);
         shared::set(record, now::count, shared::get(old, earlier::count));
-        records += record;
-    }
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::member_contributions_scratch_name, now::length);
-    fresh.write_block(1, records);
-    return fresh.path();
+        return record;
+    });
 }
 
 // DEPSLIP.SPL from 13-byte records to 17-byte ones.
 std::optional<fs::path> convert_deposit_slips(shared::Session& s) {
     if (slips_held(s) != Held::old) return std::nullopt;
-    const FoundFile file = slips_file(s);
-    const auto old_file = shared::RecordFile::for_reading(file.path, slip::earlier_length);
-    const std::int64_t count = file.size / static_cast<std::int64_t>(slip::earlier_length);
-    std::string records;
-    for (std::int64_t r = 1; r <= count; ++r) records += converted_slip(old_file.read(r));
-    shared::RecordFile fresh = temporary(s, s.block.program_prefix + shared::deposit_slips_scratch_name, slip::length);
-    fresh.write_block(1, records);
-    return fresh.path();
+    return rewritten(s, slips_file(s), slip::earlier_length, s.block.program_prefix + shared::deposit_slips_scratch_name,
+                     slip::length, [](std::int64_t, const std::string& old) { return converted_slip(old); });
 }
 
 // The settings of the stages come before their files: a stage cut short after its files is

@@ -85,9 +85,11 @@ RowStep carrier_route_rule(FormPage& page, const FormRow& row, std::string& valu
     return RowStep::end_page;
 }
 
-// Address configuration 1 to 28: one digit gets a "0" in front, "00" or nothing becomes "03".
-RowStep address_configuration_rule(FormPage& page, const FormRow& row, std::string& value) {
-    const auto stored = address_configuration_value(value);
+// A code whose rule (screen/field_rules.hpp) gives the value stored, reprinted, or refuses it:
+// the field is cleared and asked again.
+template <std::optional<std::string> (*stored_value)(std::string_view)>
+RowStep reprinted_or_asked_again(FormPage& page, const FormRow& row, std::string& value) {
+    const auto stored = stored_value(value);
     if (!stored) {
         show_mask(page.run, row.field);
         return RowStep::again;
@@ -96,6 +98,9 @@ RowStep address_configuration_rule(FormPage& page, const FormRow& row, std::stri
     show_value(page.run, row.field, value);
     return RowStep::next;
 }
+
+// Address configuration 1 to 28: one digit gets a "0" in front, "00" or nothing becomes "03".
+constexpr RowRule address_configuration_rule = reprinted_or_asked_again<address_configuration_value>;
 
 // The membership code: one digit of table K; none is "0".
 RowStep membership_code_rule(FormPage&, const FormRow&, std::string& value) {
@@ -303,16 +308,7 @@ bool has_termination_date(const FormPage& page, const FormRow&) {
 }
 
 // The include code 1 to 3; none is 1.
-RowStep include_rule(FormPage& page, const FormRow& row, std::string& value) {
-    const auto stored = include_code_value(value);
-    if (!stored) {
-        show_mask(page.run, row.field);
-        return RowStep::again;
-    }
-    value = *stored;
-    show_value(page.run, row.field, value);
-    return RowStep::next;
-}
+constexpr RowRule include_rule = reprinted_or_asked_again<include_code_value>;
 
 void page_two_dates(FormLayout& page) {
     const Field dates[] = {p1::marriage_date, p1::spouse_termination_date, p1::member_termination_date};
