@@ -9,14 +9,13 @@
 namespace lists3 {
 
 using shared::field_of;
+using shared::first_of;
 using shared::ScannedPerson;
 using shared::PersonView;
 namespace page1 = shared::page1;
 namespace page2 = shared::page2;
 
 namespace {
-
-char first_of(std::string_view t) { return t.empty() ? ' ' : t.front(); }
 
 LabelName name_of(const PersonView& p) {
     LabelName n;
