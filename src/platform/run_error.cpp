@@ -1,6 +1,7 @@
 #include "platform/run_error.hpp"
 
 #include <cerrno>
+#include <iterator>
 
 namespace platform {
 
@@ -20,6 +21,7 @@ int error_number_for_errno(int err) {
         case EPERM:
         case EROFS:
         case EISDIR:
+        case ELOOP:  // a link where a file of the suite's own must stand
         case ETXTBSY: return error_number::path_file_access;
         case ENAMETOOLONG:
         case EINVAL: return error_number::bad_file_name;
@@ -32,5 +34,22 @@ int error_number_for_errno(int err) {
 }
 
 void throw_errno(int err, const std::string& location) { throw RunError(error_number_for_errno(err), location); }
+
+RunError file_too_long(std::string_view name, std::int64_t size, std::int64_t most) {
+    return RunError(error_number::input_past_end,
+                    "read " + std::string(name) + ": " + size_in_words(size) + ", more than " + size_in_words(most));
+}
+
+std::string size_in_words(std::int64_t bytes) {
+    constexpr const char* units[] = {"KiB", "MiB", "GiB", "TiB"};
+    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    std::int64_t value = bytes / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    return std::to_string(value) + " " + units[unit];
+}
 
 }  // namespace platform

@@ -2,8 +2,10 @@
 // failing step) that every program's error screen shows.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -41,5 +43,12 @@ int error_number_for_errno(int err);
 
 // Throws the RunError for errno value err at the given location.
 [[noreturn]] void throw_errno(int err, const std::string& location);
+
+// A file longer than its reader takes (nothing of the suite writes one so long: a damaged file,
+// or not the suite's): error 62, as for a file that fits no layout, its location naming the
+// file and both sizes: "read KIRV.JNL: 40 GiB, more than 256 MiB".
+RunError file_too_long(std::string_view name, std::int64_t size, std::int64_t most);
+// A number of bytes as the user reads it: "300 bytes", "12 KiB", "40 GiB" (rounded down).
+std::string size_in_words(std::int64_t bytes);
 
 }  // namespace platform

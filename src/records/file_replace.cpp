@@ -16,7 +16,7 @@ namespace shared {
 namespace {
 void sync_path(const std::filesystem::path& path, int flags, const std::string& location) {
     if (write_seam::syncs_left_out()) return write_seam::synced(path);
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) platform::throw_errno(errno, location);
     const int synced = ::fsync(fd);
     const int err = errno;

@@ -17,19 +17,30 @@ namespace shared {
 
 using platform::throw_errno;
 
+namespace {
+// A file is never opened through a symbolic link: what the suite writes lands in the file of
+// that name itself, never in one the link leads to (in the folder or out of it).
+constexpr int own_file = O_NOFOLLOW | O_CLOEXEC;
+
+[[noreturn]] void refuse_open(int err, const std::filesystem::path& path) {
+    if (err == ELOOP) throw platform::RunError(platform::error_number::path_file_access, "open " + path.filename().string() + ": a link, not a file");
+    throw_errno(err, "open " + path.filename().string());
+}
+}  // namespace
+
 RecordFile::RecordFile(std::filesystem::path path, std::size_t length) : path_(std::move(path)), length_(length) {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(path_.c_str(), O_RDWR | own_file);
     // An absent file is made here, never at the end of a dangling symbolic link: O_EXCL does not
-    // follow one (EEXIST), and the open after it then still finds no file.
-    if (fd_ < 0 && errno == ENOENT) fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0) throw_errno(errno, "open " + path_.filename().string());
+    // follow one (EEXIST), and the open after it then finds the link.
+    if (fd_ < 0 && errno == ENOENT) fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | own_file, 0600);
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(path_.c_str(), O_RDWR | own_file);
+    if (fd_ < 0) refuse_open(errno, path_);
     take_identity();
 }
 
 RecordFile::RecordFile(std::filesystem::path path, std::size_t length, ReadOnly) : path_(std::move(path)), length_(length) {
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw_errno(errno, "open " + path_.filename().string());
+    fd_ = ::open(path_.c_str(), O_RDONLY | own_file);
+    if (fd_ < 0) refuse_open(errno, path_);
     take_identity();
 }
 
@@ -174,6 +185,38 @@ RecordFile open_record_file(const std::filesystem::path& folder, std::string_vie
 
 RecordFile open_record_file_for_reading(const std::filesystem::path& folder, std::string_view name, std::size_t length) {
     return RecordFile::for_reading(platform::resolve_file(folder, name), length);
+}
+
+std::string read_whole_file(const std::filesystem::path& path, std::int64_t most) {
+    const std::string name = path.filename().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | own_file);
+    if (fd < 0) refuse_open(errno, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        throw_errno(err, "read " + name);
+    }
+    if (st.st_size > most) {
+        ::close(fd);
+        throw platform::file_too_long(name, st.st_size, most);
+    }
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw_errno(err, "read " + name);
+        }
+        if (n == 0) break;  // shorter by now than it was
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
 }
 
 bool file_has_content(const std::filesystem::path& folder, std::string_view name) {

@@ -24,7 +24,8 @@ class HeldFile;
 class RecordFile {
 public:
     // Opens (creating when absent) the file at path with records of `length` bytes. A symbolic
-    // link that points to no file is not followed to create one: that is error 53.
+    // link in the file's place is never followed: it is error 75, and nothing is made or written
+    // through it.
     RecordFile(std::filesystem::path path, std::size_t length);
     // Opens an existing file for reading only (a file the program only reads may be read-only).
     static RecordFile for_reading(std::filesystem::path path, std::size_t length);
@@ -84,6 +85,10 @@ private:
 RecordFile open_record_file(const std::filesystem::path& folder, std::string_view name, std::size_t length);
 // The same for reading only; the file must exist.
 RecordFile open_record_file_for_reading(const std::filesystem::path& folder, std::string_view name, std::size_t length);
+
+// The whole of a file of at most `most` bytes, read without following a link. A longer one is
+// error 62 naming it (platform::file_too_long), an absent one 53, a folder 75.
+std::string read_whole_file(const std::filesystem::path& path, std::int64_t most);
 
 // True when the file exists (in any case spelling) and holds at least one byte.
 bool file_has_content(const std::filesystem::path& folder, std::string_view name);

@@ -1,6 +1,8 @@
 #include "records/record_file.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 
 #include "platform/run_error.hpp"
@@ -54,23 +56,44 @@ TEST(RecordFile, AFolderThatCannotHoldTheFileIsARunTimeError) {
     }
 }
 
-TEST(RecordFile, NoFileIsMadeThroughASymbolicLinkThatPointsToNone) {
+TEST(RecordFile, NoFileIsOpenedOrMadeThroughASymbolicLink) {
     TempFolder dir;
     std::filesystem::create_directory(dir.path() / "elsewhere");
-    std::filesystem::create_symlink(dir.path() / "elsewhere" / "gone.dat", dir.path() / "MASFL.DAT");
-    try {
-        RecordFile f(dir.path() / "MASFL.DAT", 4);
-        ADD_FAILURE() << "opened through a dangling link";
-    } catch (const platform::RunError& e) {
-        EXPECT_EQ(e.number(), platform::error_number::file_not_found);
-        EXPECT_EQ(e.location(), "open MASFL.DAT");
-    }
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere" / "gone.dat"));
+    const auto link = dir.path() / "MASFL.DAT", target = dir.path() / "elsewhere" / "gone.dat";
+    std::filesystem::create_symlink(target, link);
+    const auto refused = [&](const char* what, const std::function<void()>& open) {
+        try {
+            open();
+            ADD_FAILURE() << what << ": opened through a link";
+        } catch (const platform::RunError& e) {
+            EXPECT_EQ(e.number(), platform::error_number::path_file_access) << what;
+            EXPECT_EQ(e.location(), "open MASFL.DAT: a link, not a file") << what;
+        }
+    };
+    // Dangling: nothing is made at its end.
+    refused("dangling", [&] { RecordFile f(link, 4); });
+    EXPECT_FALSE(std::filesystem::exists(target));
+    // To a file that is there (outside the folder or in it): neither written nor read.
+    testing_support::write_file_bytes(target, "ABCD");
+    refused("to a file", [&] { RecordFile(link, 4).write(1, "WXYZ"); });
+    refused("for reading", [&] { (void)RecordFile::for_reading(link, 4); });
+    refused("read whole", [&] { (void)shared::read_whole_file(link, 100); });
+    EXPECT_EQ(testing_support::read_file_bytes(target), "ABCD");
+}
 
-    // A link to a file that is there is followed as before.
-    testing_support::write_file_bytes(dir.path() / "elsewhere" / "gone.dat", "ABCD");
-    RecordFile f(dir.path() / "MASFL.DAT", 4);
-    EXPECT_EQ(f.read(1), "ABCD");
+TEST(RecordFile, AFileReadWholeIsBoundedAndNamedWhenLonger) {
+    TempFolder dir;
+    testing_support::write_file_bytes(dir.path() / "LISTREQ.DAT", "request=A\n");
+    EXPECT_EQ(shared::read_whole_file(dir.path() / "LISTREQ.DAT", 10), "request=A\n");
+    try {
+        (void)shared::read_whole_file(dir.path() / "LISTREQ.DAT", 9);
+        ADD_FAILURE() << "read past its bound";
+    } catch (const platform::RunError& e) {
+        EXPECT_EQ(e.number(), platform::error_number::input_past_end);
+        EXPECT_EQ(e.location(), "read LISTREQ.DAT: 10 bytes, more than 9 bytes");
+    }
+    EXPECT_EQ(platform::size_in_words(40LL << 30), "40 GiB");
+    EXPECT_EQ(platform::size_in_words(256LL << 20), "256 MiB");
 }
 
 TEST(RecordFile, AFileOpenedForReadingIsNeverWritten) {
