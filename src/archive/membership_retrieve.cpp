@@ -33,7 +33,7 @@ namespace {
 using platform::RunError;
 using shared::MasterEntry;
 
-constexpr const char* retrieval_action = "Retrieval of archived data";
+constexpr const char* retrieval_action = shared::retrieval_action_name;
 
 // The person files of the data disk in the drive, read whole.
 struct DataDiskFiles {

@@ -84,6 +84,7 @@ constexpr ChurchFile files[] = {
     {backup_folder_name,                      K::copy,         0},
     {swap_list_name,                          K::copy,         0},
     {swap_list_copy_name,                     K::copy,         0},
+    {swap_back_name,                          K::copy,         0},
 
     // The disks' own files; the live files carried keep their names there (docs/files.md,
     // "Archive disks"), except the attendance files.

@@ -1,6 +1,6 @@
 // The seam through which the tests cut an action short at any of its writes. Every change the
 // record-file layer makes to a file (a write of records, a cut to length, a rename over a file,
-// a removal) is counted here just before it is made, and every sync of a file or a folder once it
+// a removal, a second name) is counted here just before it is made, and every sync of a file or a folder once it
 // is made. Unarmed the seam only counts; armed for write k it lets k - 1 changes through and then
 // either fails the k-th and every later one as a full disk (error 61) or kills the process on the
 // spot (SIGKILL), before the change is made. A watcher (the tests' power cuts) is told of each
@@ -14,8 +14,8 @@ namespace shared::write_seam {
 
 enum class Cut { fail, kill };
 
-// What a change does to its file.
-enum class Change { write, truncate, rename_over, remove };
+// What a change does to its file (link: a second name made for it).
+enum class Change { write, truncate, rename_over, remove, link };
 
 class Watcher {
 public:

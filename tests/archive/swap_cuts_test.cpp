@@ -1,5 +1,5 @@
-// The swap of a retrieved set cut short at each of its changes, by a full disk and by a kill:
-// after the next start the live files are the old church or the new one, never a mixture.
+// The swap of a retrieved set cut short at each of its changes, by a full disk, by a kill and by a
+// power cut: after the next start the live files are the old church or the new one, never a mixture.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -58,12 +58,8 @@ TEST(RetrievedSetSwap, CutAtEveryChangeLeavesTheOldChurchOrTheNewOne) {
         EXPECT_FALSE(fs::exists(folder / shared::staging_folder_name));
         EXPECT_FALSE(fs::exists(folder / shared::backup_folder_name));
     };
-    // Without power cuts: the swap moves each live file from the data folder into the backup
-    // folder, and a power cut may keep the one folder's new entries without the other's.
-    testing_support::CutOptions kills_and_full_disks;
-    kills_and_full_disks.power_cuts = false;
-    const auto round = testing_support::cut_at_every_change(live, swap, restart, [](const fs::path&) {}, kills_and_full_disks);
-    for (const auto& f : round.faults) ADD_FAILURE() << f;
+    const auto round = testing_support::cut_at_every_change(live, swap, restart, [](const fs::path&) {});
+    EXPECT_TRUE(round.faults.empty()) << round.faults.size() << " damaged, the first: " << (round.faults.empty() ? "" : round.faults.front());
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GT(round.undone, 0);
     EXPECT_GT(round.completed, 0);
@@ -88,11 +84,8 @@ TEST(RetrievedSetSwap, ARetrievalIntoAChurchOfTwoKindsCutAtEveryChangeLeavesTheO
         shared::roll_back_cut_swap(folder);
         shared::recover_cut_action(folder);
     };
-    testing_support::CutOptions kills_and_full_disks;  // the power cuts: see the test above
-    kills_and_full_disks.power_cuts = false;
     const auto round = testing_support::cut_at_every_change(
-        live, [&](const fs::path& folder) { retrieve_into(folder, from.drive(), 4); }, restart,
-        [](const fs::path&) {}, kills_and_full_disks);
+        live, [&](const fs::path& folder) { retrieve_into(folder, from.drive(), 4); }, restart, [](const fs::path&) {});
     EXPECT_TRUE(round.faults.empty()) << testing_support::fault_lines(round);
     EXPECT_EQ(round.undone + round.completed, round.cuts);
     EXPECT_GT(round.undone, 0);

@@ -58,10 +58,11 @@ public:
         if (kind != seam::Change::rename_over && kind != seam::Change::remove) return;
         struct stat st {};
         if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-        // The file goes from its name: what it holds now is what a kept entry would show.
+        // The file goes from its name: what it holds now is what a kept entry would show. A file
+        // with another name (a link made for it) stays that file.
         const Id id = id_of(file);
         gone_bytes_[id] = read_whole(file);
-        ids_.erase(st.st_ino);
+        if (st.st_nlink <= 1) ids_.erase(st.st_ino);
     }
 
     void synced(const fs::path& path) override {
