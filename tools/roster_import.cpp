@@ -12,6 +12,7 @@
 
 #include "data/church_file.hpp"
 #include "data/church_profile.hpp"
+#include "data/own_files.hpp"
 #include "data/person_files.hpp"
 #include "data/start_checks.hpp"
 #include "data/system_file.hpp"
@@ -69,6 +70,8 @@ std::optional<std::string> folder_refusal(const fs::path& folder) {
     if (!file_has_content(folder, church_file_name))
         return "the folder " + folder.string() + " holds no church; make one with  kirv-setup " + folder.string() +
                " \"CHURCH NAME\"  first";
+    if (const auto in_the_way = church_file_in_the_way(folder, "", "import again"))
+        return in_the_way->substr(in_the_way->find(": ") + 2);
     if (journal_holds_actions(folder) || fs::exists(folder / swap_list_name, ec))
         return "a save was cut short when kirv last ran in " + folder.string() +
                "; start kirv there once (it finishes or undoes that save), then import again";

@@ -8,6 +8,7 @@
 #include "platform/run_error.hpp"
 #include "records/journal.hpp"
 #include "records/staged_set.hpp"
+#include "data/own_files.hpp"
 #include "data/start_checks.hpp"
 #include "data/attendance_kinds.hpp"
 #include "data/church_file.hpp"
@@ -139,8 +140,19 @@ void refuse_damaged_files(shared::Session& s) {
     end_of_run(s);
 }
 
+// A link, or a folder, in the place of one of the church's files refuses the start before
+// anything reads or writes one, and says what to do.
+void refuse_files_in_the_way(shared::Session& s) {
+    const auto line = shared::church_file_in_the_way(s.folder, s.settings.printer_file);
+    if (!line) return;
+    s.closing_message = *line;
+    s.exit_status = 1;  // refused, not a normal end
+    shared::end_run();
+}
+
 void start_up(KirvRun& run) {
     auto& s = run.s;
+    refuse_files_in_the_way(s);
     s.screen().show_cursor(false);
     set_run_values(s);
     undo_cut_action(s);

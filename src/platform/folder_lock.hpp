@@ -1,5 +1,6 @@
-// One kirv per data folder: two writers would corrupt the indexes. The lock is held on the file
-// KIRV.LCK in the folder for as long as the object lives, and falls away if the process dies.
+// One kirv per data folder: two writers would corrupt the indexes. The lock is held on the folder
+// itself and on the file KIRV.LCK in it (never through a link) for as long as the object lives,
+// and falls away if the process dies; removing KIRV.LCK meanwhile does not release it.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,7 @@ public:
     std::string why_not_held() const;
 
 private:
+    int folder_fd_ = -1;
     int fd_ = -1;
     int open_error_ = 0;  // errno of a lock file that could not be opened
     bool held_ = false;

@@ -82,6 +82,23 @@ TEST(KirvWithoutTmux, EveryRefusalBeforeTheTerminalEndsWithStatus1) {
     }
 }
 
+// The lock is the folder's: a second kirv is refused while the first runs, even once the lock
+// file is removed (a new file would have been a new lock, and the second start would have made
+// the first one's journal over again).
+TEST(KirvThroughTmux, ASecondKirvIsRefusedAfterTheLockFileIsRemoved) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    testing_support::TempFolder folder;
+    tools::install_church(folder.path(), "FIRST CHURCH OF SPRINGFIELD");
+    kirv_scripts::install(folder.path());
+    TmuxSession kirv({.command = {KIRV_BINARY}, .folder = folder.path(), .environment = {}});
+    ASSERT_TRUE(kirv.wait_for("Enter password:"));
+    ASSERT_TRUE(std::filesystem::remove(folder.path() / "KIRV.LCK"));
+    const Ended second = run_without_terminal(folder.path());
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.told.find("another kirv is already running on this data folder"), std::string::npos) << second.told;
+    kirv.send_key("Escape");
+}
+
 TEST(KirvThroughTmux, NewInstallationLoginMenuAndAttendanceKinds) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     testing_support::TempFolder folder;
