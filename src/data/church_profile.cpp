@@ -130,6 +130,7 @@ void save_church_profile(const std::filesystem::path& folder, const ChurchProfil
     auto church = open_file(folder, program_prefix, shared::church_file_name, shared::church_record_length);
     SystemFile sys = shared::open_system_file(folder, data_prefix);
     shared::JournaledAction action(folder, "CHANGE church profile");
+    action.writes_passwords();
     action.overwrites(church, 2, 2);
     action.overwrites(sys.file(), 1, shared::system_record_count);
     action.write_journal();
@@ -152,6 +153,7 @@ void save_first_profile(const std::filesystem::path& folder, const ChurchProfile
     std::vector<std::string> counters;
     for (int r = rec::person_count; r <= rec::data_disk; ++r) counters.push_back(sys.read_record(r));
     shared::JournaledAction action(folder, "The first church profile");
+    action.writes_passwords();
     action.overwrites(sys.file(), 1, shared::system_record_count);
     for (auto& f : files) action.overwrites(f, 1, f.record_count());
     action.write_journal();

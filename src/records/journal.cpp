@@ -429,8 +429,9 @@ std::set<std::string> files_named(const OpenLog& log) {
 
 void forget_written(const FileIdentity& log);
 
-// Syncs the named files and the folder, then empties the log (a new generation), synced.
-void empty_log(const fs::path& folder, OpenLog& log, const std::set<std::string>& names) {
+// Syncs the named files and the folder, then empties the log (a new generation), synced; with
+// `whole`, the bytes of every earlier record go too (the log is cut back to its header).
+void empty_log(const fs::path& folder, OpenLog& log, const std::set<std::string>& names, bool whole = false) {
     std::vector<RecordFile> files;
     for (const auto& name : names)
         if (is_file(folder / name)) files.push_back(RecordFile::for_reading(folder / name, 1));
@@ -441,21 +442,22 @@ void empty_log(const fs::path& folder, OpenLog& log, const std::set<std::string>
     const std::uint64_t generation = new_generation(log.start.generation);
     const LogPlace place{generation, records_start, 0};
     log.file.write_block(1, header_bytes(generation) + place_bytes(place));
-    if (log.file.size() > checkpoint_bytes + records_start) log.file.truncate(checkpoint_bytes + records_start);
+    if (whole) log.file.truncate(records_start);
+    else if (log.file.size() > checkpoint_bytes + records_start) log.file.truncate(checkpoint_bytes + records_start);
     log.file.sync();
     log.start = LogStart{false, true, generation, place};
     forget_log(folder);
     forget_written(log.file.identity());
 }
 
-std::optional<std::string> checkpoint_log(const fs::path& folder, OpenLog& log) {
+std::optional<std::string> checkpoint_log(const fs::path& folder, OpenLog& log, bool whole = false) {
     if (!log.start.is_log) return std::nullopt;
     const JournalAtWork at_work;
     std::set<std::string> names;
     auto finished = make_records(folder, log, false, &names);
-    if (log.start.place->end == records_start) return finished;
+    if (log.start.place->end == records_start && !whole) return finished;
     for (auto& name : files_named(log)) names.insert(name);
-    empty_log(folder, log, names);
+    empty_log(folder, log, names, whole);
     return finished;
 }
 
@@ -915,9 +917,9 @@ void JournaledAction::commit() {
     ++place.actions;
     try {
         write_place(log, place);
-        if (place.actions >= checkpoint_actions || place.end - records_start >= checkpoint_bytes) {
+        if (passwords_ || place.actions >= checkpoint_actions || place.end - records_start >= checkpoint_bytes) {
             OpenLog open{std::move(log), LogStart{false, true, place.generation, place}};
-            checkpoint_log(folder_, open);
+            checkpoint_log(folder_, open, passwords_);
         }
     } catch (const platform::RunError&) {
         // The action is complete; the place and the checkpoint are done again later.

@@ -47,6 +47,9 @@ public:
     void overwrites(RecordFile& file, std::int64_t first, std::int64_t count);
     // The same, for a file the action writes past its end only.
     void extends(RecordFile& file);
+    // The action writes passwords: once it has happened the log is checkpointed and cut back to
+    // its header, so that no copy of them (nor of those it replaced) stays in KIRV.JNL.
+    void writes_passwords() { passwords_ = true; }
     // Kept for the actions that declare in steps: the writes wait in the action whatever is
     // declared when, so there is nothing to put on the disk before the commit.
     void write_journal() {}
@@ -65,6 +68,7 @@ private:
     HeldWrites held_;
     std::optional<RecordFile> log_;  // opened at the begin, when there is one
     bool committed_ = false;
+    bool passwords_ = false;
 };
 
 // What a start found of an action cut short when kirv last ran: one whose record was in the

@@ -63,6 +63,27 @@ TEST(ChurchProfileChange, ANewMasterPasswordNeedsTheCurrentOne) {
     }
 }
 
+// The journal holds what a save wrote until it is emptied, and an emptied log keeps its size: a
+// profile's passwords would stay in KIRV.JNL after it. The log is cut back to its header instead.
+TEST(ChurchProfileChange, NoPasswordStaysInTheJournalAfterTheFirstProfileOrAChange) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    const auto no_password_in_journal = [&](const char* after) {
+        const std::string journal = std::filesystem::exists(h.file("KIRV.JNL")) ? h.bytes("KIRV.JNL") : "";
+        for (const char* password : {"PASTOR", "GIVING", "LEDGER", "NEWPW"})
+            EXPECT_EQ(journal.find(password), std::string::npos) << password << " in KIRV.JNL after " << after;
+    };
+    no_password_in_journal("the first profile");
+    Script s;
+    s.type("200 OAK AVENUE").key("Enter");
+    for (int i = 1; i < change_fields - 1; ++i) s.key("Enter");
+    s.type("NEWPW").key("Enter").type("PASTOR");
+    h.keys(s);
+    change_form(h);
+    ASSERT_EQ(record(h, 15), "NEWPW ");
+    no_password_in_journal("a change of the profile");
+}
+
 TEST(ChurchProfileChange, EscLeavesTheProfileAsItWas) {
     Harness h(std::move(Script{}.type("200 OAK AVENUE").key("Enter").key("Esc")));
     kirv_scripts::install(h.folder());
