@@ -8,6 +8,7 @@
 #include "runner/colours.hpp"
 #include "screen/screen_routines.hpp"
 #include "data/code_tables.hpp"
+#include "data/own_files.hpp"
 #include "lists/scan_orders.hpp"
 #include "platform/run_error.hpp"
 #include "screen/code_list_window.hpp"
@@ -237,6 +238,9 @@ std::optional<std::string> output_file_refusal(const shared::Session& s, std::st
     if (std::filesystem::is_directory(path, ec)) return path.string() + " is a folder: give the name of a file.";
     const std::filesystem::path folder = path.parent_path();
     if (!std::filesystem::is_directory(folder, ec)) return "There is no folder " + folder.string() + ": give another.";
+    // A link (or a second name) of a church's file, in the folder or anywhere.
+    if (const auto church = shared::church_file_behind(s.folder, path))
+        return "That leads to " + *church + ", one of the church's own files: choose another name.";
     return std::nullopt;
 }
 

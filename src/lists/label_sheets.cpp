@@ -92,9 +92,9 @@ std::vector<SetLine> set_label_lines(PdfDocument& pdf, const std::vector<std::st
     return set;
 }
 
-LabelSheetSink::LabelSheetSink(const std::filesystem::path& path, const LabelSheetStock& stock, int first_position,
-                               bool alignment_page, std::string_view title)
-    : PdfDrawingSink(path),
+LabelSheetSink::LabelSheetSink(ListFile file, const LabelSheetStock& stock, int first_position, bool alignment_page,
+                               std::string_view title)
+    : PdfDrawingSink(std::move(file)),
       stock_(stock),
       page_(page_size(stock.paper)),
       position_(std::clamp(first_position, 1, stock.per_sheet())) {

@@ -57,8 +57,8 @@ std::vector<SetLine> set_label_lines(PdfDocument& pdf, const std::vector<std::st
 class LabelSheetSink : public PdfDrawingSink {
 public:
     // The title (UTF-8) is what a viewer shows of the document.
-    LabelSheetSink(const std::filesystem::path& path, const LabelSheetStock& stock, int first_position,
-                   bool alignment_page, std::string_view title);
+    LabelSheetSink(ListFile file, const LabelSheetStock& stock, int first_position, bool alignment_page,
+                   std::string_view title);
 
     // The next label (its six lines as the labels program arranged them, CP437) in the next cell;
     // a full sheet begins the next.

@@ -189,6 +189,8 @@ std::string spreadsheet_csv_row(const std::vector<std::string>& cells) {
 }
 
 struct XlsxSink::Workbook {
+    explicit Workbook(ListFile f) : file(std::move(f)), name(file.name()) {}
+    ListFile file;  // libxlsxwriter writes its new file by name at the end
     std::string name;
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
@@ -207,16 +209,11 @@ struct XlsxSink::Workbook {
     }
 };
 
-XlsxSink::XlsxSink(const std::filesystem::path& path, std::string_view sheet_name) : book_(std::make_unique<Workbook>()) {
+XlsxSink::XlsxSink(ListFile file, std::string_view sheet_name) : book_(std::make_unique<Workbook>(std::move(file))) {
     Workbook& w = *book_;
-    w.name = path.filename().string();
-    // The file is made for its owner only, as every list file; libxlsxwriter writes it at the end.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) platform::throw_errno(errno, "open " + w.name);
-    ::close(fd);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go out to a temporary file as they are written
-    w.book = workbook_new_opt(path.c_str(), &options);
+    w.book = workbook_new_opt(w.file.new_path().c_str(), &options);
     if (!w.book) platform::throw_errno(errno != 0 ? errno : ENOMEM, "open " + w.name);
     w.sheet = workbook_add_worksheet(w.book, std::string(sheet_name).c_str());
     w.text = workbook_add_format(w.book);
@@ -259,6 +256,7 @@ void XlsxSink::end() {
     errno = 0;
     const lxw_error e = workbook_close(book);  // writes the file and frees the workbook
     if (e != LXW_NO_ERROR) w.fail(e, errno);
+    w.file.finish();
 }
 
 void XlsxSink::abandon() {

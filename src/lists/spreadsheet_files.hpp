@@ -18,6 +18,7 @@
 #include "lists/list_texts.hpp"
 #include "lists/person_scan.hpp"
 #include "records/record_file.hpp"
+#include "report/list_file.hpp"
 #include "report/report_channel.hpp"
 #include "runner/list_request.hpp"
 
@@ -42,7 +43,7 @@ std::string spreadsheet_csv_row(const std::vector<std::string>& cells);
 // text is no part of it); the end of the report writes the file, a fault drops it.
 class XlsxSink : public ReportSink {
 public:
-    XlsxSink(const std::filesystem::path& path, std::string_view sheet_name);
+    XlsxSink(ListFile file, std::string_view sheet_name);
     ~XlsxSink() override;
     XlsxSink(const XlsxSink&) = delete;
     XlsxSink& operator=(const XlsxSink&) = delete;

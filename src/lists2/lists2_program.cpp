@@ -71,7 +71,7 @@ shared::ReportChannel open_channel(shared::Session& s, const shared::ReportLook&
         return shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
     return shared::open_report_channel(
         s,
-        std::make_unique<TypesetDirectory>(shared::list_file_path(s, r.output_file_name), s.settings.pdf_paper,
+        std::make_unique<TypesetDirectory>(shared::open_list_file(s, r.output_file_name), s.settings.pdf_paper,
                                            directory_title(s), read_directory_settings(s)),
         look);
 }

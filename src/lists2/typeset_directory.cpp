@@ -27,9 +27,9 @@ std::string trimmed_text(std::string_view cp437) { return cp437_text(shared::wit
 
 }  // namespace
 
-TypesetDirectory::TypesetDirectory(const std::filesystem::path& path, platform::Paper paper, DirectoryTitle title,
+TypesetDirectory::TypesetDirectory(shared::ListFile file, platform::Paper paper, DirectoryTitle title,
                                    DirectorySettings settings)
-    : PdfDrawingSink(path), page_(shared::page_size(paper)), title_(std::move(title)), settings_(settings) {
+    : PdfDrawingSink(std::move(file)), page_(shared::page_size(paper)), title_(std::move(title)), settings_(settings) {
     column_width_ = (page_.width - 2 * margin - gutter) / 2;
     bottom_ = page_.height - foot_room;
     pdf().set_title("Church member directory - " + cp437_text(title_.church_name));

@@ -23,8 +23,7 @@ struct DirectoryTitle {
 
 class TypesetDirectory : public shared::PdfDrawingSink {
 public:
-    TypesetDirectory(const std::filesystem::path& path, platform::Paper paper, DirectoryTitle title,
-                     DirectorySettings settings);
+    TypesetDirectory(shared::ListFile file, platform::Paper paper, DirectoryTitle title, DirectorySettings settings);
 
     // The next household, in the first column that still has room for it whole.
     void add(const DirectoryEntry& entry);

@@ -31,14 +31,14 @@ ReportDestination destination_of(const shared::ListRequest& r) {
 // The channel of the run: for labels as a PDF the sheet of labels itself is its destination.
 shared::ReportChannel open_channel(shared::Session& s, const shared::ReportLook& look) {
     const auto& r = s.block.list_request;
-    const std::filesystem::path path = shared::list_file_path(s, r.output_file_name);
     if (r.output_kind == shared::output_xlsx)
-        return shared::open_report_channel(s, std::make_unique<shared::XlsxSink>(path, "Persons"), look);
+        return shared::open_report_channel(
+            s, std::make_unique<shared::XlsxSink>(shared::open_list_file(s, r.output_file_name), "Persons"), look);
     if (r.output_kind != shared::output_label_pdf)
         return shared::open_report_channel(s, destination_of(r), look, r.output_file_name);
     return shared::open_report_channel(
         s,
-        std::make_unique<shared::LabelSheetSink>(path, sheet_stock_of(r), r.first_label, r.alignment_page != 0,
+        std::make_unique<shared::LabelSheetSink>(shared::open_list_file(s, r.output_file_name), sheet_stock_of(r), r.first_label, r.alignment_page != 0,
                                                  "Mailing labels - " + shared::cp437_text(shared::church_name_shown(s.folder, s.block.program_prefix))),
         look);
 }

@@ -37,6 +37,8 @@ public:
     void abandon_report();
 
     bool to_command() const { return !command_.empty(); }
+    // The printer file the reports are appended to (when there is no print command).
+    const std::filesystem::path& file() const { return file_; }
     // What the print command said of the last fault, for the user: the first line it wrote to
     // its error output, or what kept it from running or ending. Empty after a job that printed.
     const std::string& fault_text() const { return fault_text_; }

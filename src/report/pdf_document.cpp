@@ -148,7 +148,6 @@ struct PdfDocument::State {
         if (options) cairo_font_options_destroy(options);
         if (context) g_object_unref(context);
         if (font_map) g_object_unref(font_map);
-        if (fd >= 0) ::close(fd);
     }
 
     static cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
@@ -267,11 +266,10 @@ PdfDocument::~PdfDocument() = default;
 PdfDocument::PdfDocument(PdfDocument&&) noexcept = default;
 PdfDocument& PdfDocument::operator=(PdfDocument&&) noexcept = default;
 
-PdfDocument PdfDocument::to_file(const std::filesystem::path& path) {
+PdfDocument PdfDocument::to_file(int fd, std::string name) {
     auto st = std::make_unique<State>();
-    st->name = path.filename().string();
-    st->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (st->fd < 0) platform::throw_errno(errno, "open " + st->name);
+    st->name = std::move(name);
+    st->fd = fd;
     st->open_surface();
     return PdfDocument(std::move(st));
 }
@@ -379,14 +377,7 @@ std::string PdfDocument::finish() {
     cairo_surface_finish(st.surface);
     st.finished = true;
     st.check();
-    if (st.fd >= 0) {
-        const int fd = st.fd;
-        st.fd = -1;
-        if (::close(fd) != 0) {
-            st.failure = platform::RunError(platform::error_number_for_errno(errno), "close " + st.name);
-            throw *st.failure;
-        }
-    }
+    st.fd = -1;
     return std::move(st.bytes);
 }
 
@@ -394,7 +385,6 @@ void PdfDocument::abandon() {
     State& st = *state_;
     st.dropped = true;
     st.finished = true;
-    if (st.fd >= 0) ::close(st.fd);
     st.fd = -1;
 }
 

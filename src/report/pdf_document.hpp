@@ -42,8 +42,9 @@ std::string cp437_text(std::string_view cp437);
 
 class PdfDocument {
 public:
-    // Written to the file as its pages are drawn (created or truncated, for its owner only).
-    static PdfDocument to_file(const std::filesystem::path& path);
+    // Written to the open file `fd` (which the caller keeps and closes) as its pages are drawn;
+    // `name` is the file's name in error locations.
+    static PdfDocument to_file(int fd, std::string name);
     // Kept in memory (a print job); finish() hands the bytes over.
     static PdfDocument in_memory();
 

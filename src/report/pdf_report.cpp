@@ -84,8 +84,8 @@ namespace {
 // done (so a full disk shows at once); the document is completed at the end of the report.
 class PdfFileSink : public ReportSink {
 public:
-    PdfFileSink(const std::filesystem::path& path, platform::Paper paper)
-        : document_(PdfDocument::to_file(path)), pages_(document_, paper) {}
+    PdfFileSink(ListFile file, platform::Paper paper)
+        : file_(std::move(file)), document_(PdfDocument::to_file(file_.fd(), file_.name())), pages_(document_, paper) {}
     void write(std::string_view text) override { pages_.write(text); }
     int column() const override { return pages_.column(); }
     // A retry after a fault fails again: what cairo could not write is lost.
@@ -93,6 +93,7 @@ public:
         if (!ended_) pages_.end();
         ended_ = true;
         document_.finish();
+        file_.finish();
     }
     void abandon() override {
         ended_ = true;
@@ -100,6 +101,7 @@ public:
     }
 
 private:
+    ListFile file_;
     PdfDocument document_;
     PdfTextPages pages_;
     bool ended_ = false;
@@ -111,6 +113,7 @@ void PdfDrawingSink::end() {
     if (!ended_) finish_drawing();
     ended_ = true;
     pdf_.finish();
+    file_.finish();
 }
 
 void PdfDrawingSink::abandon() {
@@ -118,8 +121,8 @@ void PdfDrawingSink::abandon() {
     pdf_.abandon();
 }
 
-std::unique_ptr<ReportSink> pdf_file_sink(const std::filesystem::path& path, platform::Paper paper) {
-    return std::make_unique<PdfFileSink>(path, paper);
+std::unique_ptr<ReportSink> pdf_file_sink(ListFile file, platform::Paper paper) {
+    return std::make_unique<PdfFileSink>(std::move(file), paper);
 }
 
 std::string pdf_of_report(std::string_view text, platform::Paper paper) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/settings.hpp"
+#include "report/list_file.hpp"
 #include "report/pdf_document.hpp"
 #include "report/report_channel.hpp"
 
@@ -59,7 +60,7 @@ private:
 // (finish_drawing first), a fault drops it.
 class PdfDrawingSink : public ReportSink {
 public:
-    explicit PdfDrawingSink(const std::filesystem::path& path) : pdf_(PdfDocument::to_file(path)) {}
+    explicit PdfDrawingSink(ListFile file) : file_(std::move(file)), pdf_(PdfDocument::to_file(file_.fd(), file_.name())) {}
     PdfDocument& pdf() { return pdf_; }
 
     void write(std::string_view) override {}
@@ -72,12 +73,13 @@ protected:
     virtual void finish_drawing() {}
 
 private:
+    ListFile file_;
     PdfDocument pdf_;
     bool ended_ = false;
 };
 
-// A PDF file as the report channel's destination (created or truncated).
-std::unique_ptr<ReportSink> pdf_file_sink(const std::filesystem::path& path, platform::Paper paper);
+// A PDF file as the report channel's destination.
+std::unique_ptr<ReportSink> pdf_file_sink(ListFile file, platform::Paper paper);
 // A whole report's text as the bytes of a PDF (a print job).
 std::string pdf_of_report(std::string_view text, platform::Paper paper);
 

@@ -9,7 +9,9 @@
 #include <cstdlib>
 
 #include "platform/cp437.hpp"
+#include "data/own_files.hpp"
 #include "platform/keys.hpp"
+#include "report/list_file.hpp"
 #include "report/pdf_report.hpp"
 #include "screen/screen_routines.hpp"
 #include "records/text.hpp"
@@ -133,20 +135,12 @@ private:
     HeldColumn column_;
 };
 
-// A list file: created or truncated, its lines gathered and written in large pieces (a list of
-// every person is tens of thousands of lines, and nobody watches a file line by line); a retry
-// sends only the rest of a write that was cut short.
+// A list file (list_file.hpp: a new file, renamed over the one named at the end), its lines
+// gathered and written in large pieces (a list of every person is tens of thousands of lines, and
+// nobody watches a file line by line); a retry sends only the rest of a write that was cut short.
 class FileSink : public ReportSink {
 public:
-    FileSink(const std::filesystem::path& path, platform::TextEncoding encoding) : encoding_(encoding) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd_ < 0) platform::throw_errno(errno, "open " + path.filename().string());
-    }
-    ~FileSink() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileSink(const FileSink&) = delete;
-    FileSink& operator=(const FileSink&) = delete;
+    FileSink(ListFile file, platform::TextEncoding encoding) : file_(std::move(file)), encoding_(encoding) {}
 
     void write(std::string_view text) override { held_ += text; }
     void flush() override {
@@ -154,15 +148,17 @@ public:
     }
     int column() const override { return column_.at_end(held_); }
     void end() override {
-        if (fd_ >= 0) send_held();
-        close_file();
+        if (ended_) return;
+        send_held();
+        ended_ = true;
+        file_.finish();
     }
-    // After a fault that ends the program nothing more goes out.
+    // After a fault that ends the program nothing more goes out, and the file named stays as it was.
     void abandon() override {
         held_.clear();
         out_.clear();
         sent_ = 0;
-        close_file();
+        ended_ = true;
     }
 
 private:
@@ -184,7 +180,7 @@ private:
             }
             std::string_view rest = std::string_view(out_).substr(sent_);
             while (!rest.empty()) {
-                const ssize_t n = ::write(fd_, rest.data(), rest.size());
+                const ssize_t n = ::write(file_.fd(), rest.data(), rest.size());
                 if (n < 0) {
                     if (errno == EINTR) continue;
                     platform::throw_errno(errno, "write list file");
@@ -197,21 +193,24 @@ private:
         }
     }
 
-    void close_file() {
-        if (fd_ >= 0 && ::close(fd_) != 0) {
-            fd_ = -1;
-            platform::throw_errno(errno, "close list file");
-        }
-        fd_ = -1;
-    }
-
-    int fd_ = -1;
+    ListFile file_;
+    bool ended_ = false;
     platform::TextEncoding encoding_;
     HeldColumn column_;
     std::string held_;      // the text not yet written, in the code page
     std::string out_;       // held text encoded, on its way out
     std::size_t sent_ = 0;  // of out_, the bytes a write cut short did get out
 };
+
+// The printer file may be a link (to a printer), but never one of the church's files: the
+// reports would be appended to it.
+void refuse_church_file_as_printer(const Session& s) {
+    if (s.printer.to_command()) return;
+    const auto church = church_file_behind(s.folder, s.printer.file(), platform::default_printer_file);
+    if (church)
+        throw RunError(err::path_file_access,
+                       "printer file " + s.printer.file().filename().string() + ": it is " + *church + ", one of the church's files");
+}
 
 }  // namespace
 
@@ -556,18 +555,19 @@ ReportChannel open_report_channel(Session& s, ReportDestination where, const Rep
         case ReportDestination::screen:
             return open_report_channel(s, std::make_unique<ScreenSink>(s.screen()), look);
         case ReportDestination::printer:
+            refuse_church_file_as_printer(s);
             return open_report_channel(
                 s, std::make_unique<PrinterSink>(s.printer, s.settings.output_encoding, s.settings.pdf_paper), look);
         case ReportDestination::file:
         case ReportDestination::pdf_file:
         case ReportDestination::utf8_file: break;
     }
-    const std::filesystem::path path = list_file_path(s, file_name);
+    ListFile file = open_list_file(s, file_name);
     if (where == ReportDestination::pdf_file)
-        return open_report_channel(s, pdf_file_sink(path, s.settings.pdf_paper), look);
+        return open_report_channel(s, pdf_file_sink(std::move(file), s.settings.pdf_paper), look);
     if (where == ReportDestination::utf8_file)  // the code page's bytes go out as they are: UTF-8 stays
-        return open_report_channel(s, std::make_unique<FileSink>(path, platform::TextEncoding::cp437), look);
-    return open_report_channel(s, std::make_unique<FileSink>(path, s.settings.output_encoding), look);
+        return open_report_channel(s, std::make_unique<FileSink>(std::move(file), platform::TextEncoding::cp437), look);
+    return open_report_channel(s, std::make_unique<FileSink>(std::move(file), s.settings.output_encoding), look);
 }
 
 std::filesystem::path list_file_path(const Session& s, std::string_view name) {
@@ -594,8 +594,9 @@ void show_fatal_error(Session& s, const RunError& e, const ReportLook& look) {
     screen.new_line();
     screen.print("...");
     if (e.number() == err::path_file_access) {
+        // What error 75 means here: a file's rights, a folder or a link in its place.
         screen.new_line();
-        screen.print("PROBABLE CAUSE: Missing FILES=20 statement in CONFIG.SYS");
+        screen.print("PROBABLE CAUSE: the file named may not be opened or written, or is a link");
         screen.new_line();
     }
     screen.print("PRESS ");

@@ -223,7 +223,7 @@ std::filesystem::path list_file_path(const Session& s, std::string_view name);
 ReportChannel open_report_channel(Session& s, std::unique_ptr<ReportSink> sink, const ReportLook& look);
 
 // The fatal error screen at the cursor: "ERROR NUMBER n IN LINE place", "...", for error 75 the
-// configuration hint, "PRESS [SPACE] TO CONTINUE"; waits for the space bar. The caller then
+// line of its probable cause, "PRESS [SPACE] TO CONTINUE"; waits for the space bar. The caller then
 // closes its files and starts KIRV (leave_after_fatal_error does both).
 void show_fatal_error(Session& s, const platform::RunError& e, const ReportLook& look);
 // show_fatal_error, then KIRV.

@@ -25,7 +25,7 @@ TEST(SpreadsheetFiles, TheWorkbookHoldsEveryCellAsTextWithItsHeaderFrozen) {
     testing_support::TempFolder t;
     const auto file = t.path() / "persons.xlsx";
     {
-        shared::XlsxSink sink(file, "Persons");
+        shared::XlsxSink sink(shared::ListFile(t.path(), file), "Persons");
         for (const auto& row : rows) sink.add_row(row);
         sink.end();
     }

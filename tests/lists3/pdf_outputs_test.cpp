@@ -155,8 +155,7 @@ TEST(LabelSheets, EveryWordOfALabelLiesInsideItsCellFromTheFirstPositionOn) {
 TEST(LabelSheets, ALineTooLongForItsLabelIsShrunkAndThinLabelsKeepTheirLines) {
     // Six lines on a label of 1 inch and a line of 30 capitals on a label of 2-1/2 inches: all
     // within the cell, nothing cut, each line below the one before.
-    testing_support::TempFolder t;
-    auto pdf = PdfDocument::to_file(t.path() / "x.pdf");
+    auto pdf = PdfDocument::in_memory();
     pdf.begin_page(page_size(platform::Paper::a4));
     const LabelSheetStock& stock = *label_sheet_stock('E');
     const LabelCell cell = label_cell(stock, 1);

@@ -104,7 +104,7 @@ TEST(MaintenanceMenu, ACodeFileThatCannotBeOpenedShowsErrorSeventyFive) {
     m.then([](const Screen& s) {
          const std::string all = s.dump();
          EXPECT_NE(all.find("ERROR NUMBER 75 IN LINE"), std::string::npos) << all;
-         EXPECT_NE(all.find("PROBABLE CAUSE: Missing FILES=20 statement in CONFIG.SYS"), std::string::npos);
+         EXPECT_NE(all.find("PROBABLE CAUSE: the file named may not be opened or written, or is a link"), std::string::npos);
          EXPECT_NE(all.find("PRESS [SPACE] TO CONTINUE"), std::string::npos);
      })
         .keys("{Enter}x ");

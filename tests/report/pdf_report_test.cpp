@@ -10,6 +10,7 @@
 #include "platform/printer.hpp"
 #include "platform/run_error.hpp"
 #include "report/report_channel.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/harness.hpp"
 #include "support/pdf_reading.hpp"
 
@@ -119,7 +120,9 @@ TEST(PdfReport, APrintCommandThatTakesPdfGetsEachReportAsOnePdfAndTheFileStaysTe
 
 TEST(PdfReport, AFullDiskIsTheDiskFullErrorEachTimeNeverASuccess) {
     // What cairo could not write is lost: a retry fails the same way.
-    auto sink = shared::pdf_file_sink("/dev/full", platform::Paper::letter);
+    testing_support::TempFolder folder;
+    auto sink = shared::pdf_file_sink(shared::ListFile(folder.path(), folder.path() / "list.pdf"), platform::Paper::letter);
+    testing_support::FileSizeLimit full(64);
     sink->write("A LINE\r\n\f");
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {

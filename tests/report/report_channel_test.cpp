@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/run_error.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/harness.hpp"
 
 using platform::Script;
@@ -215,39 +216,10 @@ TEST(ReportChannel, TheRealPrinterFileIsRetriedAfterRoomIsMade) {
     EXPECT_EQ(h.bytes("LPT1.PRN"), "FIRST\r\nSECOND\r\n");
 }
 
-namespace {
-
-// While it lives, files may not grow past `bytes`: a write across the limit gets out in part,
-// the next one fails (EFBIG) as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        set(bytes);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    void set(rlim_t bytes) {
-        rlimit limit = saved_;
-        limit.rlim_cur = std::min(bytes, saved_.rlim_max);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    void lift() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-    void (*old_handler_)(int) = SIG_DFL;
-};
-
-}  // namespace
+using testing_support::FileSizeLimit;
 
 // A printer line is held until its end and written whole: a write cut short part way is retried
-// with only its rest; after a fault that ends the program nothing more of a list file goes out.
+// with only its rest; after a fault that ends the program nothing of a list file is left.
 TEST(ReportChannel, ALineCutShortIsSentOnlyOnceWhateverFollows) {
     {
         Harness h;
@@ -284,7 +256,10 @@ TEST(ReportChannel, ALineCutShortIsSentOnlyOnceWhateverFollows) {
             }
             limit.lift();  // room again, but the program is already leaving with the error
         }
-        EXPECT_EQ(h.bytes("LIST.TXT"), "FIRST LI");
+        // The list that failed is no file at all: neither under its name nor as the new file.
+        EXPECT_FALSE(std::filesystem::exists(h.folder() / "LIST.TXT"));
+        for (const auto& e : std::filesystem::directory_iterator(h.folder()))
+            EXPECT_EQ(e.path().filename().string().find("LIST.TXT"), std::string::npos) << e.path();
     }
 }
 
@@ -354,7 +329,7 @@ TEST(ReportChannel, FatalErrorScreenWaitsForTheSpaceBar) {
         std::vector<std::string> rows;
     } cases[] = {
         {75,
-         {"ERROR NUMBER 75 IN LINE open list ", "...", "PROBABLE CAUSE: Missing FILES=20 statement in CONFIG.SYS",
+         {"ERROR NUMBER 75 IN LINE open list ", "...", "PROBABLE CAUSE: the file named may not be opened or written, or is a link",
           "PRESS [SPACE] TO CONTINUE"}},
         {53, {"ERROR NUMBER 53 IN LINE open list ", "...PRESS [SPACE] TO CONTINUE"}},
     };
