@@ -1,8 +1,6 @@
 #include "archive/archive_set.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "platform/run_error.hpp"
@@ -178,12 +176,11 @@ void DiskFile::write_block(std::int64_t first, std::string_view data) {
     if (!gathered_) records_.flush();
 }
 
-std::string read_disk_file(const platform::Volume& volume, std::string_view name, std::size_t length) {
+std::string read_disk_file(const platform::Volume& volume, std::string_view name, std::size_t length, std::int64_t most) {
     if (!volume.has_file(name)) throw platform::RunError(platform::error_number::file_not_found, "read " + std::string(name));
     // Read only: a write-protected disk (or stick) can be read.
-    std::ifstream in(volume.file(name), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw platform::RunError(platform::error_number::device_io, "read " + std::string(name));
+    std::string bytes = shared::read_whole_file(
+        volume.file(name), most > 0 ? most : disk_records_at_most * static_cast<std::int64_t>(length));
     if (const std::size_t partial = bytes.size() % length; partial != 0) bytes.append(length - partial, '\0');
     return bytes;
 }

@@ -137,9 +137,14 @@ private:
     bool gathered_ = false;
 };
 
-// The whole of a disk file with records of `length` bytes; file not found (53) when the disk
-// does not hold it.
-std::string read_disk_file(const platform::Volume& volume, std::string_view name, std::size_t length);
+// No file of a set holds more records than this: a data disk's person file holds two a person for
+// the most persons the files can take.
+inline constexpr std::int64_t disk_records_at_most = 2 * 16384;
+
+// The whole of a disk file with records of `length` bytes (zero bytes past a short last record),
+// read without following a link; file not found (53) when the disk does not hold it, error 62
+// when it is longer than `most` bytes (disk_records_at_most records unless given).
+std::string read_disk_file(const platform::Volume& volume, std::string_view name, std::size_t length, std::int64_t most = 0);
 
 // Record n (from 1) of a file read whole: zero bytes where the file is short.
 std::string record_of(std::string_view bytes, std::size_t length, std::int64_t n);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,8 +12,11 @@
 
 namespace archive {
 
-// The whole of a live file (zero bytes past a short last record); empty when it is absent.
-std::string read_live_file(const std::filesystem::path& folder, std::string_view name, std::size_t length);
+// The whole of a live file (zero bytes past a short last record); empty when it is absent; error
+// 62 naming it when it is longer than `most` bytes (as many records as a disk's file may hold,
+// unless given): no file of a church is so long.
+std::string read_live_file(const std::filesystem::path& folder, std::string_view name, std::size_t length,
+                           std::int64_t most = 0);
 
 // True when attendance kind k (1 to 3) is defined with a file code.
 bool kind_defined(const shared::CommonBlock& block, int kind);

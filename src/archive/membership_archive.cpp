@@ -288,7 +288,8 @@ private:
     // replaces the saved requests with none.
     void write_saved_requests() {
         DiskFile file(*volume_, disk_saved_requests_name, 1);
-        file.write_block(1, read_live_file(s_.folder, program_prefix() + shared::saved_requests_file_name, 1));
+        file.write_block(1, read_live_file(s_.folder, program_prefix() + shared::saved_requests_file_name, 1,
+                                           shared::saved_requests_at_most));
     }
 
     void write_system_file() {

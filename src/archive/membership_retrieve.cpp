@@ -10,6 +10,7 @@
 #include "archive/archive_set.hpp"
 #include "archive/live_files.hpp"
 #include "archive/retrieved_kinds.hpp"
+#include "data/start_checks.hpp"
 #include "records/journal.hpp"
 #include "platform/drives.hpp"
 #include "data/attendance_files.hpp"
@@ -34,6 +35,7 @@ using platform::RunError;
 using shared::MasterEntry;
 
 constexpr const char* retrieval_action = shared::retrieval_action_name;
+constexpr Disk system_disk{DiskKind::system, 0};
 
 // The person files of the data disk in the drive, read whole.
 struct DataDiskFiles {
@@ -71,6 +73,7 @@ public:
         retrieve_attendance_data(staged);
         retrieve_attendance_overflow(staged);
         write_index_and_counters(staged);
+        refuse_damaged_set(staged);
         staged.swap_in();
         show_summary();
     }
@@ -125,12 +128,63 @@ private:
         };
     }
 
+    // ---- A set checked whole ----
+
+    // A file of the disk in the drive, every record whole: a file cut short (fewer than the
+    // `needed` records the set's counters and index name, or its last record cut) or longer than
+    // any file of a set refuses the set as damaged, before anything is swapped.
+    std::string read_set_file(const platform::Volume& v, const Disk& disk, std::string_view name, std::size_t length,
+                              long needed, std::int64_t most = 0) {
+        const std::string damaged = "The disk " + disk_label(disk, year_) + " is damaged: " + std::string(name) + " ";
+        if (!v.has_file(name)) {
+            if (needed > 0) throw Stopped{damaged + "is missing. Nothing was retrieved."};
+            return {};
+        }
+        std::error_code ec;
+        const auto size = static_cast<std::int64_t>(std::filesystem::file_size(v.file(name), ec));
+        const std::int64_t whole = static_cast<std::int64_t>(needed) * static_cast<std::int64_t>(length);
+        if (!ec && (size % static_cast<std::int64_t>(length) != 0 || size < whole))
+            throw Stopped{damaged + "holds " + std::to_string(size) + " bytes, not " +
+                          (size < whole ? "the " + std::to_string(whole) + " of its " + std::to_string(needed) + " records"
+                                        : "whole records of " + std::to_string(length)) +
+                          ". Nothing was retrieved."};
+        try {
+            return read_disk_file(v, name, length, most);
+        } catch (const RunError& e) {
+            if (e.number() != platform::error_number::input_past_end) throw;
+            throw Stopped{damaged + "is " + platform::size_in_words(size) + ", more than a disk of a set holds. Nothing was retrieved."};
+        }
+    }
+
+    // The staged set checked as every start checks a church: the installation tag, the version
+    // mark, the counters against the files they count. A set that fails is refused whole.
+    void refuse_damaged_set(const shared::StagedSet& staged) {
+        const std::filesystem::path& folder = staged.folder();
+        const auto sys = shared::open_system_file(folder, data_prefix());
+        std::optional<std::string> fault;
+        if (!shared::has_installation_tag(sys)) fault = "its system file carries no installation tag";
+        else if (shared::trim_field(sys.read_record(shared::sysrec::data_version)) != "5.0")
+            fault = "its system file carries no version mark of 5.0";
+        else if (auto f = shared::counter_fault(folder, data_prefix()))
+            fault = f;
+        else if (auto m = shared::master_index_fault(folder, data_prefix()))
+            fault = m;
+        else if (auto p = shared::person_file_fault(folder, data_prefix(), program_prefix()))
+            fault = p;
+        if (!fault) return;
+        // The start's own lines name the file and what to restore; here the set is refused instead.
+        std::string why = *fault;
+        if (why.starts_with("kirv: ")) why.erase(0, 6);
+        if (const auto restore = why.find("; restore"); restore != std::string::npos) why.erase(restore);
+        throw Stopped{"The archive of " + shared::trim_field(year_) + " is damaged: " + why + ". Nothing was retrieved."};
+    }
+
     // ---- System disk ----
 
     // Copies records 1 to count of a disk file into a new staged file.
     void stage_copy(shared::StagedSet& staged, const platform::Volume& v, std::string_view disk_name, std::string_view live_name,
                     std::size_t length, long count) {
-        const std::string bytes = read_disk_file(v, disk_name, length);
+        const std::string bytes = read_set_file(v, {DiskKind::system, 0}, disk_name, length, count);
         std::string block;
         for (long r = 1; r <= count; ++r) block += record_of(bytes, length, r);
         auto file = staged.create(live_name, length);
@@ -145,7 +199,8 @@ private:
                    shared::number_value(year_);
         });
         set_stamp_.emplace(read_set_stamp(v));
-        system_records_ = record_of(read_disk_file(v, shared::system_file_name, shared::system_record_length),
+        system_records_ = record_of(read_set_file(v, system_disk, shared::system_file_name, shared::system_record_length,
+                                                  shared::system_record_count),
                                     shared::system_record_count * shared::system_record_length, 1);
         person_count_ = std::max<long>(0, static_cast<long>(shared::number_value(system_record(system_records_, shared::sysrec::person_count))));
         envelope_count_ = std::max<long>(0, static_cast<long>(shared::number_value(system_record(system_records_, shared::sysrec::envelope_count))));
@@ -155,7 +210,7 @@ private:
             const long next = static_cast<long>(shared::number_value(system_record(system_records_, shared::overflow_counter_base + k)));
             next_overflow_[k - 1] = next < 1 ? 1 : next;
         }
-        const std::string mas = read_disk_file(v, shared::master_index_name, shared::master_entry_length);
+        const std::string mas = read_set_file(v, system_disk, shared::master_index_name, shared::master_entry_length, person_count_);
         entries_.clear();
         for (long r = 1; r <= person_count_; ++r)
             entries_.push_back(shared::read_master_entry(record_of(mas, shared::master_entry_length, r)));
@@ -170,7 +225,7 @@ private:
         stage_copy(staged, v, "CHURCH.DAT", program_prefix() + shared::church_file_name, shared::church_record_length, 4);
         read_archived_kinds(v);
         if (v.has_file(disk_saved_requests_name)) {
-            const std::string requests = read_disk_file(v, disk_saved_requests_name, 1);
+            const std::string requests = read_set_file(v, system_disk, disk_saved_requests_name, 1, 0, shared::saved_requests_at_most);
             auto file = staged.create(program_prefix() + shared::saved_requests_file_name, 1);
             if (!requests.empty()) file.write_block(1, requests);
             saved_requests_ = requests.empty() ? SavedRequests::none_archived : SavedRequests::archived;
@@ -183,7 +238,7 @@ private:
         std::optional<shared::AttendanceKinds> archived;
         std::string file;
         if (v.has_file(disk_kinds_name)) {
-            file = read_disk_file(v, disk_kinds_name, shared::attendance_kind_length);
+            file = read_set_file(v, system_disk, disk_kinds_name, shared::attendance_kind_length, attendance_kinds);
             archived.emplace();
             for (int k = 1; k <= attendance_kinds; ++k)
                 (*archived)[static_cast<std::size_t>(k - 1)] =
@@ -200,7 +255,7 @@ private:
     // ENV.NDX as archived, and ENVNY.NDX made again from it, so that record k of both belongs
     // to the same person: next year's number starts as this year's.
     void stage_envelope_indexes(shared::StagedSet& staged, const platform::Volume& v) {
-        const std::string env = read_disk_file(v, shared::envelope_index_name, shared::envelope_entry_length);
+        const std::string env = read_set_file(v, system_disk, shared::envelope_index_name, shared::envelope_entry_length, envelope_count_);
         std::string this_year, next_year;
         for (long r = 1; r <= envelope_count_; ++r) {
             const std::string entry = record_of(env, shared::envelope_entry_length, r);
@@ -220,16 +275,23 @@ private:
 
     // ---- Membership data disks ----
 
+    // The person files of data disk `number`, each holding at least the records the index places
+    // on it.
     DataDiskFiles read_data_disk(int number) {
-        const platform::Volume v =
-            ask_for_disk({DiskKind::membership_data, number}, version_holds_year(membership_version_name(number)));
-        auto optional_file = [&](std::string_view name, std::size_t length) {
-            return v.has_file(name) ? read_disk_file(v, name, length) : std::string();
-        };
-        return {read_disk_file(v, "MASFL.DAT", shared::person_record_length),
-                read_disk_file(v, shared::member_visit_file_name, shared::member_visit_record_length),
-                optional_file(shared::shut_in_visit_file_name, shared::shut_in_visit_record_length),
-                optional_file("POTFL.DAT", shared::potential_record_length)};
+        const Disk disk{DiskKind::membership_data, number};
+        const platform::Volume v = ask_for_disk(disk, version_holds_year(membership_version_name(number)));
+        long persons = 0, visits = 0, shut_in = 0, potential = 0;
+        for (const MasterEntry& e : entries_) {
+            if (e.person <= 0 || e.data_disk != '0' + number || e.page1_record < 1) continue;
+            persons = std::max<long>(persons, e.page1_record + 1);
+            visits = std::max<long>(visits, shared::member_visit_record(e.page1_record));
+            shut_in = std::max<long>(shut_in, e.shut_in_record);
+            potential = std::max<long>(potential, e.potential_record);
+        }
+        return {read_set_file(v, disk, "MASFL.DAT", shared::person_record_length, persons),
+                read_set_file(v, disk, shared::member_visit_file_name, shared::member_visit_record_length, visits),
+                read_set_file(v, disk, shared::shut_in_visit_file_name, shared::shut_in_visit_record_length, shut_in),
+                read_set_file(v, disk, "POTFL.DAT", shared::potential_record_length, potential)};
     }
 
     void retrieve_membership_data(shared::StagedSet& staged) {
@@ -300,8 +362,9 @@ private:
                                            version_holds_year(attendance_version_name(wanted))));
                     in_drive = wanted;
                 }
-                const std::string version =
-                    read_disk_file(*v, attendance_version_name(in_drive), version_record_length);
+                const Disk disk{DiskKind::attendance_data, in_drive};
+                const std::string version = read_set_file(*v, disk, attendance_version_name(in_drive), version_record_length,
+                                                          1 + 2 * attendance_kinds);
                 const long count = count_value(record_of(version, version_record_length, k + 1));
                 continues = count_value(record_of(version, version_record_length, k + 4)) == 1;
                 if (first) {
@@ -311,8 +374,8 @@ private:
                                                    shared::attendance_record_length));
                 }
                 if (count > 0 && live)
-                    restore_attendance(read_disk_file(*v, disk_attendance_name(k), disk_attendance_record_length), count,
-                                       *live);
+                    restore_attendance(read_set_file(*v, disk, disk_attendance_name(k), disk_attendance_record_length, count),
+                                       count, *live);
                 if (continues) ++wanted;
             }
             if (live) live->flush();
@@ -353,9 +416,8 @@ private:
             }
             const std::string disk_name = disk_attendance_overflow_name(k);
             const long counted = next_overflow_[k - 1] - 1;
-            const std::string bytes = counted > 0 || v.has_file(disk_name)
-                                          ? read_disk_file(v, disk_name, shared::attendance_record_length)
-                                          : std::string();
+            const std::string bytes = read_set_file(v, {DiskKind::attendance_overflow, 0}, disk_name,
+                                                    shared::attendance_record_length, std::max(counted, 0L));
             const long used =
                 std::max(counted, static_cast<long>(bytes.size() / shared::attendance_record_length));
             auto file = staged.create(program_prefix() + shared::attendance_overflow_file_name(code),

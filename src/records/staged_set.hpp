@@ -39,6 +39,8 @@ public:
     // A new, empty file of the set under its live name. A set names each live file once: a name
     // staged already (in any case spelling) is a logic error (std::logic_error).
     RecordFile create(std::string_view name, std::size_t length);
+    // The staging folder, where the staged files lie until the swap.
+    const std::filesystem::path& folder() const { return staging_; }
 
     // Swaps every staged file in for the live file of the same name (found without regard to
     // case). Throws RunError; the live files are then as they were. Two staged files that find

@@ -3,6 +3,7 @@
 // it (restart_mark excepted).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ inline constexpr ExactDecimal order_carrier_route{5, 91};
 
 // The saved list requests of the installation (krvlst writes them; the archive carries them).
 inline constexpr const char* saved_requests_file_name = "LISTREQ.DAT";
+// LISTREQ.DAT holds at most this many bytes (thousands of requests): a longer one is damaged.
+inline constexpr std::int64_t saved_requests_at_most = 4 * 1024 * 1024;
 // The copy the saved requests are written under before it is renamed over the file.
 inline constexpr const char* saved_requests_copy_name = "LISTREQ.DAT.new";
 

@@ -259,6 +259,58 @@ TEST(MembershipRetrieve, ADiskOfAnotherYearIsAskedForAgain) {
     }
 }
 
+// A set whose files are cut short (a damaged stick) is refused whole before anything is swapped,
+// as a start refuses a damaged church: the disk and its file are named, the live church stays as
+// it was.
+TEST(MembershipRetrieve, ADamagedSetIsRefusedWithTheLiveChurchAsItWas) {
+    const auto cut_to = [](const fs::path& file, std::uintmax_t size) { fs::resize_file(file, size); };
+    const auto cut_half_the_files = [&](const fs::path& volume) {
+        // The disk's own marks (its year, its stamp) stay, or it is not taken for the disk asked for.
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(volume))
+            if (e.path().extension() != ".VER" && e.path().filename() != "SETSTAMP.DAT") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (std::size_t i = 0; i < files.size(); i += 2) cut_to(files[i], fs::file_size(files[i]) / 2);
+    };
+    struct Case {
+        const char* what;
+        const char* label;
+        std::function<void(const fs::path&)> damage;
+        int disks_read;   // up to the damaged one
+        const char* shown;  // in the box
+    } cases[] = {
+        {"SYSFL.DAT cut to 121 of its 240 bytes", "MEMBERSHIP SYSTEM DISK (2026)",
+         [&](const fs::path& v) { cut_to(v / "SYSFL.DAT", 121); }, 1, "SYSFL.DAT holds 121 bytes"},
+        {"half the system disk's files cut short", "MEMBERSHIP SYSTEM DISK (2026)", cut_half_the_files, 1, "is damaged"},
+        {"half a data disk's files cut short", "MEMBERSHIP DATA # 2 (2026)", cut_half_the_files, 3, "is damaged"},
+        {"an attendance file cut short", "ATTENDANCE DATA # 1 (2026)",
+         [&](const fs::path& v) { cut_to(v / "ATTWOR.DAT", fs::file_size(v / "ATTWOR.DAT") - 100); }, 4, "ATTWOR.DAT holds"},
+        {"a blank year in the system file", "MEMBERSHIP SYSTEM DISK (2026)",
+         [&](const fs::path& v) {
+             std::string sys = testing_support::read_file_bytes(v / "SYSFL.DAT");
+             sys.replace(120, 6, "      ");  // record 21, the installation tag
+             testing_support::write_file_bytes(v / "SYSFL.DAT", sys);
+         },
+         ArchivedChurch::disks, "installation tag"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArchivedChurch set;
+        c.damage(set.from.volume(c.label));
+        Church to(8);
+        to.h.settings().drive_a = set.from.drive().string();
+        platform::Script keys = archive_fixture::retrieve_keys_to_summary(c.disks_read);
+        keys.check([&](const platform::Screen& screen) {
+            const std::string message = archive_fixture::box_message(screen, archive_fixture::retrieve_inside);
+            EXPECT_NE(message.find("is damaged"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.shown), std::string::npos) << message;
+            EXPECT_NE(message.find("Nothing was retrieved."), std::string::npos) << message;
+        });
+        keys.type(" ");
+        expect_stopped_with_the_live_data_untouched(to, keys);
+    }
+}
+
 TEST(MembershipRetrieve, AnAttendanceRecordOfAPersonNotOnFileIsSkipped) {
     ArchivedChurch set;
     const fs::path file = set.from.volume("ATTENDANCE DATA # 1 (2026)") / "ATTWOR.DAT";
