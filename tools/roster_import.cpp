@@ -524,7 +524,16 @@ std::optional<std::string> limit_refusal(const CommonBlock& block, const std::ve
     return std::nullopt;
 }
 
+// A roster of the most persons the files take, every column filled, is some tens of MB: a longer
+// file is no roster (or a damaged one), and is not read.
+constexpr std::int64_t roster_most = 256 * 1024 * 1024;
+
 std::string read_whole_file(const fs::path& file) {
+    std::error_code ec;
+    const auto size = static_cast<std::int64_t>(fs::file_size(file, ec));
+    if (!ec && size > roster_most)
+        throw RosterUnreadable("is " + platform::size_in_words(size) + ", more than a roster of " +
+                               std::to_string(max_person_slots) + " persons can be (" + platform::size_in_words(roster_most) + ")");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw RosterUnreadable("cannot be read");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -143,17 +143,16 @@ private:
         std::error_code ec;
         const auto size = static_cast<std::int64_t>(std::filesystem::file_size(v.file(name), ec));
         const std::int64_t whole = static_cast<std::int64_t>(needed) * static_cast<std::int64_t>(length);
+        const std::int64_t bound = most > 0 ? most : disk_records_at_most * static_cast<std::int64_t>(length);
+        if (!ec && size > bound)
+            throw Stopped{damaged + "is " + platform::size_in_words(size) + ", more than a disk of a set holds (error " +
+                          std::to_string(platform::error_number::input_past_end) + "). Nothing was retrieved."};
         if (!ec && (size % static_cast<std::int64_t>(length) != 0 || size < whole))
             throw Stopped{damaged + "holds " + std::to_string(size) + " bytes, not " +
                           (size < whole ? "the " + std::to_string(whole) + " of its " + std::to_string(needed) + " records"
                                         : "whole records of " + std::to_string(length)) +
                           ". Nothing was retrieved."};
-        try {
-            return read_disk_file(v, name, length, most);
-        } catch (const RunError& e) {
-            if (e.number() != platform::error_number::input_past_end) throw;
-            throw Stopped{damaged + "is " + platform::size_in_words(size) + ", more than a disk of a set holds. Nothing was retrieved."};
-        }
+        return read_disk_file(v, name, length, bound);
     }
 
     // The staged set checked as every start checks a church: the installation tag, the version

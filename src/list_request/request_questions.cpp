@@ -690,6 +690,11 @@ bool ask_criterion(RequestScreen& rs) {
     return true;
 }
 
+namespace {
+// A run-time error as the request screen tells it: "error 62 in line read LISTREQ.DAT: ...".
+std::string error_words(const platform::RunError& e) { return "error " + std::to_string(e.number()) + " in line " + e.location(); }
+}  // namespace
+
 bool ask_save(RequestScreen& rs) {
     rs.clear_question();
     rs.s.screen().write_cells(question_top, 3, "Save the request as:", rs.bright);
@@ -700,13 +705,25 @@ bool ask_save(RequestScreen& rs) {
     std::string trimmed = *name;
     while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
     if (trimmed.empty()) return false;
-    save_request(rs.s.folder, rs.s.block.program_prefix, SavedRequest{trimmed, rs.r, rs.work.label_extra_lines});
+    try {
+        save_request(rs.s.folder, rs.s.block.program_prefix, SavedRequest{trimmed, rs.r, rs.work.label_extra_lines});
+    } catch (const platform::RunError& e) {
+        rs.message("Not saved: " + error_words(e) + ".");
+        return false;
+    }
     rs.message("Saved as " + trimmed + ".");
     return true;
 }
 
 bool ask_load(RequestScreen& rs) {
-    const auto saved = read_saved_requests(rs.s.folder, rs.s.block.program_prefix);
+    std::vector<SavedRequest> saved;
+    try {
+        saved = read_saved_requests(rs.s.folder, rs.s.block.program_prefix);
+    } catch (const platform::RunError& e) {
+        // A damaged LISTREQ.DAT takes nothing from the request being made.
+        rs.message("Saved requests: " + error_words(e));
+        return false;
+    }
     if (saved.empty()) {
         rs.message("No request has been saved yet.");
         return false;

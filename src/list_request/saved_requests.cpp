@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <sstream>
 
 #include "platform/file_names.hpp"
 #include "platform/run_error.hpp"
 #include "records/file_replace.hpp"
+#include "records/record_file.hpp"
 #include "records/text.hpp"
 
 namespace list_request {
@@ -67,7 +67,7 @@ std::filesystem::path file_of(const std::filesystem::path& folder, std::string_v
 
 void write_whole(const std::filesystem::path& target, std::string_view prefix, const std::string& text) {
     const std::filesystem::path fresh = target.parent_path() / (std::string(prefix) + shared::saved_requests_copy_name);
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) platform::throw_errno(errno, "open " + fresh.filename().string());
     std::size_t done = 0;
     while (done < text.size()) {
@@ -152,11 +152,10 @@ std::vector<SavedRequest> parse_saved_requests(std::string_view text) {
 }
 
 std::vector<SavedRequest> read_saved_requests(const std::filesystem::path& folder, std::string_view prefix) {
-    std::ifstream in(file_of(folder, prefix), std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_saved_requests(text.str());
+    const std::filesystem::path file = file_of(folder, prefix);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return {};
+    return parse_saved_requests(shared::read_whole_file(file, shared::saved_requests_at_most));
 }
 
 void save_request(const std::filesystem::path& folder, std::string_view prefix, const SavedRequest& saved) {
@@ -168,7 +167,12 @@ void save_request(const std::filesystem::path& folder, std::string_view prefix, 
             replaced = true;
         }
     if (!replaced) all.push_back(saved);
-    write_whole(file_of(folder, prefix), prefix, saved_requests_text(all));
+    const std::string text = saved_requests_text(all);
+    // No more than the file is read back with.
+    if (static_cast<std::int64_t>(text.size()) > shared::saved_requests_at_most)
+        throw platform::file_too_long(shared::saved_requests_file_name, static_cast<std::int64_t>(text.size()),
+                                      shared::saved_requests_at_most);
+    write_whole(file_of(folder, prefix), prefix, text);
 }
 
 }  // namespace list_request

@@ -11,6 +11,7 @@
 #include "platform/run_error.hpp"
 
 #include "data/person_record.hpp"
+#include "records/format_limits.hpp"
 #include "records/text.hpp"
 
 namespace shared {
@@ -28,8 +29,11 @@ std::string without_trailing_blanks(std::string_view t) {
 }
 
 PersonScan::PersonScan(const RecordFile& masfl) {
-    const auto size = static_cast<std::size_t>(std::max<std::int64_t>(masfl.size(), 0));
-    records_ = static_cast<long>(masfl.record_count());
+    // Past the records of the last person slot the files can hold nothing is ever read (a
+    // damaged file may be far longer): it is not mapped.
+    constexpr auto most = static_cast<std::int64_t>(2 * max_person_slots * person_record_length);
+    const auto size = static_cast<std::size_t>(std::clamp<std::int64_t>(masfl.size(), 0, most));
+    records_ = static_cast<long>((size + person_record_length - 1) / person_record_length);
     if (size == 0) return;
     const int fd = ::open(masfl.path().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) platform::throw_errno(errno, "open " + masfl.path().filename().string());

@@ -123,16 +123,21 @@ struct FoundFile {
     std::int64_t size = 0;  // 0 also when absent
 };
 
+[[noreturn]] void cannot_convert(const FoundFile& f) {
+    throw platform::RunError(platform::error_number::input_past_end, "convert " + f.path.filename().string());
+}
+
+// No file of an older version is near this long (its person file of the most persons is some
+// 6 MB): a longer one is damaged, and is not read whole to be converted.
+constexpr std::int64_t converted_file_most = 64 * 1024 * 1024;
+
 FoundFile find_file(shared::Session& s, const std::string& name) {
     FoundFile f{platform::resolve_file(s.folder, name)};
     std::error_code ec;
     const auto size = fs::file_size(f.path, ec);
     if (!ec) f.size = static_cast<std::int64_t>(size);
+    if (f.size > converted_file_most) cannot_convert(f);
     return f;
-}
-
-[[noreturn]] void cannot_convert(const FoundFile& f) {
-    throw platform::RunError(platform::error_number::input_past_end, "convert " + f.path.filename().string());
 }
 
 // The number in the field of the file's first record (its header count).

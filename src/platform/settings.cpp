@@ -67,7 +67,13 @@ void apply(Settings& s, const std::string& section, const std::string& key, cons
 
 Settings Settings::load(const std::filesystem::path& file) {
     Settings s;
-    std::ifstream in(file);
+    std::ifstream whole(file);
+    // A settings file is a few hundred bytes: past 64 KiB nothing is read (a damaged one may be of
+    // any length).
+    std::string head(64 * 1024, '\0');
+    whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(whole.gcount()));
+    std::istringstream in(head);
     std::string line, section;
     while (std::getline(in, line)) {
         if (auto c = line.find_first_of(";#"); c != std::string::npos) line.erase(c);

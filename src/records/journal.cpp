@@ -288,7 +288,7 @@ std::optional<LogRecord> read_record(const RecordFile& log, std::int64_t at, std
     const auto length = static_cast<std::int64_t>(number_at(head, 4, 4));
     if (head.substr(0, 4) != record_mark || number_at(head, 8, 8) != generation ||
         static_cast<std::int64_t>(number_at(head, 16, 8)) != at || length < static_cast<std::int64_t>(record_head) + 8 ||
-        length > log_size - at)
+        length > log_size - at || length > journal_action_most)
         return std::nullopt;
     LogRecord r;
     r.storage = log.read_block(at + 1, length);
@@ -469,7 +469,7 @@ std::optional<std::string> roll_back_undo_journal(const fs::path& folder) {
     {
         const RecordFile journal(path, 1);
         if (journal.read_block(1, undo_journal::mark.size()) != undo_journal::mark) return std::nullopt;
-        if (const auto j = undo_journal::parse(journal.read_block(1, journal.size()))) {
+        if (const auto j = undo_journal::parse(read_whole_file(path, journal_action_most))) {
             undo_journal::restore(folder, *j);
             undone = j->action;
         }
@@ -484,7 +484,7 @@ bool holds_undo_journal(const fs::path& folder) {
     if (!is_file(path)) return false;
     const RecordFile journal = RecordFile::for_reading(path, 1);
     return journal.read_block(1, undo_journal::mark.size()) == undo_journal::mark &&
-           undo_journal::parse(journal.read_block(1, journal.size())).has_value();
+           undo_journal::parse(read_whole_file(path, journal_action_most)).has_value();
 }
 
 // Before an action begins: an undo journal of an earlier version is rolled back, the records
@@ -687,7 +687,8 @@ std::string record_bytes(std::uint64_t generation, std::int64_t at, const std::s
             if (p.moved > 0) size += 19 + 8, ++ops;
         }
     }
-    if (size > 0xFFFFFFFFu) throw std::length_error("journal: " + action + " is too large for one record");
+    if (size > static_cast<std::size_t>(journal_action_most))
+        throw platform::RunError(platform::error_number::out_of_memory, "journal: " + action + " is too large for one record");
     std::string r;
     r.reserve(size);
     r += record_mark;

@@ -27,6 +27,10 @@ inline constexpr const char* journal_file_name = "KIRV.JNL";
 // A checkpoint follows the commit that brings the log to this many actions or bytes.
 inline constexpr int checkpoint_actions = 1000;
 inline constexpr std::int64_t checkpoint_bytes = 8 * 1024 * 1024;
+// No action changes more than this (every file of the largest church holds less): a record of
+// the log, or an undo journal of the versions before, is never read past it. An action that
+// would pass it is not made (error 7).
+inline constexpr std::int64_t journal_action_most = 256 * 1024 * 1024;
 
 // One action: begin it with its name, declare the files it writes, write, commit. Termination
 // signals wait while it lives. Not committed, nothing of it reaches the files.

@@ -80,7 +80,13 @@ EditScreenTexts built_in_edit_screen_texts() {
 
 EditScreenTexts read_edit_screen_texts(const std::filesystem::path& folder) {
     EditScreenTexts texts = built_in_edit_screen_texts();
-    std::ifstream in(folder / edit_screen_file_name, std::ios::binary);
+    std::ifstream file(folder / edit_screen_file_name, std::ios::binary);
+    // Three lines of their lengths: what lies past a few times that is never a line of them, and
+    // is not read (a damaged file may be of any length).
+    std::string head(4 * (edit_screen_line_lengths[0] + edit_screen_line_lengths[1] + edit_screen_line_lengths[2]), '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    std::istringstream in(head);
     std::string line;
     for (std::size_t i = 0; i < texts.size() && in && std::getline(in, line); ++i) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

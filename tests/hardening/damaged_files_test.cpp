@@ -102,7 +102,11 @@ struct Variant {
     std::string name;
     bool as_nobody = false;
 };
-const Variant variants[] = {{"truncated"}, {"empty"}, {"random"}, {"oversized"}, {"a folder"}, {"unreadable", true}};
+// "huge": a sparse file of 40 GiB beginning with the file's own bytes, the run in 4 GiB of address
+// space; "a link ...": the file moved elsewhere and a symbolic link to it in its place.
+const Variant variants[] = {{"truncated"}, {"empty"}, {"random"}, {"oversized"}, {"a folder"}, {"unreadable", true},
+                            {"huge"}, {"a link into the folder"}, {"a link out of the folder"}};
+constexpr std::uintmax_t huge_size = std::uintmax_t{40} << 30;
 
 std::string random_bytes(std::size_t n, unsigned seed) {
     std::mt19937 random(seed);
@@ -131,8 +135,27 @@ bool damage(const fs::path& file, const std::string& original, const Variant& v)
     } else if (v.name == "unreadable") {
         testing_support::write_file_bytes(file, original.empty() ? std::string(300, 'X') : original);
         fs::permissions(file, fs::perms::none);
+    } else if (v.name == "huge") {
+        testing_support::write_file_bytes(file, original.empty() ? std::string("KIRVJNL1") : original);
+        fs::resize_file(file, huge_size);
+    } else if (v.name == "a link into the folder" || v.name == "a link out of the folder") {
+        // Kept where the link leads, under a name that is no file of the church's.
+        const fs::path kept = v.name == "a link into the folder" ? file.parent_path() / "kept.bak"
+                                                                : file.parent_path().parent_path() / (file.parent_path().filename().string() + ".kept");
+        testing_support::write_file_bytes(kept, original);
+        fs::remove(file);
+        fs::create_symlink(kept, file);
     }
     return true;
+}
+
+// Puts the damaged file back to a size that can be read, and takes away what the link led to.
+void undamage(const fs::path& file, const Variant& v) {
+    std::error_code ec;
+    fs::permissions(file, fs::perms::owner_all, ec);
+    if (v.name == "huge") fs::resize_file(file, 0, ec);
+    if (v.name == "a link into the folder") fs::remove(file.parent_path() / "kept.bak", ec);
+    if (v.name == "a link out of the folder") fs::remove(file.parent_path().parent_path() / (file.parent_path().filename().string() + ".kept"), ec);
 }
 
 // The files that kirv's own running leaves (its lock) or that a run may write as a report.
@@ -207,15 +230,16 @@ TEST_P(DamagedFile, EveryRunEndsAndNoOtherFileChanges) {
         lay_out_church(folder.path());
         if (!damage(folder.path() / name, original, v)) continue;
         SCOPED_TRACE(name + " " + v.name);
-        const auto outcome = hardening::run_kirv_in_child(folder.path(), the_run(false), {.as_nobody = v.as_nobody});
+        const auto outcome = hardening::run_kirv_in_child(
+            folder.path(), the_run(false),
+            {.as_nobody = v.as_nobody, .address_space = v.name == "huge" ? std::uint64_t{4} << 30 : 0});
         if (std::getenv("KIRV_DAMAGE_LOG"))  // what each run came to, for a look at them all
             std::cerr << name << " " << v.name << ": " << hardening::end_name(outcome.end) << " | "
                       << outcome.closing_message.substr(0, outcome.closing_message.find('\n')) << "\n"
                       << (std::getenv("KIRV_DAMAGE_LOG") == std::string("screens") ? outcome.detail + "\n" : "");
         EXPECT_TRUE(outcome.end == hardening::RunOutcome::End::normal || outcome.end == hardening::RunOutcome::End::closed)
             << hardening::end_name(outcome.end) << ": " << outcome.detail;
-        std::error_code ec;  // so that the check may read it back (unless the run removed it)
-        fs::permissions(folder.path() / name, fs::perms::owner_all, ec);
+        undamage(folder.path() / name, v);  // so that the check may read it back (unless the run removed it)
         EXPECT_EQ(other_files_changed(folder.path(), name, sound_after), std::vector<std::string>{});
     }
 }

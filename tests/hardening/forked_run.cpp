@@ -1,6 +1,7 @@
 #include "forked_run.hpp"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,12 @@ RunOutcome run_kirv_in_child(const std::filesystem::path& folder, const platform
         ::close(pipe_ends[0]);
         if (drop && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(99);
         ::alarm(static_cast<unsigned>(options.limit.count()));
+#if !defined(__SANITIZE_ADDRESS__)
+        if (options.address_space > 0) {
+            const rlimit limit{options.address_space, options.address_space};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+#endif
         run_child(folder, keys, pipe_ends[1]);
     }
     ::close(pipe_ends[1]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +33,9 @@ struct RunOptions {
     std::chrono::seconds limit{20};
     // Run as the user nobody (the folder is given to him first): as root no file is unreadable.
     bool as_nobody = false;
+    // The child's address space in bytes, 0: as it is (always so under AddressSanitizer, which
+    // reserves far more): a reader that takes a huge file whole then fails in the run.
+    std::uint64_t address_space = 0;
 };
 
 // Runs KIRV in the folder with the keys, in a child process.

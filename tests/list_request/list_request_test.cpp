@@ -15,6 +15,7 @@
 #include "runner/colours.hpp"
 #include "lists/selection.hpp"
 #include "support/harness.hpp"
+#include "support/limited_child.hpp"
 #include "support/list_church.hpp"
 #include "records/text.hpp"
 
@@ -629,4 +630,23 @@ TEST(ListRequest, EveryExplanationOnTheHelpRowEndsOnTheScreen) {
               .type("O8").check(whole)  // mailing labels on the screen: the label stock
               .key("Esc")
               .key("Esc"));
+}
+
+// A LISTREQ.DAT of 40 GiB (sparse), in 4 GiB of address space: L tells its numbered error naming
+// the file, and the request being made goes on.
+TEST(ListRequest, ASavedRequestsFileOf40GiBIsToldNotRead) {
+    RequestFixture f;
+    testing_support::write_sparse_file(f.h.folder() / "LISTREQ.DAT", "request=A\n", std::uintmax_t{40} << 30);
+    const std::string found = testing_support::in_limited_child(testing_support::four_gib, [&] {
+        std::string wrong = "L was never answered";
+        f.run(keys("{Esc}L")
+                  .check([&](const Screen& s) {
+                      const std::string told = "Saved requests: error 62 in line read LISTREQ.DAT: 40 GiB, more than 4 MiB";
+                      wrong = s.row_text(25).find(told) == std::string::npos ? "row 25: " + s.row_text(25) : "";
+                  })
+                  .append(keys("{Enter}{Esc}")));
+        if (wrong.empty() && f.h.session().current_program != "KIRV") wrong = "the program did not go on to the master menu";
+        return wrong;
+    });
+    EXPECT_EQ(found, "");
 }

@@ -333,6 +333,20 @@ TEST_F(Import, AFileOrFolderThatCannotTakeTheRosterIsRefusedWhole) {
     EXPECT_TRUE(told("holds no church; make one with  kirv-setup")) << said;
     EXPECT_TRUE(fs::is_empty(empty.path()));
 
+    // A roster of 40 GiB (sparse) is not read; a link in the place of a church file refuses the folder.
+    write_file_bytes(root.path() / "huge.csv", roster);
+    fs::resize_file(root.path() / "huge.csv", std::uintmax_t{40} << 30);
+    std::ostringstream out;
+    EXPECT_EQ(tools::import_roster({church(), root.path() / "huge.csv", false, false, today}, out), 1);
+    EXPECT_NE(out.str().find("huge.csv: is 40 GiB, more than a roster of 16384 persons can be (256 MiB)"), std::string::npos)
+        << out.str();
+    fs::remove(root.path() / "huge.csv");
+    fs::create_symlink(church() / "church.dat", church() / "MASFL.DAT");
+    EXPECT_EQ(import(roster), 1);
+    EXPECT_TRUE(told("MASFL.DAT in this folder is a link")) << said;
+    EXPECT_TRUE(told("and import again.")) << said;
+    fs::remove(church() / "MASFL.DAT");
+
     // Persons who would pass the limit of the files: the import is refused whole.
     SystemFile sys = open_system_file(church());
     sys.write_right(sysrec::person_count, "16383");
