@@ -145,6 +145,8 @@ void print_exception_reports(AttendanceRun& run) {
         for (int k = 1; k <= run.kind_count; ++k) {
             if (!spool_has_lines(run, k)) continue;
             if (!b.exception_report_agreed) {
+                // The question gets its row to itself: the grid, or another screen, may stand there.
+                run.clear_row(19);
                 const bool yes = run.ask_yes_no(19, 1, "Print attendance exception report? ");
                 run.clear_row(19);
                 if (!yes) return;
@@ -160,6 +162,7 @@ void print_exception_reports(AttendanceRun& run) {
         if (!printed || !b.exception_report_agreed) break;
         out->close();
         out.reset();
+        run.clear_row(19);
         const bool again = run.ask_yes_no(19, 1, "Restart printing of report? ");
         run.clear_row(19);
         if (!again) {

@@ -9,6 +9,7 @@
 #include "data/person_files.hpp"
 #include "lists/person_scan.hpp"
 #include "records/text.hpp"
+#include "screen/screen_routines.hpp"
 
 namespace index_sort {
 
@@ -154,9 +155,11 @@ void run_sort(Session& session) {
     try {
         sort_indexes(session.folder, block);
     } catch (const platform::RunError& e) {
-        // The indexes keep their old order and the flags stay set for the next sort.
+        // The indexes keep their old order and the flags stay set for the next sort. The user is
+        // told now, and the line stays for the terminal after the run.
         std::string line = "SORT: error " + std::to_string(e.number()) + " in line " + e.location() +
                            "; the indexes keep their old order";
+        tell_until_enter(session, line);
         session.closing_message += session.closing_message.empty() ? line : "\n" + line;
     }
     start_program(session, block.return_program.empty() ? "KIRV" : block.return_program);

@@ -102,30 +102,25 @@ void report_run_error(shared::Session& s, const platform::RunError& e) {
 }
 
 // An action cut short when kirv last ran is finished or undone before anything reads the
-// files, and the user is told which in one line; a SORT cut between its two envelope renames is
+// files, and the user is told which in one line (or, when the saves could not all be put on the
+// disk, that they are made and the disk wants room: the run goes on); a SORT cut between its two envelope renames is
 // finished before anything can write ENVNY.NDX. On a return from a job program the journal is
 // checkpointed (the same run wrote it; only an action whose writes failed is finished there).
 void undo_cut_action(shared::Session& s) {
     std::optional<std::string> undone;
-    if (s.fresh_start()) {
-        if (const auto cut = shared::recover_cut_action(s.folder)) undone = shared::cut_action_line(*cut);
-    } else if (const auto finished = shared::checkpoint(s.folder)) {
-        undone = shared::cut_action_line({*finished, true});
+    try {
+        if (s.fresh_start()) {
+            if (const auto cut = shared::recover_cut_action(s.folder)) undone = shared::cut_action_line(*cut);
+        } else if (const auto finished = shared::checkpoint(s.folder)) {
+            undone = shared::cut_action_line({*finished, true});
+        }
+    } catch (const shared::FilesNotOnDisk& e) {
+        // Every save is in the files; the disk has not taken them all yet, and the journal keeps them.
+        undone = "Saved, but not yet all on the disk (error " + std::to_string(e.number()) + "): make room on the disk";
     }
     if (const std::string swap = shared::roll_back_cut_swap(s.folder); !swap.empty()) undone = shared::undone_action_line(swap);
     shared::finish_envelope_replacement(s.folder, s.block.data_prefix);
-    if (!undone) return;
-    auto& screen = s.screen();
-    const auto& c = s.block.colours;
-    s.console.beep();
-    screen.write_cells(24, 2, undone->substr(0, 78), c(scheme::menu, role::normal));
-    screen.write_cells(25, 2, "[ENTER] ", c(scheme::menu, role::highlight));
-    screen.write_cells(25, 10, "to continue", c(scheme::menu, role::normal));
-    s.console.present();
-    while (!s.console.read_key().is(platform::enter)) {
-    }
-    screen.write_cells(24, 1, std::string(80, ' '), c(scheme::menu, role::normal));
-    screen.write_cells(25, 1, std::string(80, ' '), c(scheme::menu, role::normal));
+    if (undone) shared::tell_until_enter(s, *undone);
 }
 
 // Counters that cannot be trusted, or a person file too short for the persons on file, stop the

@@ -15,6 +15,7 @@ namespace shared {
 
 namespace {
 void sync_path(const std::filesystem::path& path, int flags, const std::string& location) {
+    write_seam::before_sync(path, location);
     if (write_seam::syncs_left_out()) return write_seam::synced(path);
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) platform::throw_errno(errno, location);

@@ -155,6 +155,9 @@ std::optional<Content> parse(std::string_view bytes) {
     in.text(mark.size());
     Content j;
     j.action = trim_field(std::string(in.text(name_width)));
+    // The name is shown to the user: a damaged journal's noise is told as a save.
+    if (j.action.empty() || !std::all_of(j.action.begin(), j.action.end(), [](char c) { return c >= ' ' && c < 127; }))
+        j.action = "A save";
     bool any = false;
     while (!in.at_end() && read_segment(bytes, in, j)) any = true;
     if (!any) return std::nullopt;
@@ -435,10 +438,16 @@ void empty_log(const fs::path& folder, OpenLog& log, const std::set<std::string>
     std::vector<RecordFile> files;
     for (const auto& name : names)
         if (is_file(folder / name)) files.push_back(RecordFile::for_reading(folder / name, 1));
-    for (auto& f : files) f.start_sync();
-    for (auto& f : files) f.sync();
-    // Files the actions made are in the folder once it is synced.
-    sync_folder(folder);
+    try {
+        for (auto& f : files) f.start_sync();
+        for (auto& f : files) f.sync();
+        // Files the actions made are in the folder once it is synced.
+        sync_folder(folder);
+    } catch (const FilesNotOnDisk&) {
+        throw;
+    } catch (const platform::RunError& e) {
+        throw FilesNotOnDisk(e.number(), e.location());
+    }
     const std::uint64_t generation = new_generation(log.start.generation);
     const LogPlace place{generation, records_start, 0};
     log.file.write_block(1, header_bytes(generation) + place_bytes(place));

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/run_error.hpp"
 #include "platform/signals.hpp"
 #include "records/held_writes.hpp"
 #include "records/record_file.hpp"
@@ -73,6 +74,14 @@ private:
     std::optional<RecordFile> log_;  // opened at the begin, when there is one
     bool committed_ = false;
     bool passwords_ = false;
+};
+
+// A checkpoint that had every action of the log in the files but could not put them all on the
+// disk (a sync failed, as on a full disk): nothing is lost, the log keeps the actions, and the
+// next checkpoint or start puts them there. A run tells it as a warning and goes on.
+class FilesNotOnDisk : public platform::RunError {
+public:
+    using platform::RunError::RunError;
 };
 
 // What a start found of an action cut short when kirv last ran: one whose record was in the

@@ -168,6 +168,7 @@ void RecordFile::truncate(std::int64_t count) {
 
 void RecordFile::sync() {
     if (held()) return;
+    write_seam::before_sync(path_, "sync " + path_.filename().string());
     // The data and the size; the times of the file need not wait for the disk.
     if (!write_seam::syncs_left_out() && ::fdatasync(fd_) != 0) throw_errno(errno, "sync " + path_.filename().string());
     write_seam::synced(path_);

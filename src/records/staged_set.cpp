@@ -104,6 +104,7 @@ void make_own_folder(const fs::path& folder) {
 }
 
 void sync_file(const fs::path& path) {
+    write_seam::before_sync(path, "sync " + path.filename().string());
     if (write_seam::syncs_left_out()) return write_seam::synced(path);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) platform::throw_errno(errno, "sync " + path.filename().string());

@@ -17,6 +17,7 @@ struct SeamState {
     long cut_at = 0;  // 0: never
     Cut how = Cut::fail;
     bool no_syncs = false;
+    bool failing_syncs = false;
     Watcher* watcher = nullptr;
 };
 SeamState& state() {
@@ -25,9 +26,15 @@ SeamState& state() {
 }
 }  // namespace
 
-void arm(long k, Cut how) { state() = SeamState{0, 0, k, how, state().no_syncs, state().watcher}; }
+void arm(long k, Cut how) { state() = SeamState{0, 0, k, how, state().no_syncs, state().failing_syncs, state().watcher}; }
 
-void reset() { state() = SeamState{0, 0, 0, Cut::fail, state().no_syncs, state().watcher}; }
+void reset() { state() = SeamState{0, 0, 0, Cut::fail, state().no_syncs, state().failing_syncs, state().watcher}; }
+
+void fail_syncs(bool fail) { state().failing_syncs = fail; }
+
+void before_sync(const std::filesystem::path&, std::string_view what) {
+    if (state().failing_syncs) platform::throw_errno(ENOSPC, std::string(what));
+}
 
 void leave_out_syncs(bool leave_out) { state().no_syncs = leave_out; }
 

@@ -40,6 +40,10 @@ long syncs_counted();
 void before_change(Change kind, const std::filesystem::path& file, std::string_view what);
 // Called by the record-file layer once a file or folder is synced (or its sync left out).
 void synced(const std::filesystem::path& file_or_folder);
+// Called by the record-file layer before a file or folder is synced: while syncs are made to
+// fail, every sync fails as a disk that cannot take what was written (error 61).
+void before_sync(const std::filesystem::path& file_or_folder, std::string_view what);
+void fail_syncs(bool fail);
 
 // The watcher told of every change and sync from now on; nullptr for none.
 void watch(Watcher* watcher);

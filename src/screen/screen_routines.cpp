@@ -94,6 +94,21 @@ void print_at(Session& s, int row, int col, std::string_view text, int fg, int b
     screen.print(text);
 }
 
+void tell_until_enter(Session& s, std::string_view line) {
+    auto& screen = s.screen();
+    const auto& c = s.block.colours;
+    s.console.beep();
+    screen.write_cells(24, 1, std::string(80, ' '), c(scheme::menu, role::normal));
+    screen.write_cells(24, 2, line.substr(0, 78), c(scheme::menu, role::normal));
+    screen.write_cells(25, 2, "[ENTER] ", c(scheme::menu, role::highlight));
+    screen.write_cells(25, 10, "to continue", c(scheme::menu, role::normal));
+    s.console.present();
+    while (!s.console.read_key().is(platform::enter)) {
+    }
+    screen.write_cells(24, 1, std::string(80, ' '), c(scheme::menu, role::normal));
+    screen.write_cells(25, 1, std::string(80, ' '), c(scheme::menu, role::normal));
+}
+
 void write_parts(Session& s, int row, int col, std::initializer_list<TextPart> parts, Attribute normal, Attribute key) {
     for (const TextPart& part : parts) {
         s.screen().write_cells(row, col, part.text, part.key ? key : normal);

@@ -51,4 +51,9 @@ void print_prompt(Session& s, std::string_view text, int scheme);
 // Prints text at (row, col) in fg on bg and leaves that colour current.
 void print_at(Session& s, int row, int col, std::string_view text, int fg, int bg);
 
+// A line the user must see before anything goes on (an action cut short, a failure): beeps,
+// shows it on row 24 and "[ENTER] to continue" on row 25 in the menu's colours, waits for Enter
+// and clears both rows.
+void tell_until_enter(Session& s, std::string_view line);
+
 }  // namespace shared

@@ -1,6 +1,8 @@
 // The correction grid driven through krvatt headless: the half-year grid of all kinds, a day
 // changed or deleted, Esc at the row prompt leaving the files alone, the next person.
 #include "attendance_fixture.hpp"
+#include "data/attendance_files.hpp"
+#include "records/text.hpp"
 
 using namespace attendance_fixture;
 
@@ -91,6 +93,19 @@ TEST(AttendanceGrid, EscAtTheRowPromptLeavesTheFileAloneAndEscAtTheMonthPromptWr
         .keys(keys("{Enter}{Enter}{Esc}{Esc}"));
     f.run("");
     EXPECT_EQ(f.main_record(1, 1), att_record({"0304", "0310", "0317"}, "0"));
+}
+
+// Leaving krvatt from the grid with exceptions waiting: the question stands on a row of its own,
+// nothing of the grid's row 19 left beside it.
+TEST(AttendanceGrid, TheExceptionReportQuestionClearsTheGridsRowFirst) {
+    GridFixture f;
+    shared::ExceptionSpool spool(f.h.folder(), "", "wor");
+    spool.add({"0310", 1, 100, 70, 14, "SMITH", "JOHN", " "});
+    spool.save_count();
+    f.h.keys(keys("1{Enter}{Esc}{Esc}"))
+        .keys(expect_text(19, 1, shared::left_justified("Print attendance exception report? [Y/N]: _", 80)))
+        .keys(keys("N"));
+    f.run("");
 }
 
 TEST(AttendanceGrid, ByNameFromTheFirstMatchOnThroughTheRestOfTheIndex) {

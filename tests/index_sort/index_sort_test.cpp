@@ -252,7 +252,14 @@ TEST_F(Sorting, TheProgramEndsByStartingTheReturnProgram) {
     static const std::array table = {ProgramEntry{"SORT", index_sort::run_sort}, ProgramEntry{"KIRV", next_program},
                                      ProgramEntry{"krvedi", next_program}};
     platform::Settings settings;
-    platform::HeadlessConsole console;
+    // The failure is shown when it happens, not only on the terminal after the run.
+    platform::HeadlessConsole console(platform::Script{}
+                                          .check([](const platform::Screen& s) {
+                                              EXPECT_EQ(s.text_at(24, 2, 28), "SORT: error 61 in line write");
+                                              EXPECT_NE(s.row_text(24).find("; the indexes keep their old order"), std::string::npos);
+                                              EXPECT_EQ(s.text_at(25, 2, 19), "[ENTER] to continue");
+                                          })
+                                          .key("Enter"));
     platform::Printer printer(dir.path(), settings);
     Session session(block, console, settings, dir.path(), printer, table);
     scramble("NAM.NDX", 9, 8);
@@ -271,7 +278,14 @@ TEST_F(Sorting, TheProgramEndsByStartingTheReturnProgram) {
 TEST_F(Sorting, AnErrorLeavesTheIndexesAndTheFlagsForTheNextSort) {
     static const std::array table = {ProgramEntry{"SORT", index_sort::run_sort}, ProgramEntry{"KIRV", next_program}};
     platform::Settings settings;
-    platform::HeadlessConsole console;
+    // The failure is shown when it happens, not only on the terminal after the run.
+    platform::HeadlessConsole console(platform::Script{}
+                                          .check([](const platform::Screen& s) {
+                                              EXPECT_EQ(s.text_at(24, 2, 28), "SORT: error 61 in line write");
+                                              EXPECT_NE(s.row_text(24).find("; the indexes keep their old order"), std::string::npos);
+                                              EXPECT_EQ(s.text_at(25, 2, 19), "[ENTER] to continue");
+                                          })
+                                          .key("Enter"));
     platform::Printer printer(dir.path(), settings);
     Session session(block, console, settings, dir.path(), printer, table);
     scramble("NAM.NDX", 9, 8);
@@ -290,6 +304,7 @@ TEST_F(Sorting, AnErrorLeavesTheIndexesAndTheFlagsForTheNextSort) {
     EXPECT_EQ(bytes("ZIP.NDX"), zips);
     EXPECT_EQ(block.zip_index_changed, 1);
     EXPECT_NE(session.closing_message.find("SORT: error"), std::string::npos);
+    EXPECT_TRUE(console.script_done());
 }
 
 TEST(SortProgram, EndsSilentlyOnAnEmptyBlock) {

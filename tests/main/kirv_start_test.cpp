@@ -293,6 +293,57 @@ TEST(KirvStart, AReturnFromAnotherProgramSkipsTitlePasswordAndDate) {
     EXPECT_EQ(h.block().counter_5, 1);
 }
 
+// A disk that cannot take the files at the checkpoint of a return to the menu (a sync fails, as
+// when it is full) is told as a warning: every save is made, the journal keeps them, the run goes on.
+TEST(KirvStart, ACheckpointWhoseSyncsFailIsAWarningAndTheRunGoesOn) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    {
+        auto visits = shared::open_record_file(h.folder(), "MVIS.DAT", 101);
+        shared::JournaledAction action(h.folder(), "the visits of person 1");
+        action.extends(visits);
+        visits.write(1, "A VISIT");
+        action.commit();
+    }
+    shared::write_seam::fail_syncs(true);
+    h.keys(Script{}
+               .check([](const Screen& s) {
+                   EXPECT_EQ(s.text_at(24, 2, 68), "Saved, but not yet all on the disk (error 61): make room on the disk");
+                   EXPECT_EQ(s.text_at(25, 2, 19), "[ENTER] to continue");
+               })
+               .key("Enter")
+               .check([](const Screen& s) {
+                   EXPECT_NE(s.row_text(2).find("MEMBERSHIP"), std::string::npos) << s.dump();
+                   shared::write_seam::fail_syncs(false);  // room again
+               })
+               .append(exit_kirv()));
+    const int status = returning(h, "11");
+    shared::write_seam::fail_syncs(false);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(h.console().script_done());
+    EXPECT_EQ(h.bytes("MVIS.DAT").substr(0, 7), "A VISIT");
+    EXPECT_FALSE(shared::journal_holds_actions(h.folder()));  // the run's end put them on the disk
+}
+
+// A swap list of noise (a damaged disk) is no action's name: the start tells the retrieval undone.
+TEST(KirvStart, ASwapListOfNoiseIsToldAsTheRetrievalItCanOnlyBe) {
+    Harness h;
+    kirv_scripts::install(h.folder());
+    std::filesystem::create_directory(h.folder() / "RETRIEVE.OLD");
+    std::string noise = "\x01\xFE\x1B[2J" + std::string(30, '\x7F') + "\n1\t\x02\x03\tMASFL.DAT\n";
+    testing_support::write_file_bytes(h.folder() / "RETRIEVE.OLD" / "SWAP.LST", noise);
+    const std::string sys = h.bytes("SYSFL.DAT");
+    h.keys(Script{}
+               .check([](const Screen& s) {
+                   EXPECT_EQ(s.text_at(24, 2, 69), "Retrieval of archived data: cut short when kirv last ran, and undone.");
+               })
+               .key("Enter")
+               .key("Esc"));
+    EXPECT_EQ(h.run(), 0);
+    EXPECT_FALSE(std::filesystem::exists(h.folder() / "RETRIEVE.OLD"));
+    EXPECT_EQ(h.bytes("SYSFL.DAT").substr(36, 200), sys.substr(36, 200));
+}
+
 TEST(KirvStart, AFreshStartLogsInWhateverRecord14Holds) {
     Harness h(std::move(Script{}.type("PASTOR").key("Enter")));
     h.keys(kirv_scripts::exit_kirv());
