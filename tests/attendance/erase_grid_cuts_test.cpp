@@ -89,6 +89,37 @@ TEST(AttendanceCuts, ErasingAMonthOfEveryKindIsUndoneOrDoneWhole) {
     EXPECT_GE(round.changes, 7);  // journal, four main records, an overflow record, SYSFL.DAT, commit
 }
 
+// Three kinds, the month in each: a cut anywhere, by a full disk, a kill or a power cut, leaves
+// every kind erased or none (one action for them all and the month remembered), never the first
+// erased and the rest not.
+TEST(AttendanceCuts, ErasingAMonthOfThreeKindsLeavesAllErasedOrNone) {
+    auto church = attendance_church(1, [](const auto& write) {
+        write(1, '1', 1, att_record({"0201", "0208", "0301"}, "0"));
+        write(2, '1', 2, att_record({"0214", "0301"}, "0"));
+        write(3, '1', 3, att_record({"0207", "0221"}, "0"));
+    });
+    church.block.attendance_types[2] = "Church school  Schr";
+    church.block.attendance_type_count = 3;
+    const auto erase_february = [&](const fs::path& folder) { run_krvatt(folder, church.block, "0205Y{Esc}{Esc}"); };
+    {
+        // Uncut, February goes from all three kinds.
+        TempFolder dir;
+        lay_out(dir.path(), church.files);
+        erase_february(dir.path());
+        for (const char* file : {"ATTWOR1.DAT", "ATTCOM1.DAT", "ATTCHR1.DAT"}) {
+            const std::string dates = read_file_bytes(dir.path() / file);
+            EXPECT_FALSE(dates.empty()) << file;
+            EXPECT_EQ(dates.find("02"), std::string::npos) << file;
+        }
+    }
+    const CutRound round = cut_at_every_change(church.files, erase_february, restart, erase_february);
+    EXPECT_TRUE(round.faults.empty()) << fault_lines(round);
+    EXPECT_EQ(round.undone + round.completed, round.cuts);
+    EXPECT_GT(round.power_cuts, 0);
+    EXPECT_GT(round.undone, 0);
+    EXPECT_GT(round.completed, 0);
+}
+
 TEST(AttendanceCuts, AGridWrittenBackIsUndoneOrDoneWhole) {
     // Both kinds of the person are written, the first with its overflow record.
     const auto church = attendance_church(3, [](const auto& write) {
