@@ -75,10 +75,28 @@ std::string journal_with_checksums(std::string body) {
     return log_with_checksums(body);
 }
 
+std::string_view without_huge_mark(std::string_view part, bool& huge) {
+    huge = part.ends_with(huge_mark);
+    if (huge) part.remove_suffix(huge_mark.size());
+    return part;
+}
+
 void put_file(const std::filesystem::path& folder, std::string_view name, std::string_view bytes) {
     if (bytes.empty()) return;
-    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::filesystem::path file = folder / name;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (bytes.starts_with(link_mark)) {
+        std::filesystem::create_symlink(std::string(bytes.substr(link_mark.size())), file, ec);
+        return;
+    }
+    bool huge = false;
+    bytes = without_huge_mark(bytes, huge);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (huge) std::filesystem::resize_file(file, huge_size, ec);
 }
 
 void put_files(const std::filesystem::path& folder, std::string_view input, std::initializer_list<std::string_view> names) {

@@ -27,8 +27,16 @@ std::vector<std::string_view> split_files(std::string_view input, std::size_t co
 inline constexpr std::string_view segment_separator = "--kirv-segment--";
 std::string journal_with_checksums(std::string body);
 
-// Writes a part as a file of the folder (an empty part leaves the file out: a missing file).
+// Writes a part as a file of the folder (an empty part leaves the file out: a missing file). A
+// part "--kirv-link--TARGET" puts a symbolic link to TARGET there instead; a part that ends in
+// "--kirv-huge--" is written without it and grown to 40 GiB (sparse: only its bytes are on the
+// disk), as a damaged file may be.
+inline constexpr std::string_view link_mark = "--kirv-link--";
+inline constexpr std::string_view huge_mark = "--kirv-huge--";
+inline constexpr std::uintmax_t huge_size = std::uintmax_t{40} << 30;
 void put_file(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
+// The part without its huge mark, and whether it had one.
+std::string_view without_huge_mark(std::string_view part, bool& huge);
 // Splits the input into one part for each name and writes each part as that file.
 void put_files(const std::filesystem::path& folder, std::string_view input, std::initializer_list<std::string_view> names);
 
@@ -49,6 +57,7 @@ void church_run(std::string_view input);        // a church's main files under t
 void exception_spool(std::string_view input);   // a kind's ATTccc.SPL, through its report
 void edit_screen_texts(std::string_view input); // lscreen.dat
 void saved_requests(std::string_view input);    // LISTREQ.DAT
+void archive_disk(std::string_view input);      // the files of a set's disks, through the retrieval
 
 struct Target {
     std::string_view name;
@@ -61,6 +70,7 @@ inline constexpr Target targets[] = {
     {"attendance_files", attendance_files}, {"journal_file", journal_file},
     {"old_data", old_data},         {"church_run", church_run},
     {"exception_spool", exception_spool}, {"edit_screen_texts", edit_screen_texts}, {"saved_requests", saved_requests},
+    {"archive_disk", archive_disk},
 };
 
 }  // namespace fuzzing

@@ -17,7 +17,9 @@ void journal_file(std::string_view input) {
     testing_support::TempFolder outer;
     const auto folder = outer.path() / "church";
     std::filesystem::create_directory(folder);
-    put_file(folder, shared::journal_file_name, journal_with_checksums(std::string(parts[0])));
+    bool huge = false;
+    const std::string_view body = without_huge_mark(parts[0], huge);
+    put_file(folder, shared::journal_file_name, journal_with_checksums(std::string(body)) + std::string(huge ? huge_mark : ""));
     put_file(folder, "MASFL.DAT", parts[1]);
     put_file(folder, "SYSFL.DAT", parts[2]);
     try {
