@@ -26,23 +26,32 @@ ListFile::ListFile(const fs::path& folder, const fs::path& named) : name_(named.
     std::error_code ec;
     target_ = fs::weakly_canonical(fs::absolute(named, ec), ec);
     if (ec) target_ = named;
+    // A device or a pipe (a list sent to /dev/lp0 or to another program) cannot be replaced by a
+    // file: it is written as it is, and nothing is renamed over it.
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) platform::throw_errno(errno, "open " + name_);
+        fresh_ = target_;
+        in_place_ = true;
+        return;
+    }
     std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) platform::throw_errno(errno, "open " + name_);
     fresh_ = pattern;
     // A list written over the user's own file keeps who may read it.
-    struct stat st {};
     if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd_, st.st_mode & 07777);
 }
 
 ListFile::~ListFile() {
     close_fd();
-    if (!finished_ && !fresh_.empty()) ::unlink(fresh_.c_str());
+    if (!finished_ && !in_place_ && !fresh_.empty()) ::unlink(fresh_.c_str());
 }
 
 ListFile::ListFile(ListFile&& other) noexcept
     : target_(std::move(other.target_)), fresh_(std::move(other.fresh_)), name_(std::move(other.name_)),
-      fd_(other.fd_), finished_(other.finished_) {
+      fd_(other.fd_), finished_(other.finished_), in_place_(other.in_place_) {
     other.fd_ = -1;
     other.fresh_.clear();
 }
@@ -59,7 +68,7 @@ void ListFile::finish() {
         fd_ = -1;
         if (::close(fd) != 0) platform::throw_errno(errno, "close " + name_);
     }
-    if (std::rename(fresh_.c_str(), target_.c_str()) != 0) platform::throw_errno(errno, "write " + name_);
+    if (!in_place_ && std::rename(fresh_.c_str(), target_.c_str()) != 0) platform::throw_errno(errno, "write " + name_);
     finished_ = true;
 }
 

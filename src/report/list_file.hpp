@@ -2,7 +2,7 @@
 // after following every link, is one of the church's files (own_files.hpp), and otherwise written
 // as a new file beside the one named, renamed over it once the list is written. So no open
 // truncates a file that another name links to, and a list that fails on the way leaves the file
-// that was there as it was.
+// that was there as it was. A device or a pipe is written as it is.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +25,7 @@ public:
     ListFile(const ListFile&) = delete;
     ListFile& operator=(const ListFile&) = delete;
 
-    // The new file, open for writing (-1 once closed).
+    // The new file (or the device), open for writing (-1 once closed).
     int fd() const { return fd_; }
     // Where the new file lies, for a writer that opens it by name.
     const std::filesystem::path& new_path() const { return fresh_; }
@@ -44,6 +44,7 @@ private:
     std::string name_;
     int fd_ = -1;
     bool finished_ = false;
+    bool in_place_ = false;  // a device or a pipe, written as it is
 };
 
 // The list file of the session's list request or any other name the user typed (list_file_path).

@@ -2,6 +2,9 @@
 // leads there (each output to a file of krvlst3 and krvlst2, and the question of krvlst), and
 // over a file of the user's only as a new file renamed into its place.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "lists2/lists2_fixture.hpp"
 #include "list_request/request_screen.hpp"
@@ -122,6 +125,27 @@ TEST(ListFileNames, AListOverAFileOfTheUsersIsANewFileInItsPlace) {
     EXPECT_NE(testing_support::read_file_bytes(f.h.folder() / "lists" / "2026.csv").find("ADAMS"), std::string::npos);
     for (const auto& e : fs::directory_iterator(f.h.folder()))
         EXPECT_NE(e.path().filename().string().front(), '.') << "a new file left: " << e.path();
+}
+
+// A list named as a pipe (to another program) goes into the pipe; nothing is renamed over it.
+// The test holds the pipe's reading end open, so the list fits in the pipe's buffer and is read
+// once krvlst3 is done.
+TEST(ListFileNames, AListToAPipeIsWrittenIntoItAndThePipeStays) {
+    ListsFixture f;
+    f.add(TestPerson("ADAMS", "ANN"));
+    const fs::path pipe = f.h.folder() / "to-printer";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reading = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reading, 0);
+    ask_for(f, outputs[1], "to-printer");
+    f.run(Script{}.check([](const platform::Screen& s) { EXPECT_EQ(s.text_at(25, 1, 19), "More lists/labels? "); }).type("N"),
+          "krvlst3");
+    std::string read_back(65536, '\0');
+    const ssize_t n = ::read(reading, read_back.data(), read_back.size());
+    ::close(reading);
+    read_back.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_NE(read_back.find("ADAMS"), std::string::npos);
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // The printer file may lead to a printer, but never to a church's file.
