@@ -67,22 +67,7 @@ std::filesystem::path file_of(const std::filesystem::path& folder, std::string_v
 
 void write_whole(const std::filesystem::path& target, std::string_view prefix, const std::string& text) {
     const std::filesystem::path fresh = target.parent_path() / (std::string(prefix) + shared::saved_requests_copy_name);
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) platform::throw_errno(errno, "open " + fresh.filename().string());
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int e = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(fresh.c_str());
-            platform::throw_errno(e, "write " + fresh.filename().string());
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    shared::replace_file(fresh, target);
+    shared::replace_file_with_text(fresh, target, text, "write " + fresh.filename().string());
 }
 
 bool same_name(std::string_view a, std::string_view b) { return shared::upper_case(a) == shared::upper_case(b); }

@@ -39,6 +39,27 @@ void replace_file(const std::filesystem::path& fresh, const std::filesystem::pat
     sync_path(folder, O_RDONLY | O_DIRECTORY, location);
 }
 
+void replace_file_with_text(const std::filesystem::path& fresh, const std::filesystem::path& target,
+                            std::string_view text, const std::string& location) {
+    ::unlink(fresh.c_str());
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) platform::throw_errno(errno, location);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            ::unlink(fresh.c_str());
+            platform::throw_errno(e, location);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    replace_file(fresh, target);
+}
+
 void sync_folder(const std::filesystem::path& folder) {
     sync_path(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY, "sync folder");
 }

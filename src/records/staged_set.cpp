@@ -147,21 +147,7 @@ std::string list_text(const std::string& action, const std::vector<SwapEntry>& e
 void write_swap_list(const fs::path& backup, const std::string& text) {
     const fs::path fresh = backup / swap_list_copy_name;
     write_seam::before_change(write_seam::Change::write, fresh, "write swap list");
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) platform::throw_errno(errno, "write swap list");
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int e = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            platform::throw_errno(e, "write swap list");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    replace_file(fresh, backup / swap_list_name);
+    replace_file_with_text(fresh, backup / swap_list_name, text, "write swap list");
 }
 
 // A name the swap list may hold: a file directly in the folder, in printable letters.
