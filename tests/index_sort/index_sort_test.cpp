@@ -246,20 +246,25 @@ std::string next_program_saw;
 void next_program(Session& s) {
     next_program_saw = s.block.return_program + std::to_string(s.block.name_index_changed);
 }
+
+// A SORT that fails on a full disk shows its line when it happens, not only on the terminal
+// after the run; Enter goes on.
+platform::Script sort_failure_told() {
+    return platform::Script{}
+        .check([](const platform::Screen& s) {
+            EXPECT_EQ(s.text_at(24, 2, 28), "SORT: error 61 in line write");
+            EXPECT_NE(s.row_text(24).find("; the indexes keep their old order"), std::string::npos);
+            EXPECT_EQ(s.text_at(25, 2, 19), "[ENTER] to continue");
+        })
+        .key("Enter");
+}
 }  // namespace
 
 TEST_F(Sorting, TheProgramEndsByStartingTheReturnProgram) {
     static const std::array table = {ProgramEntry{"SORT", index_sort::run_sort}, ProgramEntry{"KIRV", next_program},
                                      ProgramEntry{"krvedi", next_program}};
     platform::Settings settings;
-    // The failure is shown when it happens, not only on the terminal after the run.
-    platform::HeadlessConsole console(platform::Script{}
-                                          .check([](const platform::Screen& s) {
-                                              EXPECT_EQ(s.text_at(24, 2, 28), "SORT: error 61 in line write");
-                                              EXPECT_NE(s.row_text(24).find("; the indexes keep their old order"), std::string::npos);
-                                              EXPECT_EQ(s.text_at(25, 2, 19), "[ENTER] to continue");
-                                          })
-                                          .key("Enter"));
+    platform::HeadlessConsole console(sort_failure_told());
     platform::Printer printer(dir.path(), settings);
     Session session(block, console, settings, dir.path(), printer, table);
     scramble("NAM.NDX", 9, 8);
@@ -278,14 +283,7 @@ TEST_F(Sorting, TheProgramEndsByStartingTheReturnProgram) {
 TEST_F(Sorting, AnErrorLeavesTheIndexesAndTheFlagsForTheNextSort) {
     static const std::array table = {ProgramEntry{"SORT", index_sort::run_sort}, ProgramEntry{"KIRV", next_program}};
     platform::Settings settings;
-    // The failure is shown when it happens, not only on the terminal after the run.
-    platform::HeadlessConsole console(platform::Script{}
-                                          .check([](const platform::Screen& s) {
-                                              EXPECT_EQ(s.text_at(24, 2, 28), "SORT: error 61 in line write");
-                                              EXPECT_NE(s.row_text(24).find("; the indexes keep their old order"), std::string::npos);
-                                              EXPECT_EQ(s.text_at(25, 2, 19), "[ENTER] to continue");
-                                          })
-                                          .key("Enter"));
+    platform::HeadlessConsole console(sort_failure_told());
     platform::Printer printer(dir.path(), settings);
     Session session(block, console, settings, dir.path(), printer, table);
     scramble("NAM.NDX", 9, 8);
