@@ -1,9 +1,8 @@
 #include "tmux_session.hpp"
 
-#include <fcntl.h>
+#include "support/program_run.hpp"
+
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,50 +13,12 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
-
 namespace testing_support {
 
 namespace {
 
-struct Finished {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-// Runs a program (found on PATH) without a shell and collects what it prints.
-Finished run_program(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    pid_t pid = 0;
-    const int failed = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    Finished done;
-    if (failed) {
-        ::close(out[0]);
-        return done;
-    }
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        done.output.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(out[0]);
-    ::waitpid(pid, &done.status, 0);
-    return done;
-}
+// tmux's errors belong with what it printed.
+ProgramRun run_tmux(const std::vector<std::string>& args) { return run_program(args, ErrorOutput::with_output); }
 
 // A command line for sh that runs the words exactly as given.
 std::string shell_words(const std::vector<std::string>& words) {
@@ -130,7 +91,7 @@ void apply_sgr(std::string_view params, PaneCell& pen) {
 }  // namespace
 
 bool TmuxSession::available() {
-    static const bool found = run_program({"tmux", "-V"}).status == 0;
+    static const bool found = run_tmux({"tmux", "-V"}).status == 0;
     return found;
 }
 
@@ -156,14 +117,14 @@ TmuxSession::TmuxSession(TmuxOptions options) : socket_(unique_socket_path()) {
 TmuxSession::~TmuxSession() { close_server(); }
 
 void TmuxSession::close_server() {
-    run_program({"tmux", "-S", socket_, "kill-server"});
+    run_tmux({"tmux", "-S", socket_, "kill-server"});
     std::error_code ignored;
     std::filesystem::remove(socket_, ignored);
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> args) {
     args.insert(args.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
-    Finished done = run_program(args);
+    const ProgramRun done = run_tmux(args);
     if (done.status != 0) {
         std::string line;
         for (const auto& a : args) line += a + " ";

@@ -8,14 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace testing_support {
+#include "support/program_run.hpp"
 
-struct ProgramRun {
-    int status = -1;     // as waitpid gives it; -1 when the program could not be started
-    std::string output;  // what it wrote on its standard output
-};
-// Runs a program (found on PATH, or by its path) without a shell.
-ProgramRun run_program(const std::vector<std::string>& args);
+namespace testing_support {
 
 struct PdfInfo {
     int pages = 0;
