@@ -251,6 +251,37 @@ std::string seconds_text(int seconds) {
     return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
 }
 
+// Starts the print command with its input from `input` and its errors into `errors` (its own
+// output goes nowhere), in a process group of its own; the spawn's error number, 0 once it runs.
+int spawn_print_command(std::vector<std::string>& words, int input, int errors, pid_t& pid) {
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned;
+}
+
+// What is told of a command that failed: the first line it wrote to its error output, or else
+// how it ended.
+std::string ended_command_fault(int status, const std::string& errors) {
+    if (std::string said = first_line(errors); !said.empty()) return said;
+    if (WIFSIGNALED(status)) return "The print command was stopped by signal " + std::to_string(WTERMSIG(status));
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        return "The print command ended with status " + std::to_string(WEXITSTATUS(status));
+    return "The print command ended before it had read the whole report";
+}
+
 }  // namespace
 
 // The job goes to the command's input and the first of its error output is kept, while the
@@ -258,28 +289,14 @@ std::string seconds_text(int seconds) {
 void Printer::run_job(const JobWatch& watch) {
     fault_text_.clear();
     std::vector<std::string> words = split_command(command_);
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
 
     int input_fds[2], error_fds[2];
     if (::pipe2(input_fds, O_CLOEXEC) != 0) throw RunError(error_number::device_unavailable, "printer command");
     Fd input_read(input_fds[0]), input(input_fds[1]);
     if (::pipe2(error_fds, O_CLOEXEC) != 0) throw RunError(error_number::device_unavailable, "printer command");
     Fd error_output(error_fds[0]), error_write(error_fds[1]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input_read.get(), STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, error_write.get(), STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = spawn_print_command(words, input_read.get(), error_write.get(), pid);
     input_read.reset();
     error_write.reset();
     if (spawned != 0) {
@@ -349,13 +366,7 @@ void Printer::run_job(const JobWatch& watch) {
     if (error_output.open()) read_errors();
     const int status = command.status();
     if (broken || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fault_text_ = first_line(errors);
-        if (fault_text_.empty()) {
-            fault_text_ = WIFEXITED(status) && WEXITSTATUS(status) != 0
-                              ? "The print command ended with status " + std::to_string(WEXITSTATUS(status))
-                              : "The print command ended before it had read the whole report";
-            if (WIFSIGNALED(status)) fault_text_ = "The print command was stopped by signal " + std::to_string(WTERMSIG(status));
-        }
+        fault_text_ = ended_command_fault(status, errors);
         throw RunError(error_number::device_fault, "printer command");
     }
     job_.clear();
